@@ -1,0 +1,55 @@
+// Engine areas that need the application's life (a window, an audio device, screenshots, the
+// input replay) plug in as modules. The application calls them in the order they were installed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class World;
+
+// What the command line asked for.
+struct AppOptions {
+  bool headless = false;
+  bool strict = false;
+  bool listScenes = false;
+  bool checkAssets = false;
+  std::string scene;             // empty: the game's first scene
+  uint64_t seed = 1;
+  double seconds = -1.0;         // game seconds to run; negative: until quit
+  std::string inputFile;         // pointer events to replay
+  std::string recordInputFile;   // where the window records pointer events
+  std::string screenshotDir;
+  double screenshotEvery = 0.0;  // seconds between screenshots; 0: only at the given times
+  std::vector<double> screenshotTimes;
+  std::string reportFile;
+  std::string skeletonPath;      // the skeleton viewer
+  bool autoplay = false;
+  int width = 1280;
+  int height = 720;
+};
+
+class AppModule {
+ public:
+  virtual ~AppModule() = default;
+  virtual const char* Name() const = 0;
+  // Before the first scene loads. Returning false stops the run with exit code 1.
+  virtual bool Start(World&, const AppOptions&) { return true; }
+  // Once per frame before the world's frame; returning false asks the application to quit.
+  virtual bool PumpEvents(World&) { return true; }
+  virtual void AfterFrame(World&) {}
+  virtual void Shutdown(World&) {}
+  // A module that runs a whole command of its own (the asset check, the skeleton viewer) returns
+  // an exit code here; -1 means it does not handle this command line.
+  virtual int RunCommand(World&, const AppOptions&) { return -1; }
+};
+
+void InstallAppModule(std::unique_ptr<AppModule> module);
+const std::vector<std::unique_ptr<AppModule>>& AppModules();
+// Installs the modules of every engine area that has one (see modules.cpp).
+void InstallEngineModules();
+
+}  // namespace platform

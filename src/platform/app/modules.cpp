@@ -1,0 +1,10 @@
+// The engine areas' application modules, installed in this order.
+#include "platform/app/app_module.h"
+
+namespace platform {
+
+void InstallEngineModules() {
+  // Each engine area that needs the application's life adds its module here.
+}
+
+}  // namespace platform

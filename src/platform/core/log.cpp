@@ -1,0 +1,39 @@
+#include "platform/core/log.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace platform::Log {
+namespace {
+std::vector<Sink>& Listeners() {
+  static std::vector<Sink> listeners;
+  return listeners;
+}
+int g_errors = 0;
+bool g_echo = true;
+const char* Prefix(LogLevel level) {
+  switch (level) {
+    case LogLevel::Dev: return "[dev] ";
+    case LogLevel::Info: return "[info] ";
+    case LogLevel::Warning: return "[warning] ";
+    case LogLevel::Error: return "[error] ";
+  }
+  return "";
+}
+}  // namespace
+
+void AddListener(Sink sink) { Listeners().push_back(std::move(sink)); }
+void ClearListeners() { Listeners().clear(); }
+int ErrorCount() { return g_errors; }
+void ResetErrorCount() { g_errors = 0; }
+void SetEcho(bool on) { g_echo = on; }
+
+void Write(LogLevel level, std::string_view line) {
+  if (level == LogLevel::Error) ++g_errors;
+  if (g_echo) {
+    std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
+  }
+  for (auto& sink : Listeners()) sink(level, line);
+}
+
+}  // namespace platform::Log

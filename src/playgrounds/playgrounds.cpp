@@ -1,0 +1,5 @@
+#include "playgrounds/playgrounds.h"
+
+namespace playgrounds {
+void RegisterScenes() {}
+}  // namespace playgrounds
