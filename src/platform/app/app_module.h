@@ -30,6 +30,7 @@ struct AppOptions {
   bool autoplay = false;
   int width = 1280;
   int height = 720;
+  int targetFrameRate = 60;      // frames per second of the real-time loop
 };
 
 class AppModule {
@@ -48,6 +49,8 @@ class AppModule {
 };
 
 void InstallAppModule(std::unique_ptr<AppModule> module);
+// The options of the running application (defaults when none runs, as in tests).
+const AppOptions& CurrentAppOptions();
 const std::vector<std::unique_ptr<AppModule>>& AppModules();
 // Installs the modules of every engine area that has one (see modules.cpp).
 void InstallEngineModules();

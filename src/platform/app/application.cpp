@@ -1,5 +1,177 @@
 #include "platform/app/application.h"
 
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/app/app_module.h"
+#include "platform/app/command_line.h"
+#include "platform/app/report_writer.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/report.h"
+#include "platform/core/world.h"
+
 namespace platform {
-int RunApplication(int, char**) { return 0; }
+
+namespace {
+std::vector<std::unique_ptr<AppModule>>& Modules() {
+  static std::vector<std::unique_ptr<AppModule>> modules;
+  return modules;
+}
+AppOptions g_options;
+
+long PeakRssKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;  // kilobytes on Linux
+}
+
+// The scene a run starts in when none is named.
+std::string DefaultScene() {
+  if (Registry::HasScene("Start")) return "Start";
+  auto names = Registry::SceneNames();
+  return names.empty() ? std::string() : names.front();
+}
+
+constexpr size_t kMaxReportedErrors = 1000;
+}  // namespace
+
+void InstallAppModule(std::unique_ptr<AppModule> module) { Modules().push_back(std::move(module)); }
+const std::vector<std::unique_ptr<AppModule>>& AppModules() { return Modules(); }
+const AppOptions& CurrentAppOptions() { return g_options; }
+
+int RunApplication(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  CommandLine cl = ParseCommandLine(args);
+  if (!cl.error.empty()) {
+    std::fprintf(stderr, "busyroad: %s\n", cl.error.c_str());
+    return 2;
+  }
+  if (cl.help) {
+    std::fputs(UsageText(), stdout);
+    return 0;
+  }
+  g_options = cl.options;
+  const AppOptions& o = g_options;
+
+  if (o.listScenes) {
+    for (auto& name : Registry::SceneNames()) std::printf("%s\n", name.c_str());
+    return 0;
+  }
+  bool runsScene = !o.checkAssets && o.skeletonPath.empty();
+  std::string scene = o.scene.empty() ? DefaultScene() : o.scene;
+  if (runsScene && !Registry::HasScene(scene)) {
+    if (scene.empty()) {
+      std::fprintf(stderr, "busyroad: no scenes are registered\n");
+    } else {
+      std::fprintf(stderr, "busyroad: unknown scene '%s' (see --list-scenes)\n", scene.c_str());
+    }
+    return 2;
+  }
+
+  if (o.headless) {
+    // No window and no sound card: SDL's offscreen and dummy drivers stand in.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+
+  std::vector<std::string> errors;
+  Log::AddListener([&errors](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error && errors.size() < kMaxReportedErrors) errors.emplace_back(line);
+  });
+
+  auto wallStart = std::chrono::steady_clock::now();
+  Random::InitState(o.seed);
+  Report::Clear();
+  InstallEngineModules();
+
+  int exitCode = 0;
+  {
+    World world;
+    size_t started = 0;
+    for (auto& m : Modules()) {
+      if (!m->Start(world, o)) {
+        Log::Error("busyroad: the ", m->Name(), " module could not start");
+        exitCode = 1;
+        break;
+      }
+      ++started;
+    }
+
+    int commandResult = -1;
+    if (exitCode == 0 && !runsScene) {
+      for (auto& m : Modules()) {
+        commandResult = m->RunCommand(world, o);
+        if (commandResult >= 0) break;
+      }
+      if (commandResult < 0) {
+        std::fprintf(stderr, "busyroad: %s is not available in this build\n",
+                     o.checkAssets ? "--check-assets" : "--skeleton");
+        commandResult = 2;
+      }
+      exitCode = commandResult;
+    }
+
+    if (exitCode == 0 && runsScene) {
+      world.LoadScene(scene);
+      const float headlessStep = 1.0f / static_cast<float>(o.targetFrameRate > 0 ? o.targetFrameRate : 60);
+      using Clock = std::chrono::steady_clock;
+      auto last = Clock::now();
+      for (;;) {
+        bool keepGoing = true;
+        for (auto& m : Modules()) keepGoing = m->PumpEvents(world) && keepGoing;
+        if (!keepGoing) break;
+
+        float dt;
+        auto frameStart = Clock::now();
+        if (o.headless) {
+          dt = headlessStep;
+        } else {
+          dt = std::chrono::duration<float>(frameStart - last).count();
+          last = frameStart;
+        }
+        world.Frame(dt);
+        for (auto& m : Modules()) m->AfterFrame(world);
+
+        if (world.QuitRequested()) {
+          exitCode = world.ExitCode();
+          break;
+        }
+        if (o.seconds >= 0.0 && world.time().time + 1e-9 >= o.seconds) break;
+        if (!o.headless && o.targetFrameRate > 0) {
+          // Without vsync, keep to the target frame rate rather than spin.
+          auto budget = std::chrono::duration<double>(1.0 / o.targetFrameRate);
+          auto spent = Clock::now() - frameStart;
+          if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
+      }
+    }
+
+    for (size_t i = started; i-- > 0;) Modules()[i]->Shutdown(world);
+
+    if (o.strict && exitCode == 0 && !errors.empty()) exitCode = 3;
+    if (!o.reportFile.empty()) {
+      RunSummary summary;
+      summary.seed = o.seed;
+      summary.gameSeconds = world.time().time;
+      summary.wallSeconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+      summary.frames = world.time().frameCount;
+      summary.peakRssKb = PeakRssKb();
+      summary.exitCode = exitCode;
+      summary.errors = errors;
+      if (!WriteReport(o.reportFile, world, summary) && exitCode == 0) exitCode = 1;
+    }
+  }
+  Log::ClearListeners();
+  Modules().clear();
+  return exitCode;
+}
+
 }  // namespace platform

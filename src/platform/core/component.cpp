@@ -6,11 +6,15 @@
 namespace platform {
 
 namespace {
+// Calls fn at start + delay, then every interval, measured from the start so that frame steps
+// do not make the calls drift.
 Routine InvokeAfter(std::function<void()> fn, float delay, float interval) {
-  co_await Wait::Seconds(delay);
+  double next = Time::time() + delay;
+  if (delay > 0.0f) co_await Wait::Seconds(delay);
   fn();
   while (interval > 0.0f) {
-    co_await Wait::Seconds(interval);
+    next += interval;
+    co_await Wait::Seconds(static_cast<float>(next - Time::time()));
     fn();
   }
 }

@@ -23,7 +23,9 @@ void Awaiter::await_suspend(Routine::Handle h) const {
       s->until = (w ? w->time().realtimeSinceStartup : 0.0) + amount;
       break;
     case detail::WaitKind::Frames:
-      s->frames = (w ? w->time().frameCount : 0) + static_cast<int64_t>(amount);
+      // Between frames the frame count already names the coming frame.
+      s->frames = (w ? w->time().frameCount - (w->InFrame() ? 0 : 1) : 0) +
+                  static_cast<int64_t>(amount);
       break;
     case detail::WaitKind::Until:
       s->predicate = predicate;
@@ -147,8 +149,9 @@ void RoutineScheduler::Resume(Phase phase, double gt, double rt, int64_t fr) {
       case Phase::Frame:
         switch (s.kind) {
           case K::None: ready = true; break;
-          case K::GameSeconds: ready = gt >= s.until - 1e-9; break;
-          case K::RealSeconds: ready = rt >= s.until - 1e-9; break;
+          // A little slack so that float frame steps that add up to the wait count as reaching it.
+          case K::GameSeconds: ready = gt >= s.until - 1e-5; break;
+          case K::RealSeconds: ready = rt >= s.until - 1e-5; break;
           case K::Frames: ready = fr >= s.frames; break;
           case K::Until: ready = !s.predicate || s.predicate(); break;
           default: break;

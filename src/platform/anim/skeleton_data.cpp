@@ -1,0 +1,182 @@
+#include "platform/anim/skeleton_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/log.h"
+
+namespace platform {
+
+namespace {
+float CubicAt(float p1, float p2, float s) {
+  // A cubic Bezier from 0 to 1 with control values p1, p2.
+  float u = 1.0f - s;
+  return 3.0f * u * u * s * p1 + 3.0f * u * s * s * p2 + s * s * s;
+}
+float CubicSlope(float p1, float p2, float s) {
+  float u = 1.0f - s;
+  return 3.0f * u * u * p1 + 6.0f * u * s * (p2 - p1) + 3.0f * s * s * (1.0f - p2);
+}
+
+struct NamedEase {
+  const char* name;
+  float x1, y1, x2, y2;
+};
+constexpr NamedEase kEases[] = {
+    {"ease", 0.25f, 0.1f, 0.25f, 1.0f},
+    {"easeIn", 0.42f, 0.0f, 1.0f, 1.0f},
+    {"easeOut", 0.0f, 0.0f, 0.58f, 1.0f},
+    {"easeInOut", 0.42f, 0.0f, 0.58f, 1.0f},
+    {"easeInSine", 0.12f, 0.0f, 0.39f, 0.0f},
+    {"easeOutSine", 0.61f, 1.0f, 0.88f, 1.0f},
+    {"easeInOutSine", 0.37f, 0.0f, 0.63f, 1.0f},
+    {"easeInQuad", 0.11f, 0.0f, 0.5f, 0.0f},
+    {"easeOutQuad", 0.5f, 1.0f, 0.89f, 1.0f},
+    {"easeInOutQuad", 0.45f, 0.0f, 0.55f, 1.0f},
+    {"easeInCubic", 0.32f, 0.0f, 0.67f, 0.0f},
+    {"easeOutCubic", 0.33f, 1.0f, 0.68f, 1.0f},
+    {"easeInOutCubic", 0.65f, 0.0f, 0.35f, 1.0f},
+    {"easeInBack", 0.36f, 0.0f, 0.66f, -0.56f},
+    {"easeOutBack", 0.34f, 1.56f, 0.64f, 1.0f},
+    {"easeInOutBack", 0.68f, -0.6f, 0.32f, 1.6f},
+};
+}  // namespace
+
+float Curve::Evaluate(float t) const {
+  switch (kind) {
+    case Kind::Linear: return t;
+    case Kind::Stepped: return t >= 1.0f ? 1.0f : 0.0f;
+    case Kind::Bezier: break;
+  }
+  if (t <= 0.0f) return 0.0f;
+  if (t >= 1.0f) return 1.0f;
+  // Solve x(s) = t: Newton from s = t, bisection when the slope is flat.
+  float s = t;
+  for (int i = 0; i < 6; ++i) {
+    float err = CubicAt(x1, x2, s) - t;
+    if (std::fabs(err) < 1e-5f) return CubicAt(y1, y2, s);
+    float slope = CubicSlope(x1, x2, s);
+    if (std::fabs(slope) < 1e-4f) break;
+    s -= err / slope;
+    if (s < 0.0f || s > 1.0f) break;
+  }
+  float lo = 0.0f, hi = 1.0f;
+  s = t;
+  for (int i = 0; i < 24; ++i) {
+    float x = CubicAt(x1, x2, s);
+    if (std::fabs(x - t) < 1e-6f) break;
+    if (x < t) lo = s; else hi = s;
+    s = 0.5f * (lo + hi);
+  }
+  return CubicAt(y1, y2, s);
+}
+
+bool Curve::FromName(std::string_view curveName, Curve& out) {
+  if (curveName == "linear") {
+    out = Curve{};
+    return true;
+  }
+  if (curveName == "stepped") {
+    out = Curve{};
+    out.kind = Kind::Stepped;
+    return true;
+  }
+  for (const NamedEase& e : kEases) {
+    if (curveName == e.name) {
+      out = Bezier(e.x1, e.y1, e.x2, e.y2);
+      return true;
+    }
+  }
+  return false;
+}
+
+int Timeline::KeyBefore(float time) const {
+  auto it = std::upper_bound(times.begin(), times.end(), time);
+  return static_cast<int>(it - times.begin()) - 1;
+}
+
+bool Timeline::Sample(float time, float* out) const {
+  int k = KeyBefore(time);
+  if (k < 0) return false;
+  const int n = ValueCount();
+  const float* a = &values[static_cast<size_t>(k * n)];
+  if (k + 1 >= static_cast<int>(times.size()) || kind == TimelineKind::Attachment) {
+    for (int i = 0; i < n; ++i) out[i] = a[i];
+    return true;
+  }
+  const float* b = a + n;
+  float span = times[static_cast<size_t>(k) + 1] - times[static_cast<size_t>(k)];
+  float t = span > 0.0f ? (time - times[static_cast<size_t>(k)]) / span : 1.0f;
+  float f = curves[static_cast<size_t>(k)].Evaluate(t);
+  for (int i = 0; i < n; ++i) out[i] = a[i] + (b[i] - a[i]) * f;
+  return true;
+}
+
+int SkeletonData::FindBone(std::string_view boneName) const {
+  for (const BoneData& b : bones) {
+    if (b.name == boneName) return b.index;
+  }
+  return -1;
+}
+
+int SkeletonData::FindSlot(std::string_view slotName) const {
+  for (const SlotData& s : slots) {
+    if (s.name == slotName) return s.index;
+  }
+  return -1;
+}
+
+const SkinData* SkeletonData::FindSkin(std::string_view skinName) const {
+  for (const SkinData& s : skins) {
+    if (s.name == skinName) return &s;
+  }
+  return nullptr;
+}
+
+const Animation* SkeletonData::FindAnimation(std::string_view animationName) const {
+  for (const Animation& a : animations) {
+    if (a.name == animationName) return &a;
+  }
+  return nullptr;
+}
+
+int SkeletonData::FindAttachmentName(std::string_view attachmentName) const {
+  for (size_t i = 0; i < attachmentNames.size(); ++i) {
+    if (attachmentNames[i] == attachmentName) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const AttachmentData* SkeletonData::ResolveAttachment(const SkinData* skin, int slot,
+                                                      int nameId) const {
+  if (nameId < 0) return nullptr;
+  int index = skin ? skin->Find(slot, nameId) : -1;
+  if (index < 0 && DefaultSkin() && DefaultSkin() != skin) index = DefaultSkin()->Find(slot, nameId);
+  return index >= 0 ? &attachments[static_cast<size_t>(index)] : nullptr;
+}
+
+std::shared_ptr<SkeletonData> SkeletonData::LoadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("skeleton ", path, ": cannot open the file");
+    return nullptr;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string dir;
+  size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos) dir = path.substr(0, slash);
+  auto data = Parse(text.str(), path, dir);
+  if (data) {
+    data->sourcePath = path;
+    std::string stem = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = stem.rfind('.');
+    if (dot != std::string::npos) stem.resize(dot);
+    if (data->name.empty()) data->name = stem;
+  }
+  return data;
+}
+
+}  // namespace platform

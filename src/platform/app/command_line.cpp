@@ -1,0 +1,163 @@
+#include "platform/app/command_line.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace platform {
+namespace {
+
+std::optional<double> ParseDouble(const std::string& s) {
+  if (s.empty()) return std::nullopt;
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || v != v) return std::nullopt;  // trailing junk or NaN
+  return v;
+}
+
+std::optional<uint64_t> ParseU64(const std::string& s) {
+  uint64_t v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return R"(Usage: busyroad [options]
+
+  --headless             no window and no sound device; runs as fast as it can
+  --scene NAME           start in scene NAME (see --list-scenes)
+  --seed N               seed of the run's random source (default 1)
+  --seconds S            run S seconds of game time, then exit 0
+  --autoplay             an automatic player plays like a child
+  --input FILE           replay the pointer events in FILE at their times
+  --record-input FILE    record the window's pointer events into FILE
+  --screenshot DIR       save PNG frames into DIR (every second unless told otherwise)
+  --screenshot-every S   with --screenshot: a frame every S game seconds
+  --screenshot-at T,...  with --screenshot: frames at these game times
+  --size WxH             window or offscreen size in pixels (default 1280x720)
+  --report FILE          write a JSON report of the run into FILE
+  --strict               an error-level log line makes the exit code 3
+  --check-assets         load every asset the game registers and report what is missing or broken
+  --skeleton PATH        with --screenshot: render every animation of a skeleton as a contact sheet
+  --list-scenes          print the scenes and exit
+  --help                 print this text and exit
+)";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine cl;
+  AppOptions& o = cl.options;
+
+  using Setter = std::function<std::string(const std::string&)>;  // returns an error or ""
+  const std::map<std::string, bool> flags = {
+      {"--headless", false}, {"--strict", false},      {"--autoplay", false},
+      {"--list-scenes", false}, {"--check-assets", false}, {"--help", false}, {"-h", false},
+  };
+  const std::map<std::string, Setter> valued = {
+      {"--scene", [&](const std::string& v) { o.scene = v; return std::string(); }},
+      {"--seed",
+       [&](const std::string& v) {
+         auto n = ParseU64(v);
+         if (!n) return "--seed takes a whole number, not '" + v + "'";
+         o.seed = *n;
+         return std::string();
+       }},
+      {"--seconds",
+       [&](const std::string& v) {
+         auto d = ParseDouble(v);
+         if (!d || *d < 0) return "--seconds takes a number of seconds >= 0, not '" + v + "'";
+         o.seconds = *d;
+         return std::string();
+       }},
+      {"--input", [&](const std::string& v) { o.inputFile = v; return std::string(); }},
+      {"--record-input", [&](const std::string& v) { o.recordInputFile = v; return std::string(); }},
+      {"--screenshot", [&](const std::string& v) { o.screenshotDir = v; return std::string(); }},
+      {"--screenshot-every",
+       [&](const std::string& v) {
+         auto d = ParseDouble(v);
+         if (!d || *d <= 0) return "--screenshot-every takes seconds > 0, not '" + v + "'";
+         o.screenshotEvery = *d;
+         return std::string();
+       }},
+      {"--screenshot-at",
+       [&](const std::string& v) {
+         size_t start = 0;
+         while (start <= v.size()) {
+           size_t comma = v.find(',', start);
+           std::string part = v.substr(start, comma == std::string::npos ? std::string::npos
+                                                                          : comma - start);
+           auto d = ParseDouble(part);
+           if (!d || *d < 0) return "--screenshot-at takes times like 0.5,2,10, not '" + v + "'";
+           o.screenshotTimes.push_back(*d);
+           if (comma == std::string::npos) break;
+           start = comma + 1;
+         }
+         return std::string();
+       }},
+      {"--size",
+       [&](const std::string& v) {
+         size_t x = v.find('x');
+         auto w = x == std::string::npos ? std::nullopt : ParseU64(v.substr(0, x));
+         auto h = x == std::string::npos ? std::nullopt : ParseU64(v.substr(x + 1));
+         if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192) {
+           return "--size takes WIDTHxHEIGHT like 1280x720, not '" + v + "'";
+         }
+         o.width = static_cast<int>(*w);
+         o.height = static_cast<int>(*h);
+         return std::string();
+       }},
+      {"--report", [&](const std::string& v) { o.reportFile = v; return std::string(); }},
+      {"--skeleton", [&](const std::string& v) { o.skeletonPath = v; return std::string(); }},
+  };
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::optional<std::string> inlineValue;
+    if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+    }
+    if (flags.count(arg)) {
+      if (inlineValue) {
+        cl.error = arg + " takes no value";
+        return cl;
+      }
+      if (arg == "--headless") o.headless = true;
+      else if (arg == "--strict") o.strict = true;
+      else if (arg == "--autoplay") o.autoplay = true;
+      else if (arg == "--list-scenes") o.listScenes = true;
+      else if (arg == "--check-assets") o.checkAssets = true;
+      else cl.help = true;
+      continue;
+    }
+    auto it = valued.find(arg);
+    if (it == valued.end()) {
+      cl.error = "unknown option '" + args[i] + "' (see --help)";
+      return cl;
+    }
+    std::string value;
+    if (inlineValue) {
+      value = *inlineValue;
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      cl.error = arg + " needs a value (see --help)";
+      return cl;
+    }
+    if (std::string err = it->second(value); !err.empty()) {
+      cl.error = err;
+      return cl;
+    }
+  }
+  if (!o.skeletonPath.empty() && o.screenshotDir.empty()) {
+    cl.error = "--skeleton needs --screenshot DIR to write its contact sheet into";
+  }
+  return cl;
+}
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+#include "platform/render/render_device.h"
+
+#include <SDL.h>
+
+#include "platform/core/log.h"
+
+namespace platform {
+
+namespace {
+struct DeviceState {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Surface* surface = nullptr;
+  uint32_t generation = 1;
+  int width = 1280;
+  int height = 720;
+  float pixelsPerPoint = 1.0f;
+  bool hasSafeOverride = false;
+  Rect safeOverride;
+  bool videoInitialised = false;
+};
+DeviceState& State() {
+  static DeviceState s;
+  return s;
+}
+}  // namespace
+
+namespace RenderDevice {
+
+bool OpenOffscreen(int width, int height) {
+  Close();
+  DeviceState& s = State();
+  if (width <= 0 || height <= 0) {
+    Log::Error("render: offscreen size ", width, "x", height, " is invalid, using 1280x720");
+    width = 1280;
+    height = 720;
+  }
+  s.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s.surface) {
+    Log::Error("render: cannot create the offscreen surface: ", SDL_GetError());
+    return false;
+  }
+  s.renderer = SDL_CreateSoftwareRenderer(s.surface);
+  if (!s.renderer) {
+    Log::Error("render: cannot create the software renderer: ", SDL_GetError());
+    SDL_FreeSurface(s.surface);
+    s.surface = nullptr;
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+  ++s.generation;
+  s.width = width;
+  s.height = height;
+  s.pixelsPerPoint = 1.0f;
+  return true;
+}
+
+bool OpenWindow(const char* title, int width, int height, bool vsync) {
+  Close();
+  DeviceState& s = State();
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      Log::Error("render: cannot start the video subsystem: ", SDL_GetError());
+      return false;
+    }
+    s.videoInitialised = true;
+  }
+  if (width < height) std::swap(width, height);  // the game is played in landscape
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!s.window) {
+    Log::Error("render: cannot create the window: ", SDL_GetError());
+    return false;
+  }
+  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+  if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+  s.renderer = SDL_CreateRenderer(s.window, -1, flags);
+  if (!s.renderer) {
+    Log::Warning("render: no accelerated renderer (", SDL_GetError(), "), using software");
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!s.renderer) {
+    Log::Error("render: cannot create a renderer: ", SDL_GetError());
+    SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+  ++s.generation;
+  RefreshOutputSize();
+  return true;
+}
+
+void Close() {
+  DeviceState& s = State();
+  if (!s.renderer && !s.window && !s.surface) return;
+  if (s.renderer) SDL_DestroyRenderer(s.renderer);
+  if (s.window) SDL_DestroyWindow(s.window);
+  if (s.surface) SDL_FreeSurface(s.surface);
+  s.renderer = nullptr;
+  s.window = nullptr;
+  s.surface = nullptr;
+  ++s.generation;
+  if (s.videoInitialised) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    s.videoInitialised = false;
+  }
+}
+
+bool IsOpen() { return State().renderer != nullptr; }
+bool IsOffscreen() { return State().surface != nullptr; }
+SDL_Renderer* Renderer() { return State().renderer; }
+SDL_Window* Window() { return State().window; }
+SDL_Surface* OffscreenSurface() { return State().surface; }
+uint32_t Generation() { return State().generation; }
+
+void RefreshOutputSize() {
+  DeviceState& s = State();
+  if (!s.renderer) return;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(s.renderer, &w, &h) == 0 && w > 0 && h > 0) {
+    s.width = w;
+    s.height = h;
+  }
+  if (s.window) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(s.window, &ww, &wh);
+    if (ww > 0) s.pixelsPerPoint = static_cast<float>(s.width) / static_cast<float>(ww);
+  }
+}
+
+}  // namespace RenderDevice
+
+namespace Screen {
+int width() { return State().width; }
+int height() { return State().height; }
+void SetSize(int width, int height) {
+  if (width > 0 && height > 0 && !State().renderer) {
+    State().width = width;
+    State().height = height;
+  }
+}
+float pixelsPerPoint() { return State().pixelsPerPoint; }
+void SetPixelsPerPoint(float scale) { State().pixelsPerPoint = scale > 0.0f ? scale : 1.0f; }
+Rect safeArea() {
+  const DeviceState& s = State();
+  if (s.hasSafeOverride) return s.safeOverride;
+  return {0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height)};
+}
+void SetSafeAreaOverride(const Rect& area) {
+  State().hasSafeOverride = true;
+  State().safeOverride = area;
+}
+void ClearSafeAreaOverride() { State().hasSafeOverride = false; }
+float dpi() {
+  float ddpi = 0.0f;
+  if (State().window && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(State().window), &ddpi, nullptr,
+                                          nullptr) == 0 && ddpi > 0.0f) {
+    return ddpi;
+  }
+  return 96.0f * State().pixelsPerPoint;
+}
+}  // namespace Screen
+
+}  // namespace platform
