@@ -1,0 +1,93 @@
+// Drives the busyroad binary as a player or a tool would, and reads what it leaves behind.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr together
+};
+
+RunResult RunBusyroad(const std::string& args) {
+  std::string cmd = std::string(BUSYROAD_BINARY) + " " + args + " 2>&1";
+  RunResult r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+nlohmann::json ReadJson(const fs::path& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+fs::path TempDir(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("busyroad_e2e_" + name + "_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  return dir;
+}
+
+TEST(Runner, UnknownSceneAndOptionExitWithTwoAndSayWhy) {
+  RunResult scene = RunBusyroad("--headless --scene NoSuchScene");
+  EXPECT_EQ(scene.exitCode, 2);
+  EXPECT_NE(scene.output.find("unknown scene 'NoSuchScene'"), std::string::npos) << scene.output;
+  RunResult flag = RunBusyroad("--headless --frobnicate");
+  EXPECT_EQ(flag.exitCode, 2);
+  EXPECT_NE(flag.output.find("unknown option '--frobnicate'"), std::string::npos) << flag.output;
+}
+
+TEST(Runner, HelpAndSceneList) {
+  RunResult help = RunBusyroad("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("--headless"), std::string::npos);
+  RunResult list = RunBusyroad("--list-scenes");
+  EXPECT_EQ(list.exitCode, 0);
+  EXPECT_NE(list.output.find("PhysicsPlayground"), std::string::npos) << list.output;
+}
+
+// The physics playground: the cart crosses the zone, and a seed replays the same run.
+TEST(Runner, PhysicsPlaygroundReportsZoneEventsAndReplaysTheSameRun) {
+  fs::path dir = TempDir("physics");
+  std::string base = "--headless --scene PhysicsPlayground --seconds 60 --seed 1 --strict --report ";
+  RunResult first = RunBusyroad(base + (dir / "a.json").string());
+  RunResult second = RunBusyroad(base + (dir / "b.json").string());
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  nlohmann::json a = ReadJson(dir / "a.json"), b = ReadJson(dir / "b.json");
+  ASSERT_FALSE(a.is_discarded());
+  EXPECT_NEAR(a["game_seconds"].get<double>(), 60.0, 0.05);
+  EXPECT_GT(a["frames"].get<int>(), 3000);
+  EXPECT_GT(a["peak_rss_kb"].get<long>(), 0);
+  EXPECT_GT(a["frame_us"]["fixed"]["mean"].get<double>(), 0.0);
+  ASSERT_GE(a["scenes"].size(), 1u);
+  EXPECT_EQ(a["scenes"][0]["name"], "PhysicsPlayground");
+
+  int enters = 0, exits = 0;
+  for (auto& e : a["events"]) {
+    enters += e["name"] == "zone_enter";
+    exits += e["name"] == "zone_exit";
+  }
+  EXPECT_GE(enters, 1);
+  EXPECT_GE(exits, 1);
+  EXPECT_EQ(a["events"], b["events"]);
+  EXPECT_TRUE(a["errors"].empty());
+  fs::remove_all(dir);
+}
+
+}  // namespace

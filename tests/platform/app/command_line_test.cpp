@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/command_line.h"
+#include "platform/app/report_writer.h"
+#include "platform/core/report.h"
+#include "platform/core/world.h"
+
+using namespace platform;
+
+namespace {
+
+TEST(CommandLineTest, AcceptsEveryOption) {
+  CommandLine cl = ParseCommandLine({"--headless", "--scene", "Taxi", "--seed=7", "--seconds", "2.5",
+                                     "--input", "in.txt", "--screenshot", "shots",
+                                     "--screenshot-at", "0.5,2", "--size", "800x600", "--report",
+                                     "r.json", "--strict", "--autoplay"});
+  ASSERT_EQ(cl.error, "");
+  const AppOptions& o = cl.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.strict);
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_EQ(o.scene, "Taxi");
+  EXPECT_EQ(o.seed, 7u);
+  EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+  EXPECT_EQ(o.inputFile, "in.txt");
+  EXPECT_EQ(o.screenshotDir, "shots");
+  EXPECT_EQ(o.screenshotTimes, (std::vector<double>{0.5, 2.0}));
+  EXPECT_EQ(o.width, 800);
+  EXPECT_EQ(o.height, 600);
+  EXPECT_EQ(o.reportFile, "r.json");
+}
+
+TEST(CommandLineTest, RejectsWhatItCannotUse) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string errorContains;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--scene"}, "--scene needs a value"},
+      {{"--seed", "abc"}, "--seed takes a whole number"},
+      {{"--seed", "-1"}, "--seed takes a whole number"},
+      {{"--seconds", "nan"}, "--seconds takes"},
+      {{"--seconds", "-3"}, "--seconds takes"},
+      {{"--seconds", "1x"}, "--seconds takes"},
+      {{"--size", "100"}, "--size takes"},
+      {{"--size", "4x4"}, "--size takes"},
+      {{"--screenshot-at", "1,,2"}, "--screenshot-at takes"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--skeleton", "x.json"}, "--skeleton needs --screenshot"},
+  };
+  for (const Case& c : cases) {
+    CommandLine cl = ParseCommandLine(c.args);
+    EXPECT_NE(cl.error.find(c.errorContains), std::string::npos)
+        << "args[0]=" << c.args[0] << " error='" << cl.error << "'";
+  }
+}
+
+TEST(ReportTest, CarriesTheKeysToolsRead) {
+  Report::Clear();
+  World world;
+  world.Frame(0.02f);
+  Report::Event("zone_enter", {{"object", "Cart"}, {"count", 2}, {"x", 1.5}});
+  RunSummary summary;
+  summary.seed = 9;
+  summary.frames = world.time().frameCount;
+  summary.errors = {"something broke"};
+  auto j = nlohmann::json::parse(ReportJson(world, summary));
+  for (const char* key : {"seed", "game_seconds", "wall_seconds", "frames", "frame_us",
+                          "peak_rss_kb", "scenes", "events", "errors"}) {
+    EXPECT_TRUE(j.contains(key)) << key;
+  }
+  for (const char* phase : {"fixed", "update", "late", "render", "total"}) {
+    ASSERT_TRUE(j["frame_us"].contains(phase)) << phase;
+    for (const char* stat : {"mean", "p50", "p99"}) EXPECT_TRUE(j["frame_us"][phase].contains(stat));
+  }
+  EXPECT_EQ(j["seed"], 9);
+  ASSERT_EQ(j["events"].size(), 1u);
+  EXPECT_EQ(j["events"][0]["name"], "zone_enter");
+  EXPECT_EQ(j["events"][0]["object"], "Cart");
+  EXPECT_EQ(j["events"][0]["count"], 2);
+  EXPECT_NEAR(j["events"][0]["t"].get<double>(), 0.02, 1e-6);
+  EXPECT_EQ(j["errors"][0], "something broke");
+}
+
+TEST(PhaseStatsTest, PercentilesFromTheHistogram) {
+  PhaseStats stats;
+  for (int i = 1; i <= 100; ++i) stats.Add(FramePhase::Update, i);  // 1..100 us
+  auto s = stats.Get(FramePhase::Update);
+  EXPECT_EQ(s.count, 100);
+  EXPECT_NEAR(s.mean, 50.5, 1e-9);
+  EXPECT_NEAR(s.p50, 50, 50 * 0.08);  // within one bucket
+  EXPECT_NEAR(s.p99, 99, 99 * 0.08);
+  EXPECT_DOUBLE_EQ(s.max, 100);
+}
+
+}  // namespace
