@@ -1,0 +1,180 @@
+// The pointer stream and its polling view: single-touch mode, primary pointer, replay timing.
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/input/pointer_script.h"
+
+using namespace platform;
+
+namespace {
+
+struct InputTest : ::testing::Test {
+  World world;
+  Input& input = world.GetSubsystem<Input>();
+  void SetUp() override { input.SetScreenSize({1000, 500}); }
+};
+
+TEST_F(InputTest, PollingViewFollowsThePrimaryPointerThroughOneFrameEach) {
+  input.Push(PointerKind::Down, 3, {100, 50});
+  world.Frame(0.02f);
+  EXPECT_TRUE(input.GetPointerDown());
+  EXPECT_TRUE(input.GetPointer());
+  EXPECT_FALSE(input.GetPointerUp());
+  EXPECT_EQ(input.primaryPointerId(), 3);
+  EXPECT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+
+  world.Frame(0.02f);  // nothing new: held, stationary, no longer "down this frame"
+  EXPECT_FALSE(input.GetPointerDown());
+  EXPECT_TRUE(input.GetPointer());
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+
+  input.Push(PointerKind::Move, 3, {130, 90});
+  world.Frame(0.02f);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(input.GetTouch(0).deltaPosition, Vector2(30, 40));
+  EXPECT_EQ(input.pointerPosition(), Vector2(130, 90));
+
+  input.Push(PointerKind::Up, 3, {130, 90});
+  world.Frame(0.02f);
+  EXPECT_TRUE(input.GetPointerUp());
+  EXPECT_FALSE(input.GetPointer());
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(input.touchCount(), 1);
+
+  world.Frame(0.02f);
+  EXPECT_FALSE(input.GetPointerUp());
+  EXPECT_EQ(input.touchCount(), 0);
+  EXPECT_EQ(input.primaryPointerId(), kNoPointer);
+}
+
+TEST_F(InputTest, ATapWithinOneFrameIsPressedAndReleasedInThatFrame) {
+  input.Push(PointerKind::Down, 0, {10, 10});
+  input.Push(PointerKind::Up, 0, {10, 10});
+  world.Frame(0.02f);
+  EXPECT_TRUE(input.GetPointerDown());
+  EXPECT_TRUE(input.GetPointerUp());
+  EXPECT_FALSE(input.GetPointer());
+}
+
+TEST_F(InputTest, SingleTouchModeIgnoresEveryOtherFingerUntilTheFirstLifts) {
+  input.SetMultiTouchEnabled(false);
+  input.Push(PointerKind::Down, 0, {10, 10});
+  input.Push(PointerKind::Down, 1, {500, 200});
+  world.Frame(0.02f);
+  EXPECT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.FrameSamples().size(), 1u);
+
+  // The second finger's moves and its lift are ignored too, even after the first one lifts.
+  input.Push(PointerKind::Move, 1, {520, 200});
+  input.Push(PointerKind::Up, 0, {10, 10});
+  world.Frame(0.02f);
+  EXPECT_EQ(input.FrameSamples().size(), 1u);
+  input.Push(PointerKind::Up, 1, {520, 200});
+  world.Frame(0.02f);
+  EXPECT_TRUE(input.FrameSamples().empty());
+  EXPECT_EQ(input.touchCount(), 0);
+
+  // Once nobody holds the stream, the next press owns it.
+  input.Push(PointerKind::Down, 1, {50, 50});
+  world.Frame(0.02f);
+  EXPECT_EQ(input.primaryPointerId(), 1);
+
+  // With multi-touch on, both fingers count and the earliest press is the primary pointer.
+  input.SetMultiTouchEnabled(true);
+  input.Push(PointerKind::Down, 2, {60, 60});
+  world.Frame(0.02f);
+  EXPECT_EQ(input.touchCount(), 2);
+  EXPECT_EQ(input.primaryPointerId(), 1);
+  EXPECT_EQ(input.GetTouch(1).fingerId, 2);
+}
+
+TEST_F(InputTest, ReplayDeliversEachSampleInTheFirstFrameThatReachesItsTime) {
+  input.SetReplay({{0.05, PointerKind::Down, 0, {0.5f, 0.5f}},
+                   {0.10, PointerKind::Move, 0, {0.6f, 0.5f}},
+                   {0.10, PointerKind::Up, 0, {0.6f, 0.5f}}});
+  std::vector<PointerSample> recorded;
+  input.SetRecorder(&recorded);
+  int downFrame = -1, upFrame = -1;
+  for (int f = 0; f < 10; ++f) {
+    world.Frame(0.02f);  // game times 0.02, 0.04, 0.06, ...
+    if (input.GetPointerDown()) downFrame = f;
+    if (input.GetPointerUp()) {
+      upFrame = f;
+      EXPECT_EQ(input.pointerPosition(), Vector2(600, 250));  // fractions scaled to the screen
+    }
+  }
+  EXPECT_EQ(downFrame, 2);  // 0.06 is the first frame at or after 0.05
+  EXPECT_EQ(upFrame, 4);    // 0.10 exactly
+  EXPECT_TRUE(input.ReplayFinished());
+
+  // What was recorded replays into the same frames.
+  ASSERT_EQ(recorded.size(), 3u);
+  World again;
+  Input& in2 = again.GetSubsystem<Input>();
+  in2.SetScreenSize({1000, 500});
+  in2.SetReplay(PointerScript::Parse(PointerScript::Format(recorded), "recorded"));
+  int down2 = -1, up2 = -1;
+  for (int f = 0; f < 10; ++f) {
+    again.Frame(0.02f);
+    if (in2.GetPointerDown()) down2 = f;
+    if (in2.GetPointerUp()) up2 = f;
+  }
+  EXPECT_EQ(down2, downFrame);
+  EXPECT_EQ(up2, upFrame);
+}
+
+TEST(PointerScript, ParsesGoodLinesAndSkipsEachBadOneWithOneError) {
+  Log::SetEcho(false);
+  Log::ResetErrorCount();
+  std::vector<std::string> errors;
+  Log::AddListener([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  const char* text =
+      "# a comment\n"
+      "\n"
+      "0.5 down 0 0.25 0.75\n"           // 3: good
+      "0.6 move 0 0.30 0.75   \r\n"      // 4: good, trailing blanks and CR
+      "0.6 hover 0 0.3 0.7\n"            // 5: unknown kind
+      "0.7 move 0 0.3\n"                 // 6: four fields
+      "0.4 move 0 0.3 0.7\n"             // 7: goes back in time
+      "0.8 up 0 1.5 0.7\n"               // 8: off the screen
+      "x up 0 0.5 0.5\n"                 // 9: not a time
+      "0.8 up -2147483648 0.5 0.5\n"     // 10: the reserved id
+      "0.9 up 0 0.5 0.5 extra\n"         // 11: six fields
+      "1.0 up 0 0.30 0.75";              // 12: good, no final newline
+  int bad = 0;
+  auto samples = PointerScript::Parse(text, "taps.txt", &bad);
+  Log::ClearListeners();
+  Log::SetEcho(true);
+
+  ASSERT_EQ(samples.size(), 3u);
+  EXPECT_EQ(samples[0].kind, PointerKind::Down);
+  EXPECT_DOUBLE_EQ(samples[0].t, 0.5);
+  EXPECT_EQ(samples[0].position, Vector2(0.25f, 0.75f));
+  EXPECT_EQ(samples[1].kind, PointerKind::Move);
+  EXPECT_EQ(samples[2].kind, PointerKind::Up);
+  EXPECT_EQ(bad, 7);
+  ASSERT_EQ(errors.size(), 7u);
+  const int lines[] = {5, 6, 7, 8, 9, 10, 11};
+  for (size_t i = 0; i < errors.size(); ++i) {
+    EXPECT_NE(errors[i].find("taps.txt:" + std::to_string(lines[i]) + ":"), std::string::npos)
+        << errors[i];
+  }
+}
+
+TEST(PointerScript, AMissingFileIsOneErrorAndAnEmptyScript) {
+  Log::SetEcho(false);
+  Log::ResetErrorCount();
+  bool ok = true;
+  auto samples = PointerScript::Load("/nonexistent/dir/input.txt", &ok);
+  Log::SetEcho(true);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(samples.empty());
+  EXPECT_EQ(Log::ErrorCount(), 1);
+}
+
+}  // namespace
