@@ -1,0 +1,103 @@
+// Outside services the game talks to: adverts, analytics, the store's review prompt and opening
+// addresses. Each is an interface with a local implementation; a build for a store swaps in the
+// store's own, and tests put in doubles.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/events.h"
+
+namespace platform {
+
+// An advertising mediation service. The local one never has an interstitial ready: the game ships
+// without third-party adverts unless a build brings a real service.
+class AdvertisingService {
+ public:
+  virtual ~AdvertisingService() = default;
+  // Builds the service's manager; onInitialized(success) is called once it is ready.
+  virtual void Initialize(std::string_view managerId, std::function<void(bool)> onInitialized) = 0;
+  virtual bool IsInterstitialReady() = 0;
+  virtual void ShowInterstitial() = 0;
+  // Invoked when a shown interstitial has been closed.
+  Event<> interstitialClosed;
+};
+
+class LocalAdvertisingService : public AdvertisingService {
+ public:
+  void Initialize(std::string_view, std::function<void(bool)> onInitialized) override {
+    if (onInitialized) onInitialized(true);
+  }
+  bool IsInterstitialReady() override { return false; }
+  void ShowInterstitial() override {}
+};
+
+// An analytics service. The local one collects nothing.
+class AnalyticsService {
+ public:
+  enum class DependencyStatus { Available, Unavailable };
+  virtual ~AnalyticsService() = default;
+  // Checks (and where it can, fixes) what the service needs; the callback gets the result.
+  virtual void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) = 0;
+  // The engine's own usage and performance reporting; the game switches it off at start-up.
+  virtual void SetEngineUsageReporting(bool on) = 0;
+  virtual bool EngineUsageReporting() const = 0;
+};
+
+class LocalAnalyticsService : public AnalyticsService {
+ public:
+  void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override {
+    if (done) done(DependencyStatus::Available);
+  }
+  void SetEngineUsageReporting(bool on) override { usageReporting_ = on; }
+  bool EngineUsageReporting() const override { return usageReporting_; }
+
+ private:
+  bool usageReporting_ = false;
+};
+
+// The store's in-app review prompt. The local one only notes the request.
+class StoreReviewService {
+ public:
+  virtual ~StoreReviewService() = default;
+  virtual void RequestReview() = 0;
+};
+
+class LocalStoreReviewService : public StoreReviewService {
+ public:
+  void RequestReview() override { ++requests; }
+  int requests = 0;
+};
+
+// Opens an address in the system's browser or store. Only http and https addresses are opened.
+class UrlOpener {
+ public:
+  virtual ~UrlOpener() = default;
+  virtual bool Open(std::string_view url) = 0;
+};
+
+class SystemUrlOpener : public UrlOpener {
+ public:
+  bool Open(std::string_view url) override;
+};
+
+// Whether an address may be handed to the system: http or https, no spaces or control characters.
+bool IsOpenableUrl(std::string_view url);
+
+// The services in use. Each starts as the local implementation.
+namespace Services {
+AdvertisingService& Advertising();
+AnalyticsService& Analytics();
+StoreReviewService& StoreReview();
+UrlOpener& Urls();
+void SetAdvertising(std::unique_ptr<AdvertisingService> service);
+void SetAnalytics(std::unique_ptr<AnalyticsService> service);
+void SetStoreReview(std::unique_ptr<StoreReviewService> service);
+void SetUrlOpener(std::unique_ptr<UrlOpener> opener);
+// Back to the local implementations (tests).
+void ResetToLocal();
+}  // namespace Services
+
+}  // namespace platform
