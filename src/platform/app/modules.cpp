@@ -1,10 +1,12 @@
 // The engine areas' application modules, installed in this order.
 #include "platform/app/app_module.h"
+#include "platform/audio/audio_module.h"
 
 namespace platform {
 
 void InstallEngineModules() {
   // Each engine area that needs the application's life adds its module here.
+  InstallAppModule(MakeAudioModule());
 }
 
 }  // namespace platform
