@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "platform/core/log.h"
 
 namespace platform {
@@ -110,6 +112,11 @@ void Close() {
 
 bool IsOpen() { return State().renderer != nullptr; }
 bool IsOffscreen() { return State().surface != nullptr; }
+bool IsSoftware() {
+  SDL_RendererInfo info{};
+  return State().renderer && SDL_GetRendererInfo(State().renderer, &info) == 0 &&
+         (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 SDL_Renderer* Renderer() { return State().renderer; }
 SDL_Window* Window() { return State().window; }
 SDL_Surface* OffscreenSurface() { return State().surface; }

@@ -22,6 +22,8 @@ bool OpenWindow(const char* title, int width, int height, bool vsync);
 void Close();
 bool IsOpen();
 bool IsOffscreen();
+// The software renderer draws (headless runs, tests, machines without a GPU).
+bool IsSoftware();
 
 SDL_Renderer* Renderer();
 SDL_Window* Window();             // null when offscreen

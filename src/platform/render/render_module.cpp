@@ -1,0 +1,124 @@
+// The render module: opens the window (or the offscreen surface with --headless), pumps the
+// window's events and saves --screenshot frames.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/app/app_module.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/render_device.h"
+#include "platform/render/render_module.h"
+#include "platform/render/renderer2d.h"
+#include "platform/render/screenshot.h"
+#include "platform/render/window_events.h"
+
+namespace platform {
+
+namespace WindowEvents {
+namespace {
+struct Entry {
+  ListenerId id;
+  Listener fn;
+};
+std::vector<Entry>& Listeners() {
+  static std::vector<Entry> l;
+  return l;
+}
+ListenerId nextId = 0;
+}  // namespace
+ListenerId AddListener(Listener listener) {
+  Listeners().push_back({++nextId, std::move(listener)});
+  return nextId;
+}
+void RemoveListener(ListenerId id) {
+  auto& l = Listeners();
+  l.erase(std::remove_if(l.begin(), l.end(), [id](const Entry& e) { return e.id == id; }), l.end());
+}
+void Dispatch(const SDL_Event& event) {
+  auto& l = Listeners();
+  for (size_t i = 0; i < l.size(); ++i) l[i].fn(event);
+}
+}  // namespace WindowEvents
+
+namespace {
+
+class RenderModule : public AppModule {
+ public:
+  const char* Name() const override { return "render"; }
+
+  bool Start(World& world, const AppOptions& o) override {
+    if (IMG_Init(IMG_INIT_PNG) == 0) Log::Warning("render: PNG support missing: ", IMG_GetError());
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) Log::Error("render: cannot start SDL_ttf: ", TTF_GetError());
+    bool ok = o.headless ? RenderDevice::OpenOffscreen(o.width, o.height)
+                         : RenderDevice::OpenWindow("Busy Road", o.width, o.height, true);
+    if (!ok) return false;
+    headless_ = o.headless;
+    dir_ = o.screenshotDir;
+    times_ = o.screenshotTimes;
+    std::sort(times_.begin(), times_.end());
+    every_ = o.screenshotEvery;
+    if (!dir_.empty() && times_.empty() && every_ <= 0.0) every_ = 1.0;
+    next_ = every_;
+    Renderer2D& r = world.GetSubsystem<Renderer2D>();
+    if (!dir_.empty()) {
+      World* w = &world;
+      r.beforePresent = [this, w] { MaybeCapture(*w); };
+    }
+    return true;
+  }
+
+  bool PumpEvents(World& world) override {
+    SDL_Event e;
+    bool keepGoing = true;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) keepGoing = false;
+      if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                        e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+        RenderDevice::RefreshOutputSize();
+      }
+      WindowEvents::Dispatch(e);
+    }
+    (void)world;
+    return keepGoing;
+  }
+
+  void Shutdown(World& world) override {
+    if (auto* r = world.FindSubsystem<Renderer2D>()) r->beforePresent = nullptr;
+    RenderDevice::Close();
+  }
+
+ private:
+  void MaybeCapture(World& world) {
+    double t = world.time().time;
+    bool due = false;
+    while (timeIndex_ < times_.size() && times_[timeIndex_] <= t + 1e-6) {
+      due = true;
+      ++timeIndex_;
+    }
+    if (every_ > 0.0 && t + 1e-6 >= next_) {
+      due = true;
+      while (next_ <= t + 1e-6) next_ += every_;
+    }
+    if (!due) return;
+    Screenshot::Capture(Screenshot::FrameFileName(dir_, ++count_, t));
+  }
+
+  bool headless_ = false;
+  std::string dir_;
+  std::vector<double> times_;
+  size_t timeIndex_ = 0;
+  double every_ = 0.0;
+  double next_ = 0.0;
+  int count_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<AppModule> MakeRenderModule() { return std::make_unique<RenderModule>(); }
+
+}  // namespace platform

@@ -1,0 +1,576 @@
+#include "platform/render/renderer2d.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/render/render_device.h"
+#include "platform/render/sprite_mask.h"
+#include "platform/render/texture.h"
+
+namespace platform {
+
+// --- sorting layers ------------------------------------------------------------------------------
+
+namespace SortingLayers {
+namespace {
+std::map<std::string, int, std::less<>>& Layers() {
+  static std::map<std::string, int, std::less<>> layers{{"Default", 0}};
+  return layers;
+}
+}  // namespace
+void Define(std::string_view name, int value) { Layers()[std::string(name)] = value; }
+int ValueOf(std::string_view name) {
+  auto it = Layers().find(name);
+  if (it != Layers().end()) return it->second;
+  Log::Error("render: unknown sorting layer '", name, "'");
+  return 0;
+}
+std::string_view NameOf(int value) {
+  for (auto& [name, v] : Layers()) {
+    if (v == value) return name;
+  }
+  return {};
+}
+}  // namespace SortingLayers
+
+// --- drawables -----------------------------------------------------------------------------------
+
+void Drawable::OnEnable() { world().GetSubsystem<Renderer2D>().AddDrawable(this); }
+void Drawable::OnDisable() {
+  if (auto* r = world().FindSubsystem<Renderer2D>()) r->RemoveDrawable(this);
+}
+
+void DrawContext::SubmitTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
+                                  const int* indices, int indexCount, BlendMode blend) {
+  if (vertexCount <= 0 || indexCount <= 0) return;
+  renderer_->Append(texture, blend, vertices, vertexCount, indices, indexCount, *this);
+}
+
+void DrawContext::SubmitQuad(Texture* texture, const Vector2 corners[4], const Rect& uv, Color32 color,
+                             BlendMode blend) {
+  Vertex v[4] = {{corners[0], color, {uv.x, uv.y + uv.height}},
+                 {corners[1], color, {uv.x + uv.width, uv.y + uv.height}},
+                 {corners[2], color, {uv.x + uv.width, uv.y}},
+                 {corners[3], color, {uv.x, uv.y}}};
+  renderer_->AppendQuads(texture, blend, v, 1, *this);
+}
+
+void DrawContext::SubmitQuads(Texture* texture, const Vertex* vertices, int quadCount, BlendMode blend) {
+  if (quadCount <= 0) return;
+  renderer_->AppendQuads(texture, blend, vertices, quadCount, *this);
+}
+
+// --- render targets for masks --------------------------------------------------------------------
+
+struct Renderer2D::Targets {
+  SDL_Texture* scene = nullptr;    // the frame, when masks are in use
+  SDL_Texture* scratch = nullptr;  // a masked run drawn over a copy of the frame
+  SDL_Texture* mask = nullptr;     // mask coverage m in grey
+  SDL_Texture* inverse = nullptr;  // 1 - m
+  int width = 0, height = 0;
+  uint32_t generation = 0;
+  void Release() {
+    if (generation == RenderDevice::Generation() && RenderDevice::IsOpen()) {
+      for (SDL_Texture* t : {scene, scratch, mask, inverse}) {
+        if (t) SDL_DestroyTexture(t);
+      }
+    }
+    scene = scratch = mask = inverse = nullptr;
+    width = height = 0;
+  }
+};
+
+// --- the renderer --------------------------------------------------------------------------------
+
+Renderer2D::Renderer2D(World& world) : world_(world), targets_(new Targets) {
+  drawables_.reserve(1024);
+  sorted_.reserve(1024);
+  visible_.reserve(1024);
+  visibleBounds_.reserve(1024);
+  vertices_.reserve(16384);
+  indices_.reserve(24576);
+  cameras_.reserve(8);
+}
+
+Renderer2D::~Renderer2D() {
+  for (Drawable* d : drawables_) d->registryIndex_ = -1;
+  targets_->Release();
+  delete targets_;
+}
+
+void Renderer2D::AddDrawable(Drawable* d) {
+  if (d->registryIndex_ >= 0) return;
+  if (d->sequence_ == 0) d->sequence_ = nextSequence_++;
+  d->registryIndex_ = static_cast<int>(drawables_.size());
+  drawables_.push_back(d);
+}
+
+void Renderer2D::RemoveDrawable(Drawable* d) {
+  int i = d->registryIndex_;
+  if (i < 0 || static_cast<size_t>(i) >= drawables_.size() || drawables_[static_cast<size_t>(i)] != d) return;
+  Drawable* last = drawables_.back();
+  drawables_[static_cast<size_t>(i)] = last;
+  last->registryIndex_ = i;
+  drawables_.pop_back();
+  d->registryIndex_ = -1;
+}
+
+void Renderer2D::AddCamera(Camera* c) {
+  if (std::find(cameras_.begin(), cameras_.end(), c) != cameras_.end()) return;
+  if (c->sequence_ == 0) c->sequence_ = nextSequence_++;
+  cameras_.push_back(c);
+  SortCameras();
+}
+
+void Renderer2D::RemoveCamera(Camera* c) {
+  auto it = std::find(cameras_.begin(), cameras_.end(), c);
+  if (it != cameras_.end()) cameras_.erase(it);
+}
+
+void Renderer2D::AddMask(SpriteMask* m) {
+  if (std::find(masks_.begin(), masks_.end(), m) == masks_.end()) masks_.push_back(m);
+  builtMaskValid_ = false;
+}
+
+void Renderer2D::RemoveMask(SpriteMask* m) {
+  auto it = std::find(masks_.begin(), masks_.end(), m);
+  if (it != masks_.end()) masks_.erase(it);
+  builtMaskValid_ = false;
+}
+
+void Renderer2D::SortCameras() {
+  // Insertion sort: few cameras, and no allocation.
+  for (size_t i = 1; i < cameras_.size(); ++i) {
+    Camera* c = cameras_[i];
+    size_t j = i;
+    while (j > 0 && (cameras_[j - 1]->depth > c->depth ||
+                     (cameras_[j - 1]->depth == c->depth && cameras_[j - 1]->sequence_ > c->sequence_))) {
+      cameras_[j] = cameras_[j - 1];
+      --j;
+    }
+    cameras_[j] = c;
+  }
+}
+
+Camera* Renderer2D::MainCamera() const {
+  for (Camera* c : cameras_) {
+    if (c->gameObject().tag == "MainCamera") return c;
+  }
+  return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+void Renderer2D::OnRender(World&) {
+  if (!RenderDevice::IsOpen()) return;
+  Render();
+  if (beforePresent) beforePresent();
+  if (autoPresent) Present();
+}
+
+void Renderer2D::OnEndOfFrame(World&) { TextureCache::ProcessRequests(); }
+
+void Renderer2D::Present() {
+  if (SDL_Renderer* r = RenderDevice::Renderer()) SDL_RenderPresent(r);
+}
+
+// --- batching ------------------------------------------------------------------------------------
+
+namespace {
+SDL_BlendMode ToSdl(BlendMode b) {
+  switch (b) {
+    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
+    case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+    case BlendMode::Alpha: break;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+constexpr size_t kMaxBatchVertices = 65536;
+}  // namespace
+
+bool Renderer2D::BeginBatch(Texture* texture, BlendMode blend, int vertexCount, int indexCount) {
+  if (texture != batchTexture_ || blend != batchBlend_ ||
+      vertices_.size() + static_cast<size_t>(vertexCount) > kMaxBatchVertices) {
+    Flush();
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    batchSdlTexture_ = texture ? texture->Bind() : nullptr;
+    if (texture && !batchSdlTexture_) return false;
+  }
+  (void)indexCount;
+  return true;
+}
+
+void Renderer2D::Append(Texture* texture, BlendMode blend, const Vertex* v, int vn, const int* idx,
+                        int in, const DrawContext& ctx) {
+  if (!BeginBatch(texture, blend, vn, in)) return;
+  int base = static_cast<int>(vertices_.size());
+  for (int i = 0; i < vn; ++i) {
+    Vector2 p = ctx.ToOutput(v[i].position);
+    vertices_.push_back({{p.x, p.y}, {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a},
+                         {v[i].uv.x, v[i].uv.y}});
+  }
+  for (int i = 0; i < in; ++i) {
+    int k = idx[i];
+    if (k < 0 || k >= vn) continue;  // a bad index would make SDL reject the whole batch
+    indices_.push_back(base + k);
+  }
+  stats_.triangles += in / 3;
+}
+
+void Renderer2D::AppendQuads(Texture* texture, BlendMode blend, const Vertex* v, int quads,
+                             const DrawContext& ctx) {
+  if (!BeginBatch(texture, blend, quads * 4, quads * 6)) return;
+  for (int q = 0; q < quads; ++q) {
+    int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i) {
+      const Vertex& s = v[q * 4 + i];
+      Vector2 p = ctx.ToOutput(s.position);
+      vertices_.push_back({{p.x, p.y}, {s.color.r, s.color.g, s.color.b, s.color.a}, {s.uv.x, s.uv.y}});
+    }
+    if (software_ && texture) {
+      // SDL's software renderer copies screen-aligned quads as rectangles and gets quarter-turned
+      // texture coordinates wrong; a nudge too small to see sends such quads down its triangle path.
+      SDL_Vertex& a = vertices_[static_cast<size_t>(base)];
+      const SDL_Vertex& b = vertices_[static_cast<size_t>(base) + 1];
+      bool vertical = std::fabs(b.position.x - a.position.x) < 1e-3f;
+      bool horizontal = std::fabs(b.position.y - a.position.y) < 1e-3f;
+      bool uChanges = b.tex_coord.x != a.tex_coord.x, vChanges = b.tex_coord.y != a.tex_coord.y;
+      if ((vertical && uChanges) || (horizontal && vChanges)) a.position.x += 0.004f;
+    }
+    int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    indices_.insert(indices_.end(), quad, quad + 6);
+  }
+  stats_.triangles += quads * 2;
+}
+
+void Renderer2D::Flush() {
+  if (!vertices_.empty() && !indices_.empty()) {
+    SDL_Renderer* r = RenderDevice::Renderer();
+    if (batchSdlTexture_) {
+      SDL_SetTextureBlendMode(batchSdlTexture_, ToSdl(batchBlend_));
+    } else {
+      SDL_SetRenderDrawBlendMode(r, ToSdl(batchBlend_));
+    }
+    SDL_RenderGeometry(r, batchSdlTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+    ++stats_.batches;
+  }
+  vertices_.clear();
+  indices_.clear();
+  batchTexture_ = nullptr;
+  batchSdlTexture_ = nullptr;
+}
+
+// --- the frame -----------------------------------------------------------------------------------
+
+void Renderer2D::SetupCameraContext(const Camera& cam, DrawContext& ctx) const {
+  Rect p = cam.pixelRect();
+  float H = static_cast<float>(Screen::height());
+  float ortho = std::max(cam.orthographicSize, 1e-6f);
+  float ky = p.height / (2.0f * ortho);
+  float kx = p.width / (2.0f * ortho * cam.aspect());
+  float rot = cam.transform().rotation() * Mathf::Deg2Rad;
+  float cs = std::cos(rot), sn = std::sin(rot);
+  Vector2 c = cam.transform().position();
+  ctx.renderer_ = const_cast<Renderer2D*>(this);
+  ctx.camera_ = &cam;
+  ctx.space_ = DrawSpace::World;
+  ctx.pixelsPerUnit_ = ky;
+  ctx.a_ = kx * cs;
+  ctx.c_ = kx * sn;
+  ctx.b_ = ky * sn;
+  ctx.d_ = -ky * cs;
+  ctx.tx_ = p.x + p.width * 0.5f - (ctx.a_ * c.x + ctx.c_ * c.y);
+  ctx.ty_ = H - p.y - p.height * 0.5f - (ctx.b_ * c.x + ctx.d_ * c.y);
+  ctx.visible_ = cam.ViewBounds();
+}
+
+void Renderer2D::Render() {
+  SDL_Renderer* r = RenderDevice::Renderer();
+  if (!r) return;
+  int64_t frame = world_.time().frameCount;
+  stats_ = {};
+  stats_.frame = frame;
+  software_ = RenderDevice::IsSoftware();
+  stats_.drawables = static_cast<int>(drawables_.size());
+  Drawable::lastRenderedFrame_ = frame;
+
+  // Sort once for the whole frame.
+  sorted_.clear();
+  for (Drawable* d : drawables_) {
+    sorted_.push_back({d->sortingLayer, d->sortingOrder, d->sequence_, d, static_cast<uint8_t>(d->space)});
+  }
+  std::sort(sorted_.begin(), sorted_.end(), [](const SortItem& a, const SortItem& b) {
+    if (a.space != b.space) return a.space < b.space;
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.sequence < b.sequence;
+  });
+  SortCameras();
+
+  bool anyMasked = false;
+  if (!masks_.empty()) {
+    for (const SortItem& s : sorted_) {
+      if (s.drawable->maskInteraction != SpriteMaskInteraction::None && s.space == 0) {
+        anyMasked = true;
+        break;
+      }
+    }
+  }
+  bool useTargets = anyMasked && EnsureTargets();
+  builtMaskValid_ = false;
+
+  SDL_SetRenderTarget(r, useTargets ? targets_->scene : nullptr);
+  if (useTargets || cameras_.empty()) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_RenderClear(r);
+  }
+  for (Camera* cam : cameras_) DrawCamera(*cam, useTargets);
+  Flush();
+  SDL_RenderSetClipRect(r, nullptr);
+
+  if (useTargets) {
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetTextureBlendMode(targets_->scene, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, targets_->scene, nullptr, nullptr);
+  }
+
+  // Screen drawables (overlay canvases) after every camera.
+  DrawContext ctx;
+  ctx.renderer_ = this;
+  ctx.space_ = DrawSpace::Screen;
+  float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
+  ctx.a_ = 1;
+  ctx.b_ = 0;
+  ctx.c_ = 0;
+  ctx.d_ = -1;
+  ctx.tx_ = 0;
+  ctx.ty_ = H;
+  ctx.visible_ = Bounds::FromMinMax({0, 0}, {W, H});
+  for (const SortItem& s : sorted_) {
+    if (s.space != static_cast<uint8_t>(DrawSpace::Screen)) continue;
+    s.drawable->visibleFrame_ = frame;
+    s.drawable->Draw(ctx);
+    ++stats_.drawn;
+  }
+  Flush();
+}
+
+void Renderer2D::DrawCamera(Camera& cam, bool useTargets) {
+  SDL_Renderer* r = RenderDevice::Renderer();
+  Rect p = cam.pixelRect();
+  int H = Screen::height();
+  SDL_Rect clip{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(H - p.y - p.height)),
+                static_cast<int>(std::lround(p.width)), static_cast<int>(std::lround(p.height))};
+  Flush();
+  SDL_RenderSetClipRect(r, &clip);
+  if (cam.clearFlags == CameraClearFlags::SolidColor) {
+    Color32 bg(cam.backgroundColor);
+    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(r, &clip);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  }
+
+  DrawContext ctx;
+  SetupCameraContext(cam, ctx);
+  const Bounds view = ctx.visible_;
+
+  // Cull.
+  visible_.clear();
+  visibleBounds_.clear();
+  for (size_t i = 0; i < sorted_.size(); ++i) {
+    const SortItem& s = sorted_[i];
+    if (s.space != 0) break;  // screen drawables sort last
+    Drawable* d = s.drawable;
+    int layer = d->gameObject().layer();
+    if (layer < 0 || layer > 31 || !(cam.cullingMask & (1u << layer))) {
+      ++stats_.culled;
+      continue;
+    }
+    Bounds b = d->GetBounds();
+    if (!b.Intersects(view)) {
+      ++stats_.culled;
+      continue;
+    }
+    visible_.push_back(static_cast<uint32_t>(i));
+    visibleBounds_.push_back(b);
+  }
+
+  int64_t frame = stats_.frame;
+  size_t i = 0;
+  while (i < visible_.size()) {
+    Drawable* d = sorted_[visible_[i]].drawable;
+    if (useTargets && d->maskInteraction != SpriteMaskInteraction::None) {
+      size_t j = i + 1;
+      uint64_t set = MasksFor(*d, cam);
+      while (j < visible_.size()) {
+        Drawable* e = sorted_[visible_[j]].drawable;
+        if (e->maskInteraction != d->maskInteraction || MasksFor(*e, cam) != set) break;
+        ++j;
+      }
+      DrawMaskedRun(cam, ctx, i, j);
+      i = j;
+      continue;
+    }
+    d->visibleFrame_ = frame;
+    d->Draw(ctx);
+    ++stats_.drawn;
+    ++i;
+  }
+  Flush();
+}
+
+uint64_t Renderer2D::MasksFor(const Drawable& d, const Camera& cam) const {
+  uint64_t set = 0;
+  int layer = 0;
+  for (size_t k = 0; k < masks_.size(); ++k) {
+    if (k >= 64) {
+      if (!warnedMaskCount_) {
+        const_cast<Renderer2D*>(this)->warnedMaskCount_ = true;
+        Log::Warning("render: more than 64 sprite masks; the rest are ignored");
+      }
+      break;
+    }
+    const SpriteMask* m = masks_[k];
+    layer = m->gameObject().layer();
+    if (layer < 0 || layer > 31 || !(cam.cullingMask & (1u << layer))) continue;
+    if (!m->Affects(d.sortingLayer, d.sortingOrder)) continue;
+    set |= 1ull << k;
+  }
+  return set;
+}
+
+bool Renderer2D::EnsureTargets() {
+  SDL_Renderer* r = RenderDevice::Renderer();
+  int w = Screen::width(), h = Screen::height();
+  Targets& t = *targets_;
+  if (t.scene && t.generation == RenderDevice::Generation() && t.width == w && t.height == h) return true;
+  t.Release();
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(r, &info);
+  if (!(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+    Log::Error("render: this renderer has no render targets; sprite masks are ignored");
+    return false;
+  }
+  t.generation = RenderDevice::Generation();
+  t.width = w;
+  t.height = h;
+  for (SDL_Texture** slot : {&t.scene, &t.scratch, &t.mask, &t.inverse}) {
+    *slot = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!*slot) {
+      Log::Error("render: cannot create a mask target: ", SDL_GetError());
+      t.Release();
+      return false;
+    }
+  }
+  return true;
+}
+
+void Renderer2D::BuildMaskTextures(Camera& cam, DrawContext& ctx, uint64_t maskSet) {
+  SDL_Renderer* r = RenderDevice::Renderer();
+  Flush();
+  // Coverage m in the mask target (white on black) and 1 - m in the inverse (black on white).
+  SDL_SetRenderTarget(r, targets_->mask);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  for (size_t k = 0; k < masks_.size() && k < 64; ++k) {
+    if (maskSet & (1ull << k)) masks_[k]->DrawShape(ctx, Color32{255, 255, 255, 255});
+  }
+  Flush();
+  SDL_SetRenderTarget(r, targets_->inverse);
+  SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
+  SDL_RenderClear(r);
+  for (size_t k = 0; k < masks_.size() && k < 64; ++k) {
+    if (maskSet & (1ull << k)) masks_[k]->DrawShape(ctx, Color32{0, 0, 0, 255});
+  }
+  Flush();
+  builtMaskSet_ = maskSet;
+  builtMaskValid_ = true;
+  (void)cam;
+}
+
+void Renderer2D::DrawMaskedRun(Camera& cam, DrawContext& ctx, size_t begin, size_t end) {
+  SDL_Renderer* r = RenderDevice::Renderer();
+  Flush();
+  SpriteMaskInteraction mode = sorted_[visible_[begin]].drawable->maskInteraction;
+  uint64_t set = MasksFor(*sorted_[visible_[begin]].drawable, cam);
+  if (!builtMaskValid_ || builtMaskSet_ != set) BuildMaskTextures(cam, ctx, set);
+
+  // The region the run can touch, in output pixels.
+  Vector2 mn{1e30f, 1e30f}, mx{-1e30f, -1e30f};
+  for (size_t i = begin; i < end; ++i) {
+    const Bounds& b = visibleBounds_[i];
+    Vector2 corners[4] = {b.min(), {b.max().x, b.min().y}, b.max(), {b.min().x, b.max().y}};
+    for (Vector2 c : corners) {
+      Vector2 o = ctx.ToOutput(c);
+      mn = {std::min(mn.x, o.x), std::min(mn.y, o.y)};
+      mx = {std::max(mx.x, o.x), std::max(mx.y, o.y)};
+    }
+  }
+  SDL_Rect clip{};
+  SDL_RenderGetClipRect(r, &clip);
+  int x0 = std::max(clip.x, static_cast<int>(std::floor(mn.x)) - 1);
+  int y0 = std::max(clip.y, static_cast<int>(std::floor(mn.y)) - 1);
+  int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(mx.x)) + 1);
+  int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(mx.y)) + 1);
+  int64_t frame = stats_.frame;
+  if (x1 <= x0 || y1 <= y0) {
+    for (size_t i = begin; i < end; ++i) sorted_[visible_[i]].drawable->visibleFrame_ = frame;
+    return;
+  }
+  SDL_Rect region{x0, y0, x1 - x0, y1 - y0};
+
+  // scratch = frame; draw the run on it; scratch *= m; frame *= (1 - m); frame += scratch.
+  SDL_SetRenderTarget(r, targets_->scratch);
+  SDL_RenderSetClipRect(r, &region);
+  SDL_SetTextureBlendMode(targets_->scene, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(r, targets_->scene, &region, &region);
+  for (size_t i = begin; i < end; ++i) {
+    Drawable* d = sorted_[visible_[i]].drawable;
+    d->visibleFrame_ = frame;
+    d->Draw(ctx);
+    ++stats_.drawn;
+  }
+  Flush();
+  SDL_Texture* keep = mode == SpriteMaskInteraction::VisibleInsideMask ? targets_->mask : targets_->inverse;
+  SDL_Texture* drop = mode == SpriteMaskInteraction::VisibleInsideMask ? targets_->inverse : targets_->mask;
+  SDL_SetTextureBlendMode(keep, SDL_BLENDMODE_MOD);
+  SDL_RenderCopy(r, keep, &region, &region);
+  SDL_SetRenderTarget(r, targets_->scene);
+  SDL_RenderSetClipRect(r, &clip);
+  SDL_SetTextureBlendMode(drop, SDL_BLENDMODE_MOD);
+  SDL_RenderCopy(r, drop, &region, &region);
+  SDL_SetTextureBlendMode(targets_->scratch, SDL_BLENDMODE_ADD);
+  SDL_RenderCopy(r, targets_->scratch, &region, &region);
+  ++stats_.maskedRuns;
+}
+
+// --- pixel probes --------------------------------------------------------------------------------
+
+Color32 Renderer2D::ReadPixel(int x, int y) const {
+  SDL_Renderer* r = RenderDevice::Renderer();
+  if (!r) return {};
+  int h = Screen::height();
+  SDL_Rect rect{x, h - 1 - y, 1, 1};
+  Color32 c;
+  if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA32, &c, 4) != 0) return {};
+  return c;
+}
+
+bool Renderer2D::ReadPixels(std::vector<Color32>& out, int& width, int& height) const {
+  SDL_Renderer* r = RenderDevice::Renderer();
+  if (!r) return false;
+  width = Screen::width();
+  height = Screen::height();
+  out.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  return SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), width * 4) == 0;
+}
+
+}  // namespace platform

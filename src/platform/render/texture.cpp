@@ -1,0 +1,382 @@
+#include "platform/render/texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+#include "platform/core/log.h"
+#include "platform/render/render_device.h"
+
+namespace platform {
+
+namespace {
+
+bool EndsWithSvg(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".svg";
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+RectInt Union(const RectInt& a, const RectInt& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  int x1 = std::max(a.xMax(), b.xMax()), y1 = std::max(a.yMax(), b.yMax());
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+RectInt ClampTo(const RectInt& r, int w, int h) {
+  int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+  int x1 = std::min(w, r.xMax()), y1 = std::min(h, r.yMax());
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, Color32 fill)
+    : width_(std::max(1, width)), height_(std::max(1, height)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {
+  dirty_ = {0, 0, width_, height_};
+}
+
+Texture::~Texture() { ReleaseGpu(); }
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, Color32 fill) {
+  return std::make_shared<Texture>(width, height, fill);
+}
+
+void Texture::AdoptSurface(SDL_Surface* s) {
+  SDL_Surface* rgba = s->format->format == SDL_PIXELFORMAT_RGBA32
+                          ? s
+                          : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) {
+    Log::Error("render: cannot convert an image to RGBA: ", SDL_GetError());
+    return;
+  }
+  width_ = rgba->w;
+  height_ = rgba->h;
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < height_; ++y) {
+    std::memcpy(&pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_)],
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
+                static_cast<size_t>(width_) * 4);
+  }
+  SDL_UnlockSurface(rgba);
+  if (rgba != s) SDL_FreeSurface(rgba);
+  dirty_ = {0, 0, width_, height_};
+}
+
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  auto t = std::make_shared<Texture>(1, 1);
+  t->AdoptSurface(surface);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::Fallback() {
+  auto t = std::make_shared<Texture>(8, 8);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      bool odd = ((x / 4) + (y / 4)) % 2 != 0;
+      t->pixels_[static_cast<size_t>(y * 8 + x)] = odd ? Color32{255, 0, 255, 255} : Color32{255, 255, 255, 255};
+    }
+  }
+  t->valid_ = false;
+  return t;
+}
+
+Texture* Texture::White() {
+  static Texture* white = new Texture(1, 1, Color32{255, 255, 255, 255});  // lives for the process
+  return white;
+}
+
+bool Texture::LoadSvgPixels(float scale, int width, int height) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svgSource_.data(), static_cast<int>(svgSource_.size()));
+  if (!rw) return false;
+  SDL_Surface* s = nullptr;
+  if (svgWidth_ == 0) {
+    s = IMG_LoadSVG_RW(rw);
+    if (s) {
+      svgWidth_ = s->w;
+      svgHeight_ = s->h;
+    }
+    if (s && (width > 0 || height > 0 || scale != 1.0f)) {
+      SDL_FreeSurface(s);
+      s = nullptr;
+      SDL_RWseek(rw, 0, RW_SEEK_SET);
+    }
+  }
+  if (!s && svgWidth_ > 0) {
+    if (width <= 0 && height <= 0) {
+      width = static_cast<int>(std::lround(static_cast<float>(svgWidth_) * scale));
+      height = static_cast<int>(std::lround(static_cast<float>(svgHeight_) * scale));
+    } else if (width <= 0) {
+      width = static_cast<int>(std::lround(static_cast<float>(height) * svgWidth_ / svgHeight_));
+    } else if (height <= 0) {
+      height = static_cast<int>(std::lround(static_cast<float>(width) * svgHeight_ / svgWidth_));
+    }
+    width = std::clamp(width, 1, TextureCache::kMaxRasterSide);
+    height = std::clamp(height, 1, TextureCache::kMaxRasterSide);
+    s = IMG_LoadSizedSVG_RW(rw, width, height);
+  }
+  SDL_RWclose(rw);
+  if (!s) return false;
+  AdoptSurface(s);
+  SDL_FreeSurface(s);
+  rasterScale_ = svgWidth_ > 0 ? static_cast<float>(width_) / static_cast<float>(svgWidth_) : 1.0f;
+  return true;
+}
+
+std::shared_ptr<Texture> Texture::FromSvg(std::string svgText, int width, int height) {
+  auto t = std::make_shared<Texture>(1, 1);
+  t->svgSource_ = std::move(svgText);
+  if (!t->LoadSvgPixels(1.0f, width, height)) {
+    Log::Error("render: cannot rasterise an SVG document: ", IMG_GetError());
+    auto f = Fallback();
+    return f;
+  }
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path, int width, int height) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    Log::Error("render: cannot read image ", path);
+    auto f = Fallback();
+    f->path_ = path;
+    return f;
+  }
+  if (EndsWithSvg(path)) {
+    auto t = std::make_shared<Texture>(1, 1);
+    t->path_ = path;
+    t->svgSource_ = std::move(bytes);
+    if (!t->LoadSvgPixels(1.0f, width, height)) {
+      Log::Error("render: cannot rasterise SVG ", path, ": ", IMG_GetError());
+      auto f = Fallback();
+      f->path_ = path;
+      return f;
+    }
+    return t;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!s) {
+    Log::Error("render: cannot decode image ", path, ": ", IMG_GetError());
+    auto f = Fallback();
+    f->path_ = path;
+    return f;
+  }
+  if (width > 0 && height > 0 && (width != s->w || height != s->h)) {
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (scaled) {
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+      SDL_BlitScaled(s, nullptr, scaled, nullptr);
+      SDL_FreeSurface(s);
+      s = scaled;
+    }
+  }
+  auto t = std::make_shared<Texture>(1, 1);
+  t->path_ = path;
+  t->AdoptSurface(s);
+  SDL_FreeSurface(s);
+  return t;
+}
+
+bool Texture::Rasterise(float scale) {
+  if (!isVector()) return false;
+  if (!LoadSvgPixels(scale, 0, 0)) {
+    Log::Error("render: cannot rasterise SVG ", path_, " again: ", IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+Color32 Texture::GetPixel(int x, int y) const {
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+}
+
+void Texture::SetPixel(int x, int y, Color32 c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = c;
+  MarkChanged({x, y, 1, 1});
+}
+
+bool Texture::GetPixels(const RectInt& r, Color32* out) const {
+  if (r.x < 0 || r.y < 0 || r.xMax() > width_ || r.yMax() > height_ || r.empty()) return false;
+  for (int y = 0; y < r.height; ++y) {
+    std::memcpy(out + static_cast<ptrdiff_t>(y) * r.width,
+                &pixels_[static_cast<size_t>(r.y + y) * static_cast<size_t>(width_) + static_cast<size_t>(r.x)],
+                static_cast<size_t>(r.width) * 4);
+  }
+  return true;
+}
+
+bool Texture::SetPixels(const RectInt& r, const Color32* in) {
+  if (r.x < 0 || r.y < 0 || r.xMax() > width_ || r.yMax() > height_ || r.empty()) return false;
+  for (int y = 0; y < r.height; ++y) {
+    std::memcpy(&pixels_[static_cast<size_t>(r.y + y) * static_cast<size_t>(width_) + static_cast<size_t>(r.x)],
+                in + static_cast<ptrdiff_t>(y) * r.width, static_cast<size_t>(r.width) * 4);
+  }
+  MarkChanged(r);
+  return true;
+}
+
+void Texture::Fill(Color32 c) {
+  std::fill(pixels_.begin(), pixels_.end(), c);
+  MarkAllChanged();
+}
+
+void Texture::MarkChanged(const RectInt& region) {
+  dirty_ = Union(dirty_, ClampTo(region, width_, height_));
+}
+
+void Texture::ReleaseGpu() {
+  if (gpu_ && gpuGeneration_ == RenderDevice::Generation() && RenderDevice::IsOpen()) {
+    SDL_DestroyTexture(gpu_);
+  }
+  gpu_ = nullptr;
+}
+
+void Texture::UploadRegion(const RectInt& region) {
+  RectInt r = ClampTo(region, width_, height_);
+  if (r.empty() || !gpu_ || gpuGeneration_ != RenderDevice::Generation()) return;
+  SDL_Rect sr{r.x, r.y, r.width, r.height};
+  SDL_UpdateTexture(gpu_, &sr, &pixels_[static_cast<size_t>(r.y) * static_cast<size_t>(width_) + static_cast<size_t>(r.x)],
+                    width_ * 4);
+}
+
+void Texture::Apply() {
+  if (dirty_.empty()) return;
+  if (gpu_ && gpuGeneration_ == RenderDevice::Generation()) {
+    UploadRegion(dirty_);
+    dirty_ = {};
+  }
+  // Without a GPU copy the whole texture goes up when it is first bound.
+}
+
+SDL_Texture* Texture::Bind() {
+  SDL_Renderer* r = RenderDevice::Renderer();
+  if (!r) return nullptr;
+  if (gpu_ && (gpuGeneration_ != RenderDevice::Generation() || gpuWidth_ != width_ ||
+               gpuHeight_ != height_)) {
+    if (gpuGeneration_ == RenderDevice::Generation()) SDL_DestroyTexture(gpu_);
+    gpu_ = nullptr;
+  }
+  if (!gpu_) {
+    gpu_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);
+    if (!gpu_) {
+      Log::Error("render: cannot create a ", width_, "x", height_, " texture: ", SDL_GetError());
+      return nullptr;
+    }
+    gpuGeneration_ = RenderDevice::Generation();
+    gpuWidth_ = width_;
+    gpuHeight_ = height_;
+    SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(gpu_, filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    gpuFilter_ = filterMode;
+    SDL_UpdateTexture(gpu_, nullptr, pixels_.data(), width_ * 4);
+    dirty_ = {};
+  } else if (!dirty_.empty()) {
+    UploadRegion(dirty_);
+    dirty_ = {};
+  }
+  if (gpuFilter_ != filterMode) {
+    SDL_SetTextureScaleMode(gpu_, filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    gpuFilter_ = filterMode;
+  }
+  return gpu_;
+}
+
+SDL_Surface* Texture::WrapAsSurface() {
+  return SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), width_, height_, 32, width_ * 4,
+                                            SDL_PIXELFORMAT_RGBA32);
+}
+
+namespace TextureCache {
+namespace {
+struct CacheState {
+  std::map<std::tuple<std::string, int, int>, std::shared_ptr<Texture>> entries;
+  std::vector<std::pair<std::weak_ptr<Texture>, float>> requests;
+};
+CacheState& Cache() {
+  static CacheState c;
+  return c;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Get(const std::string& path, int width, int height) {
+  auto key = std::make_tuple(path, width, height);
+  auto& e = Cache().entries;
+  auto it = e.find(key);
+  if (it != e.end()) return it->second;
+  auto t = Texture::Load(path, width, height);
+  e.emplace(std::move(key), t);
+  return t;
+}
+
+void RequestResolution(Texture* texture, float scaleNeeded) {
+  if (!texture || !texture->isVector() || scaleNeeded <= texture->rasterScale() * 1.01f) return;
+  auto& reqs = Cache().requests;
+  for (auto& r : reqs) {
+    if (auto t = r.first.lock(); t.get() == texture) {
+      r.second = std::max(r.second, scaleNeeded);
+      return;
+    }
+  }
+  // Find the shared owner through the cache so the request cannot outlive the texture.
+  for (auto& [key, t] : Cache().entries) {
+    if (t.get() == texture) {
+      if (reqs.capacity() == 0) reqs.reserve(16);
+      reqs.emplace_back(t, scaleNeeded);
+      return;
+    }
+  }
+}
+
+void ProcessRequests() {
+  auto& reqs = Cache().requests;
+  while (!reqs.empty()) {
+    auto [weak, need] = reqs.back();
+    reqs.pop_back();
+    auto t = weak.lock();
+    if (!t) continue;
+    float scale = std::max(1.0f, t->rasterScale());
+    while (scale < need) scale *= 2.0f;
+    float maxScale = static_cast<float>(kMaxRasterSide) /
+                     static_cast<float>(std::max(t->width(), t->height())) * t->rasterScale();
+    scale = std::min(scale, maxScale);
+    if (scale > t->rasterScale() * 1.01f) {
+      t->Rasterise(scale);
+      return;  // one raster per frame
+    }
+  }
+}
+
+void Clear() {
+  Cache().entries.clear();
+  Cache().requests.clear();
+}
+size_t Size() { return Cache().entries.size(); }
+}  // namespace TextureCache
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+// Textures: pixels kept in memory (RGBA, rows from the top) with a GPU copy made on first use.
+// Pixel access reads and writes the memory copy; Apply() uploads what changed since the last upload.
+// SVG textures keep their source so they can be rasterised again at a higher resolution when the
+// camera zooms in (the renderer asks; see TextureCache::RequestResolution).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/color32.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace platform {
+
+enum class FilterMode { Point, Bilinear };
+
+class Texture {
+ public:
+  Texture(int width, int height, Color32 fill = {0, 0, 0, 0});
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  static std::shared_ptr<Texture> Create(int width, int height, Color32 fill = {0, 0, 0, 0});
+  // A copy of any SDL surface, converted to RGBA.
+  static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
+  // Loads a PNG (or any format SDL_image reads) or an SVG rasterised at width x height (0: the
+  // SVG's own size; one of them 0: keeps the aspect). Not cached: see TextureCache. On a missing
+  // or corrupt file: one error line and the fallback texture's copy (valid() is false).
+  static std::shared_ptr<Texture> Load(const std::string& path, int width = 0, int height = 0);
+  // An SVG document held in memory, rasterised at the given size.
+  static std::shared_ptr<Texture> FromSvg(std::string svgText, int width = 0, int height = 0);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::string& path() const { return path_; }
+  bool valid() const { return valid_; }
+  bool isVector() const { return !svgSource_.empty(); }
+  // Pixels of the texture per pixel of the SVG's own size (1 for bitmaps).
+  float rasterScale() const { return rasterScale_; }
+
+  // --- pixel access (x right, y down from the top row) ---------------------------------------
+  Color32 GetPixel(int x, int y) const;  // clamped to the edges
+  void SetPixel(int x, int y, Color32 c);  // outside: ignored
+  // Copies the region into out (width*height pixels, row by row); false if it leaves the texture.
+  bool GetPixels(const RectInt& region, Color32* out) const;
+  bool SetPixels(const RectInt& region, const Color32* pixels);
+  void Fill(Color32 c);
+  // Direct access; call MarkChanged for what was written.
+  Color32* data() { return pixels_.data(); }
+  const Color32* data() const { return pixels_.data(); }
+  void MarkChanged(const RectInt& region);
+  void MarkAllChanged() { MarkChanged({0, 0, width_, height_}); }
+  // Uploads the changed region to the GPU copy (if there is one; otherwise it is made on first use).
+  void Apply();
+  // Uploads exactly this region now.
+  void UploadRegion(const RectInt& region);
+  const RectInt& pendingRegion() const { return dirty_; }
+
+  FilterMode filterMode = FilterMode::Bilinear;
+
+  // Replaces the pixels by a new raster of the SVG at rasterScale times its own size.
+  bool Rasterise(float rasterScale);
+
+  // The GPU copy for the current render device (made or refreshed here). Null without a device.
+  SDL_Texture* Bind();
+  // An SDL surface over the pixel memory (no copy), freed by the caller with SDL_FreeSurface.
+  SDL_Surface* WrapAsSurface();
+
+  // A small magenta-and-white checker shown where an image could not be loaded.
+  static std::shared_ptr<Texture> Fallback();
+  // A 1x1 white texture, for untinted coloured quads that must share a batch with textured ones.
+  static Texture* White();
+
+ private:
+  void ReleaseGpu();
+  bool LoadSvgPixels(float scale, int width, int height);
+  void AdoptSurface(SDL_Surface* s);
+
+  int width_ = 0, height_ = 0;
+  std::vector<Color32> pixels_;
+  std::string path_;
+  std::string svgSource_;
+  float rasterScale_ = 1.0f;
+  int svgWidth_ = 0, svgHeight_ = 0;  // the SVG's own size
+  bool valid_ = true;
+  RectInt dirty_{};
+  SDL_Texture* gpu_ = nullptr;
+  uint32_t gpuGeneration_ = 0;
+  int gpuWidth_ = 0, gpuHeight_ = 0;
+  FilterMode gpuFilter_ = FilterMode::Bilinear;
+};
+
+// Textures by path and requested size; a path is read once per size.
+namespace TextureCache {
+std::shared_ptr<Texture> Get(const std::string& path, int width = 0, int height = 0);
+// Asks for an SVG texture to be rasterised so that it has at least scaleNeeded pixels per pixel of
+// its own size; the raster runs at the end of the frame, at most one per frame, in steps of two.
+void RequestResolution(Texture* texture, float scaleNeeded);
+// Runs one waiting raster (the renderer calls this at the end of each frame).
+void ProcessRequests();
+void Clear();
+size_t Size();
+// Largest side a raster may reach.
+inline constexpr int kMaxRasterSide = 4096;
+}  // namespace TextureCache
+
+}  // namespace platform

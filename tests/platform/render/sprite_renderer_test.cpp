@@ -1,0 +1,106 @@
+#include "render_fixture.h"
+
+namespace platform::testing {
+namespace {
+
+constexpr Color32 kRed{255, 0, 0, 255};
+constexpr Color32 kBlue{0, 0, 255, 255};
+
+TEST_F(RenderTest, RedSpriteCoversItsRectAndNothingElse) {
+  AddSprite("red", {2.0f, 1.0f}, Solid(kRed, 2.0f, 1.0f));
+  Frame();
+  // Inside, near each corner.
+  for (Vector2 p : {Vector2{1.1f, 0.6f}, Vector2{2.9f, 0.6f}, Vector2{2.9f, 1.4f}, Vector2{1.1f, 1.4f},
+                    Vector2{2.0f, 1.0f}}) {
+    EXPECT_TRUE(Near(At(p), kRed)) << p.x << "," << p.y << " " << Str(At(p));
+  }
+  // Just outside each edge, and far away.
+  for (Vector2 p : {Vector2{0.85f, 1.0f}, Vector2{3.15f, 1.0f}, Vector2{2.0f, 0.35f}, Vector2{2.0f, 1.65f},
+                    Vector2{-5.0f, -3.0f}}) {
+    EXPECT_TRUE(Near(At(p), kBackground)) << p.x << "," << p.y << " " << Str(At(p));
+  }
+}
+
+TEST_F(RenderTest, TintFlipAndRotationFollowTheTransform) {
+  // Left half red, right half blue: flipping swaps the halves on screen.
+  auto tex = Texture::Create(40, 20, kRed);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 20; x < 40; ++x) tex->SetPixel(x, y, kBlue);
+  auto sprite = Sprite::Create(tex, {0.5f, 0.5f}, 20.0f);
+  SpriteRenderer* plain = AddSprite("plain", {-4.0f, 0.0f}, sprite);
+  SpriteRenderer* flipped = AddSprite("flipped", {4.0f, 0.0f}, sprite);
+  flipped->flipX = true;
+  SpriteRenderer* turned = AddSprite("turned", {0.0f, 2.5f}, sprite);
+  turned->transform().SetRotation(90.0f);  // left half now at the bottom
+  turned->color = Color(1, 1, 1, 1);
+  SpriteRenderer* tinted = AddSprite("tinted", {0.0f, -2.5f}, Solid({255, 255, 255, 255}));
+  tinted->color = Color(0, 1, 0, 1);
+  (void)plain;
+  Frame();
+  EXPECT_TRUE(Near(At({-4.5f, 0.0f}), kRed));
+  EXPECT_TRUE(Near(At({-3.5f, 0.0f}), kBlue));
+  EXPECT_TRUE(Near(At({3.5f, 0.0f}), kBlue));
+  EXPECT_TRUE(Near(At({4.5f, 0.0f}), kRed));
+  EXPECT_TRUE(Near(At({0.0f, 2.0f}), kRed)) << Str(At({0.0f, 2.0f}));
+  EXPECT_TRUE(Near(At({0.0f, 3.0f}), kBlue)) << Str(At({0.0f, 3.0f}));
+  EXPECT_TRUE(Near(At({0.0f, -2.5f}), Color32{0, 255, 0, 255})) << Str(At({0.0f, -2.5f}));
+}
+
+TEST_F(RenderTest, HigherSortingOrderDrawsOnTopWhateverTheCreationOrder) {
+  struct Case {
+    int redOrder, blueOrder, redLayer, blueLayer;
+    Color32 expected;
+  };
+  SortingLayers::Define("Back", -10);
+  SortingLayers::Define("Front", 10);
+  const Case cases[] = {
+      {5, 1, 0, 0, kRed},    // red created first but ordered above
+      {1, 5, 0, 0, kBlue},
+      {100, 0, -10, 10, kBlue},  // the layer wins over the order
+      {0, 0, 0, 0, kBlue},   // a tie keeps the order of enabling: blue came second
+  };
+  for (const Case& c : cases) {
+    SpriteRenderer* red = AddSprite("red", {0, 0}, Solid(kRed), c.redOrder);
+    SpriteRenderer* blue = AddSprite("blue", {0, 0}, Solid(kBlue), c.blueOrder);
+    red->sortingLayer = c.redLayer;
+    blue->sortingLayer = c.blueLayer;
+    Frame();
+    EXPECT_TRUE(Near(At({0, 0}), c.expected)) << c.redOrder << " vs " << c.blueOrder << ": " << Str(At({0, 0}));
+    world->DestroyImmediate(&red->gameObject());
+    world->DestroyImmediate(&blue->gameObject());
+  }
+  EXPECT_EQ(SortingLayers::ValueOf("Front"), 10);
+  EXPECT_EQ(SortingLayers::NameOf(-10), "Back");
+}
+
+TEST_F(RenderTest, CullingSkipsWhatNoCameraSees) {
+  AddSprite("on", {0, 0}, Solid(kRed));
+  AddSprite("off right", {30.0f, 0.0f}, Solid(kRed));
+  SpriteRenderer* hidden = AddSprite("other layer", {1.0f, 0.0f}, Solid(kBlue));
+  hidden->gameObject().SetLayer(5);
+  camera->cullingMask &= ~(1u << 5);
+  Frame();
+  EXPECT_EQ(renderer->stats().drawables, 3);
+  EXPECT_EQ(renderer->stats().drawn, 1);
+  EXPECT_EQ(renderer->stats().culled, 2);
+  EXPECT_TRUE(Near(At({1.0f, 0.0f}), kBackground));
+  EXPECT_FALSE(hidden->isVisible());
+
+  // Moving the camera brings the far sprite in.
+  camera->transform().SetPosition({30.0f, 0.0f, -10.0f});
+  Frame();
+  EXPECT_TRUE(Near(At({30.0f, 0.0f}), kRed));
+  EXPECT_EQ(renderer->stats().drawn, 1);
+}
+
+TEST_F(RenderTest, ManySpritesOfOneTextureGoOutInOneBatch) {
+  auto s = Solid(kRed, 0.25f, 0.25f);
+  for (int i = 0; i < 200; ++i) AddSprite("s", {-7.0f + 0.07f * i, 0.0f}, s, i);
+  Frame();
+  EXPECT_EQ(renderer->stats().drawn, 200);
+  EXPECT_EQ(renderer->stats().batches, 1);
+  EXPECT_EQ(renderer->stats().triangles, 400);
+}
+
+}  // namespace
+}  // namespace platform::testing
