@@ -1,11 +1,13 @@
 // The engine areas' application modules, installed in this order.
 #include "platform/app/app_module.h"
 #include "platform/audio/audio_module.h"
+#include "platform/render/render_module.h"
 
 namespace platform {
 
 void InstallEngineModules() {
   // Each engine area that needs the application's life adds its module here.
+  InstallAppModule(MakeRenderModule());
   InstallAppModule(MakeAudioModule());
 }
 
