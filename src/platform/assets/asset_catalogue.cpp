@@ -1,0 +1,96 @@
+#include "platform/assets/asset_catalogue.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "platform/assets/assets.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+
+namespace platform {
+
+namespace AssetCatalogue {
+namespace {
+std::vector<Item>& Items() {
+  static std::vector<Item> items;
+  return items;
+}
+}  // namespace
+void Register(std::string name, AssetRef ref) { Items().push_back({std::move(name), std::move(ref)}); }
+const std::vector<Item>& All() { return Items(); }
+void Clear() { Items().clear(); }
+}  // namespace AssetCatalogue
+
+AssetCheckSummary CheckAssets(std::ostream& out) {
+  namespace fs = std::filesystem;
+  // Each asset once, with who asked for it.
+  std::map<std::pair<int, std::string>, std::pair<AssetRef, std::string>> wanted;
+  auto want = [&](const AssetRef& ref, const std::string& who) {
+    auto key = std::make_pair(static_cast<int>(ref.kind), ref.path);
+    auto it = wanted.find(key);
+    if (it == wanted.end()) wanted.emplace(key, std::make_pair(ref, who));
+  };
+  for (const auto& item : AssetCatalogue::All()) {
+    want(item.ref, item.name);
+    if (item.ref.kind == AssetKind::Template) {
+      if (const auto* deps = Assets::TemplateAssets(item.ref.path)) {
+        for (const AssetRef& d : *deps) want(d, "template " + item.ref.path);
+      }
+    }
+  }
+  for (const std::string& name : Registry::TemplateNames()) {
+    if (const auto* deps = Assets::TemplateAssets(name)) {
+      for (const AssetRef& d : *deps) want(d, "template " + name);
+    }
+  }
+
+  AssetCheckSummary summary;
+  const fs::path root(Assets::Root());
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) {
+    out << "missing  " << root.string() << " (the asset folder)\n";
+    ++summary.missing;
+  } else {
+    std::vector<std::string> files;
+    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      if (!it->is_regular_file(ec)) continue;
+      files.push_back(fs::relative(it->path(), root, ec).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& f : files) {
+      AssetKind kind;
+      if (Assets::KindForFile(f, &kind)) want({f, kind}, "");
+    }
+  }
+
+  // Load them all through the workers, then report in a stable order.
+  std::vector<std::pair<AssetHandle, const std::pair<AssetRef, std::string>*>> loads;
+  loads.reserve(wanted.size());
+  for (const auto& [key, item] : wanted) loads.emplace_back(Assets::LoadAsync(item.first), &item);
+  if (!Assets::WaitAll(300.0)) out << "the asset check timed out\n";
+  for (auto& [handle, item] : loads) {
+    ++summary.checked;
+    const AssetRef& ref = item->first;
+    const std::string who = item->second.empty() ? "" : " (" + item->second + ")";
+    std::string shown = ref.kind == AssetKind::Template ? "template " + ref.path : ref.path;
+    if (handle.Status() == AssetStatus::Succeeded) {
+      // fine
+    } else if (ref.kind != AssetKind::Template && handle.Error() == "no such file") {
+      ++summary.missing;
+      out << "missing  " << shown << who << "\n";
+    } else {
+      ++summary.broken;
+      out << "broken   " << shown << who << ": "
+          << (handle.IsDone() ? handle.Error() : std::string("still loading")) << "\n";
+    }
+    handle.Release();
+  }
+  out << summary.checked << " assets checked, " << summary.missing << " missing, " << summary.broken
+      << " broken\n";
+  return summary;
+}
+
+}  // namespace platform
