@@ -1,5 +1,6 @@
 // The engine areas' application modules, installed in this order.
 #include "platform/app/app_module.h"
+#include "platform/assets/assets_module.h"
 #include "platform/audio/audio_module.h"
 #include "platform/render/render_module.h"
 
@@ -9,6 +10,7 @@ void InstallEngineModules() {
   // Each engine area that needs the application's life adds its module here.
   InstallAppModule(MakeRenderModule());
   InstallAppModule(MakeAudioModule());
+  InstallAppModule(MakeAssetsModule());
 }
 
 }  // namespace platform
