@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/input/world_pointer_raycaster.h"
+
 namespace platform {
 
 namespace {
@@ -17,6 +19,7 @@ bool HigherThan(const PointerHit& a, const PointerHit& b) {
 EventSystem::EventSystem(World& world) : world_(world), input_(world.GetSubsystem<Input>()) {
   hits_.reserve(64);
   raycasters_.reserve(16);
+  worldRaycaster_ = std::make_unique<WorldPointerRaycaster>(world);
 }
 
 EventSystem::~EventSystem() = default;

@@ -66,8 +66,8 @@ class EventSystem : public Subsystem {
 
   void AddRaycaster(PointerRaycaster* raycaster);
   void RemoveRaycaster(PointerRaycaster* raycaster);
-  // The raycaster for world colliders (by default the physics point query under the main camera,
-  // once a scene has both). Owned here.
+  // The raycaster for world colliders (by default WorldPointerRaycaster: the physics point query
+  // under the camera that sees the pointer). Owned here.
   void SetWorldRaycaster(std::unique_ptr<PointerRaycaster> raycaster);
   PointerRaycaster* worldRaycaster() const { return worldRaycaster_.get(); }
 
