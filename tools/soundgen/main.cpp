@@ -1,0 +1,213 @@
+// soundgen: renders the game's sound effects, finishes spoken lines and plays the music scores.
+//
+//   soundgen sfx <recipes.json> <out dir> [--only NAME] [--wav]
+//   soundgen voice <in.wav> <out.ogg> [--shift F] [--lowpass HZ] [--level DB] [--speed F]
+//   soundgen music <score> <instruments.json> <out.ogg> [--level DB] [--wav]
+//   soundgen manifest <sounds dir> <recipes.json>...
+//   soundgen measure <clip.ogg|clip.wav>...
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "soundgen/audio_file.h"
+#include "soundgen/manifest.h"
+#include "soundgen/processing.h"
+#include "soundgen/recipe.h"
+#include "soundgen/sequencer.h"
+
+using namespace soundgen;
+
+namespace {
+
+constexpr int kEffectRate = 44100;
+constexpr int kVoiceRate = 22050;
+constexpr int kMusicRate = 44100;
+constexpr float kQuality = 0.3f;
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage:\n"
+               "  soundgen sfx <recipes.json> <out dir> [--only NAME] [--wav]\n"
+               "  soundgen voice <in.wav> <out.ogg> [--shift F] [--lowpass HZ] [--level DB]\n"
+               "  soundgen music <score> <instruments.json> <out.ogg> [--level DB] [--wav]\n"
+               "  soundgen manifest <sounds dir> <recipes.json>...\n"
+               "  soundgen measure <clip>...\n");
+  return 2;
+}
+
+// Value of --name in args, or fallback.
+std::string Option(const std::vector<std::string>& args, const std::string& name, const std::string& fallback) {
+  for (size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == name) return args[i + 1];
+  return fallback;
+}
+bool Flag(const std::vector<std::string>& args, const std::string& name) {
+  for (const auto& a : args)
+    if (a == name) return true;
+  return false;
+}
+
+bool Load(const std::string& path, SoundBuffer* b, std::string* error) {
+  if (path.size() > 4 && path.substr(path.size() - 4) == ".wav") return ReadWav(path, b, error);
+  return ReadOgg(path, b, error);
+}
+
+bool Save(const std::string& path, const SoundBuffer& b, bool wav, std::string* error) {
+  if (wav) {
+    std::string w = path.substr(0, path.find_last_of('.')) + ".wav";
+    if (!WriteWav(w, b, WavFormat::Float32, error)) return false;
+  }
+  return WriteOgg(path, b, kQuality, error);
+}
+
+int Sfx(const std::vector<std::string>& args) {
+  if (args.size() < 2) return Usage();
+  std::vector<Recipe> recipes;
+  std::string error;
+  if (!LoadRecipes(args[0], &recipes, &error)) {
+    std::fprintf(stderr, "soundgen: %s\n", error.c_str());
+    return 1;
+  }
+  std::filesystem::create_directories(args[1]);
+  const std::string only = Option(args, "--only", "");
+  const bool wav = Flag(args, "--wav");
+  for (const Recipe& r : recipes) {
+    if (!only.empty() && r.name != only) continue;
+    SoundBuffer b = RenderRecipe(r, kEffectRate);
+    const std::string path = args[1] + "/" + r.name + ".ogg";
+    if (!Save(path, b, wav, &error)) {
+      std::fprintf(stderr, "soundgen: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("%-22s %5.2f s  peak %6.1f dB  loudness %6.1f dB%s\n", r.name.c_str(), b.Seconds(),
+                GainToDb(Peak(b)), Loudness(b), r.loop ? "  loop" : "");
+  }
+  return 0;
+}
+
+int Voice(const std::vector<std::string>& args) {
+  if (args.size() < 2) return Usage();
+  SoundBuffer b;
+  std::string error;
+  if (!ReadWav(args[0], &b, &error)) {
+    std::fprintf(stderr, "soundgen: %s\n", error.c_str());
+    return 1;
+  }
+  if (b.channels == 2) {
+    SoundBuffer mono(b.rate, 1, b.Frames());
+    for (int64_t i = 0; i < b.Frames(); ++i) mono.At(i, 0) = 0.5f * (b.At(i, 0) + b.At(i, 1));
+    b = mono;
+  }
+  const double shift = std::stod(Option(args, "--shift", "1"));
+  const double lowpass = std::stod(Option(args, "--lowpass", "6000"));
+  const double level = std::stod(Option(args, "--level", "-18"));
+  b = ConvertRate(b, kVoiceRate);
+  if (shift != 1.0) b = Resample(b, shift);
+  HighPass(b, 90.0, 1);
+  LowPass(b, lowpass, 1);
+  LowPass(b, std::min(lowpass * 1.4, 0.45 * b.rate), 1);
+  TrimSilence(b, -40.0, 0.02);
+  RemoveDc(b);
+  Fade(b, 0.01, 0.04);
+  NormalizeLoudness(b, level, -2.0);
+  if (!WriteOgg(args[1], b, kQuality, &error)) {
+    std::fprintf(stderr, "soundgen: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%-40s %5.2f s  peak %6.1f dB  loudness %6.1f dB\n", args[1].c_str(), b.Seconds(),
+              GainToDb(Peak(b)), Loudness(b));
+  return 0;
+}
+
+int Music(const std::vector<std::string>& args) {
+  if (args.size() < 3) return Usage();
+  std::map<std::string, Instrument> instruments;
+  std::string error;
+  if (!LoadInstruments(args[1], &instruments, &error)) {
+    std::fprintf(stderr, "soundgen: %s\n", error.c_str());
+    return 1;
+  }
+  Score score;
+  if (!LoadScore(args[0], instruments, &score, &error)) {
+    std::fprintf(stderr, "soundgen: %s\n", error.c_str());
+    return 1;
+  }
+  const std::string level = Option(args, "--level", "");
+  if (!level.empty() && !score.hasLevel) score.levelDb = std::stod(level);
+  SoundBuffer b = RenderScore(score, instruments, kMusicRate);
+  if (!Save(args[2], b, Flag(args, "--wav"), &error)) {
+    std::fprintf(stderr, "soundgen: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%-22s %5.1f s  %3.0f bpm  peak %6.1f dB  loudness %6.1f dB\n", score.name.c_str(), b.Seconds(),
+              score.tempo, GainToDb(Peak(b)), Loudness(b));
+  return 0;
+}
+
+int Manifest(const std::vector<std::string>& args) {
+  if (args.empty()) return Usage();
+  std::set<std::string> loops;
+  for (size_t i = 1; i < args.size(); ++i) {
+    std::vector<Recipe> recipes;
+    std::string error;
+    if (!LoadRecipes(args[i], &recipes, &error)) {
+      std::fprintf(stderr, "soundgen: %s\n", error.c_str());
+      return 1;
+    }
+    for (const Recipe& r : recipes)
+      if (r.loop) loops.insert(r.name);
+  }
+  std::vector<std::string> missing;
+  nlohmann::json m = BuildManifest(args[0], loops, &missing);
+  const std::string path = args[0] + "/manifest.json";
+  std::ofstream f(path);
+  f << m.dump(1) << "\n";
+  if (!f) {
+    std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  for (const auto& s : missing) std::fprintf(stderr, "soundgen: missing %s\n", s.c_str());
+  std::printf("%s: %zu files, %zu missing\n", path.c_str(), ManifestFiles(m).size(), missing.size());
+  return missing.empty() ? 0 : 1;
+}
+
+int Measure(const std::vector<std::string>& args) {
+  int status = 0;
+  for (const std::string& path : args) {
+    SoundBuffer b;
+    std::string error;
+    if (!Load(path, &b, &error)) {
+      std::fprintf(stderr, "soundgen: %s\n", error.c_str());
+      status = 1;
+      continue;
+    }
+    std::printf("%-50s %6.2f s  %d ch  %d Hz  peak %6.1f dB  loudness %6.1f dB  dc %.5f\n", path.c_str(),
+                b.Seconds(), b.channels, b.rate, GainToDb(Peak(b)), Loudness(b), DcOffset(b));
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string command = argv[1];
+  std::vector<std::string> args(argv + 2, argv + argc);
+  try {
+    if (command == "sfx") return Sfx(args);
+    if (command == "voice") return Voice(args);
+    if (command == "music") return Music(args);
+    if (command == "manifest") return Manifest(args);
+    if (command == "measure") return Measure(args);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "soundgen: %s\n", e.what());
+    return 1;
+  }
+  return Usage();
+}

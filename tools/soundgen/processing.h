@@ -1,0 +1,48 @@
+// Whole-clip processing: levels, loudness, fades, filtering, resampling and loop seams.
+#pragma once
+
+#include <cstdint>
+
+#include "soundgen/sound_buffer.h"
+
+namespace soundgen {
+
+float Peak(const SoundBuffer& b);
+double Rms(const SoundBuffer& b);
+// Mean of all samples (per channel averaged): a clip that is not centred on zero has a DC offset.
+double DcOffset(const SoundBuffer& b);
+
+// A loudness figure in dB, close in spirit to LUFS: a low-cut and presence-lift pre-filter, mean
+// square over 400 ms blocks (75 % overlap), blocks 70 dB down and then 10 dB below the mean gated
+// out. Clips shorter than a block are measured as one block.
+double Loudness(const SoundBuffer& b);
+
+void ApplyGain(SoundBuffer& b, float gain);
+// Scales so that the peak is at peakDb (does nothing to silence).
+void NormalizePeak(SoundBuffer& b, double peakDb);
+// Scales to the loudness target, then lowers the level if the peak would pass peakCeilingDb.
+void NormalizeLoudness(SoundBuffer& b, double targetDb, double peakCeilingDb);
+
+// Raised-cosine fades at both ends, in seconds (clamped to half the clip).
+void Fade(SoundBuffer& b, double inSeconds, double outSeconds);
+// Butterworth-like low-pass of the given order (2 per biquad stage).
+void LowPass(SoundBuffer& b, double cutoff, int stages = 1);
+void HighPass(SoundBuffer& b, double cutoff, int stages = 1);
+// Removes the mean (per channel).
+void RemoveDc(SoundBuffer& b);
+
+// Plays the clip faster by factor (pitch and formants up, shorter) with cubic interpolation.
+SoundBuffer Resample(const SoundBuffer& b, double factor);
+// Resamples to a new rate, keeping pitch.
+SoundBuffer ConvertRate(const SoundBuffer& b, int rate);
+// Cuts silence (below thresholdDb under the peak) at both ends, keeping a little margin.
+void TrimSilence(SoundBuffer& b, double thresholdDb, double marginSeconds);
+// Appends silence.
+void Pad(SoundBuffer& b, double seconds);
+
+// From a render of at least 2 * loopFrames + crossfadeFrames, the steady-state loop of loopFrames
+// frames starting at loopFrames, its seam crossfaded with what follows the second pass, so that the
+// last frame leads smoothly into the first.
+SoundBuffer ExtractLoop(const SoundBuffer& render, int64_t loopFrames, int64_t crossfadeFrames);
+
+}  // namespace soundgen
