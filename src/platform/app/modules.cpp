@@ -2,6 +2,7 @@
 #include "platform/app/app_module.h"
 #include "platform/assets/assets_module.h"
 #include "platform/audio/audio_module.h"
+#include "platform/input/input_module.h"
 #include "platform/render/render_module.h"
 
 namespace platform {
@@ -9,6 +10,7 @@ namespace platform {
 void InstallEngineModules() {
   // Each engine area that needs the application's life adds its module here.
   InstallAppModule(MakeRenderModule());
+  InstallAppModule(MakeInputModule());
   InstallAppModule(MakeAudioModule());
   InstallAppModule(MakeAssetsModule());
 }
