@@ -95,6 +95,8 @@ class Vehicle:
         self.exit = None
 
     def add_wheel(self, x, y, r, key="wheel", rim="#E4E9EE", style="car"):
+        if key in self.wheel_art and self.wheel_art[key][1] != r:
+            key = "%s_%d" % (key, round(r * 100))  # a wheel picture is exactly 2 x radius across
         if key not in self.wheel_art:
             self.wheel_art[key] = (wheel(r, rim, style), r)
         self.wheels.append((x, y, r, key))
