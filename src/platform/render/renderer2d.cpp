@@ -369,6 +369,10 @@ void Renderer2D::DrawCamera(Camera& cam, bool useTargets) {
   SDL_Rect clip{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(H - p.y - p.height)),
                 static_cast<int>(std::lround(p.width)), static_cast<int>(std::lround(p.height))};
   Flush();
+  cameraClip_[0] = clip.x;
+  cameraClip_[1] = clip.y;
+  cameraClip_[2] = clip.w;
+  cameraClip_[3] = clip.h;
   SDL_RenderSetClipRect(r, &clip);
   if (cam.clearFlags == CameraClearFlags::SolidColor) {
     Color32 bg(cam.backgroundColor);
@@ -381,6 +385,7 @@ void Renderer2D::DrawCamera(Camera& cam, bool useTargets) {
   DrawContext ctx;
   SetupCameraContext(cam, ctx);
   const Bounds view = ctx.visible_;
+  builtMaskValid_ = false;  // masks are drawn through each camera anew
 
   // Cull.
   visible_.clear();
@@ -476,8 +481,10 @@ bool Renderer2D::EnsureTargets() {
 void Renderer2D::BuildMaskTextures(Camera& cam, DrawContext& ctx, uint64_t maskSet) {
   SDL_Renderer* r = RenderDevice::Renderer();
   Flush();
+  SDL_Rect clip{cameraClip_[0], cameraClip_[1], cameraClip_[2], cameraClip_[3]};
   // Coverage m in the mask target (white on black) and 1 - m in the inverse (black on white).
   SDL_SetRenderTarget(r, targets_->mask);
+  SDL_RenderSetClipRect(r, &clip);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
   for (size_t k = 0; k < masks_.size() && k < 64; ++k) {
@@ -485,12 +492,15 @@ void Renderer2D::BuildMaskTextures(Camera& cam, DrawContext& ctx, uint64_t maskS
   }
   Flush();
   SDL_SetRenderTarget(r, targets_->inverse);
+  SDL_RenderSetClipRect(r, &clip);
   SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
   SDL_RenderClear(r);
   for (size_t k = 0; k < masks_.size() && k < 64; ++k) {
     if (maskSet & (1ull << k)) masks_[k]->DrawShape(ctx, Color32{0, 0, 0, 255});
   }
   Flush();
+  SDL_SetRenderTarget(r, targets_->scene);
+  SDL_RenderSetClipRect(r, &clip);
   builtMaskSet_ = maskSet;
   builtMaskValid_ = true;
   (void)cam;
@@ -514,8 +524,7 @@ void Renderer2D::DrawMaskedRun(Camera& cam, DrawContext& ctx, size_t begin, size
       mx = {std::max(mx.x, o.x), std::max(mx.y, o.y)};
     }
   }
-  SDL_Rect clip{};
-  SDL_RenderGetClipRect(r, &clip);
+  SDL_Rect clip{cameraClip_[0], cameraClip_[1], cameraClip_[2], cameraClip_[3]};
   int x0 = std::max(clip.x, static_cast<int>(std::floor(mn.x)) - 1);
   int y0 = std::max(clip.y, static_cast<int>(std::floor(mn.y)) - 1);
   int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(mx.x)) + 1);
@@ -523,6 +532,8 @@ void Renderer2D::DrawMaskedRun(Camera& cam, DrawContext& ctx, size_t begin, size
   int64_t frame = stats_.frame;
   if (x1 <= x0 || y1 <= y0) {
     for (size_t i = begin; i < end; ++i) sorted_[visible_[i]].drawable->visibleFrame_ = frame;
+    SDL_SetRenderTarget(r, targets_->scene);
+    SDL_RenderSetClipRect(r, &clip);
     return;
   }
   SDL_Rect region{x0, y0, x1 - x0, y1 - y0};

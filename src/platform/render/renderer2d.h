@@ -135,6 +135,7 @@ class Renderer2D : public Subsystem {
   bool builtMaskValid_ = false;
   bool warnedMaskCount_ = false;
   bool software_ = false;
+  int cameraClip_[4] = {0, 0, 0, 0};  // the viewport of the camera being drawn, output pixels
 };
 
 }  // namespace platform

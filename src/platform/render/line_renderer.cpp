@@ -1,0 +1,172 @@
+#include "platform/render/line_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+
+namespace platform {
+
+Color Gradient::Evaluate(float t) const {
+  if (keys.empty()) return Color::white();
+  if (t <= keys.front().time) return keys.front().color;
+  for (size_t i = 1; i < keys.size(); ++i) {
+    if (t <= keys[i].time) {
+      const Key& a = keys[i - 1];
+      const Key& b = keys[i];
+      float span = b.time - a.time;
+      return Color::Lerp(a.color, b.color, span > 0 ? (t - a.time) / span : 1.0f);
+    }
+  }
+  return keys.back().color;
+}
+
+float WidthCurve::Evaluate(float t) const {
+  if (keys.empty()) return 1.0f;
+  if (t <= keys.front().time) return keys.front().value;
+  for (size_t i = 1; i < keys.size(); ++i) {
+    if (t <= keys[i].time) {
+      const Key& a = keys[i - 1];
+      const Key& b = keys[i];
+      float span = b.time - a.time;
+      return Mathf::Lerp(a.value, b.value, span > 0 ? (t - a.time) / span : 1.0f);
+    }
+  }
+  return keys.back().value;
+}
+
+int BuildStrip(const Vector2* p, int n, bool loop, const WidthCurve& width, float widthScale,
+               const Gradient& colors, const Rect& uv, float tileLength, std::vector<Vertex>& verts,
+               std::vector<int>& idx) {
+  if (n < 2) return 0;
+  float total = 0;
+  for (int i = 1; i < n; ++i) total += Vector2::Distance(p[i - 1], p[i]);
+  if (loop) total += Vector2::Distance(p[n - 1], p[0]);
+  if (total <= 1e-6f) return 0;
+  int points = loop ? n + 1 : n;
+  int base = static_cast<int>(verts.size());
+  float along = 0;
+  for (int k = 0; k < points; ++k) {
+    int i = k % n;
+    Vector2 cur = p[i];
+    bool hasPrev = loop || k > 0, hasNext = loop || k < n - 1;
+    Vector2 prev = p[(i + n - 1) % n], next = p[(i + 1) % n];
+    Vector2 dIn = hasPrev ? (cur - prev).Normalized() : Vector2{};
+    Vector2 dOut = hasNext ? (next - cur).Normalized() : Vector2{};
+    if (!hasPrev) dIn = dOut;
+    if (!hasNext) dOut = dIn;
+    Vector2 nIn = dIn.Perpendicular(), nOut = dOut.Perpendicular();
+    Vector2 miter = (nIn + nOut).Normalized();
+    if (miter.SqrMagnitude() < 1e-6f) miter = nOut;
+    float cosHalf = Vector2::Dot(miter, nOut);
+    float scale = 1.0f / std::max(cosHalf, 0.35f);  // mitre limit: sharp turns are bevelled in length
+    if (k > 0) along += Vector2::Distance(p[(k - 1) % n], cur);
+    float t = along / total;
+    float half = 0.5f * width.Evaluate(t) * widthScale * scale;
+    Color32 c(colors.Evaluate(t));
+    float u = tileLength > 0 ? along / tileLength : t;
+    float uu = uv.x + u * uv.width;
+    verts.push_back({cur + miter * half, c, {uu, uv.y}});
+    verts.push_back({cur - miter * half, c, {uu, uv.y + uv.height}});
+  }
+  for (int k = 0; k + 1 < points; ++k) {
+    int a = base + 2 * k;
+    int q[6] = {a, a + 1, a + 3, a, a + 3, a + 2};
+    idx.insert(idx.end(), q, q + 6);
+  }
+  return points * 2;
+}
+
+namespace {
+Bounds BoundsOf(const std::vector<Vector2>& pts, float pad) {
+  if (pts.empty()) return {};
+  Vector2 lo = pts[0], hi = pts[0];
+  for (Vector2 q : pts) {
+    lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+    hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+  }
+  Bounds b = Bounds::FromMinMax(lo, hi);
+  b.extents = b.extents + Vector2{pad, pad};
+  return b;
+}
+float MaxWidth(const WidthCurve& w, float mul) {
+  float m = w.keys.empty() ? 1.0f : 0.0f;
+  for (auto& k : w.keys) m = std::max(m, k.value);
+  return m * mul;
+}
+}  // namespace
+
+Bounds LineRenderer::GetBounds() const {
+  auto& self = const_cast<LineRenderer&>(*this);
+  self.world_.clear();
+  const Affine2& m = transform().WorldMatrix();
+  for (Vector2 q : positions) self.world_.push_back(useWorldSpace ? q : m.Apply(q));
+  return BoundsOf(world_, MaxWidth(widthCurve, widthMultiplier) * 1.5f);
+}
+
+void LineRenderer::Draw(DrawContext& ctx) {
+  if (positions.size() < 2) return;
+  world_.clear();
+  const Affine2& m = transform().WorldMatrix();
+  for (Vector2 q : positions) world_.push_back(useWorldSpace ? q : m.Apply(q));
+  vertices_.clear();
+  indices_.clear();
+  Rect uv = sprite ? sprite->uv() : Rect{0, 0, 1, 1};
+  int n = BuildStrip(world_.data(), static_cast<int>(world_.size()), loop, widthCurve, widthMultiplier,
+                     colorGradient, uv, sprite ? textureTileLength : 0.0f, vertices_, indices_);
+  if (n == 0) return;
+  ctx.SubmitTriangles(sprite ? sprite->texture() : nullptr, vertices_.data(), n, indices_.data(),
+                      static_cast<int>(indices_.size()));
+}
+
+Vector2 TrailRenderer::GetPosition(int i) const {
+  return ring_[static_cast<size_t>((head_ + i) % kCapacity)].position;
+}
+
+void TrailRenderer::Update() {
+  double now = world().time().time;
+  // Drop points older than the trail's time.
+  while (count_ > 0 && now - ring_[static_cast<size_t>(head_)].born > time) {
+    head_ = (head_ + 1) % kCapacity;
+    --count_;
+  }
+  if (!emitting) return;
+  Vector2 p = transform().position();
+  // The newest point follows the object; it is left behind once the object is minVertexDistance
+  // away from the point before it.
+  if (count_ >= 2 && Vector2::Distance(GetPosition(count_ - 2), p) < minVertexDistance) {
+    Point& newest = ring_[static_cast<size_t>((head_ + count_ - 1) % kCapacity)];
+    newest.position = p;
+    newest.born = now;
+    return;
+  }
+  if (count_ == kCapacity) {  // full: the oldest goes
+    head_ = (head_ + 1) % kCapacity;
+    --count_;
+  }
+  ring_[static_cast<size_t>((head_ + count_) % kCapacity)] = {p, now};
+  ++count_;
+}
+
+Bounds TrailRenderer::GetBounds() const {
+  auto& self = const_cast<TrailRenderer&>(*this);
+  self.points_.clear();
+  for (int i = 0; i < count_; ++i) self.points_.push_back(GetPosition(i));
+  if (points_.empty()) return {transform().position(), {}};
+  return BoundsOf(points_, MaxWidth(widthCurve, widthMultiplier));
+}
+
+void TrailRenderer::Draw(DrawContext& ctx) {
+  if (count_ < 2) return;
+  // Newest first, so the curves' 0 is at the object, as a trail reads.
+  points_.clear();
+  for (int i = count_ - 1; i >= 0; --i) points_.push_back(GetPosition(i));
+  vertices_.clear();
+  indices_.clear();
+  int n = BuildStrip(points_.data(), count_, false, widthCurve, widthMultiplier, colorGradient,
+                     {0, 0, 1, 1}, 0.0f, vertices_, indices_);
+  if (n) ctx.SubmitTriangles(nullptr, vertices_.data(), n, indices_.data(), static_cast<int>(indices_.size()));
+}
+
+}  // namespace platform
