@@ -13,7 +13,9 @@ constexpr int kChunkFrames = 1024;
 
 bool AudioModule::Start(World&, const AppOptions& options) {
   Mixer& mixer = Mixer::Get();
-  clocked_ = options.headless || !mixer.OpenDevice();
+  // Commands of their own (the asset check, the skeleton viewer) play nothing.
+  bool quiet = options.headless || options.checkAssets || !options.skeletonPath.empty();
+  clocked_ = quiet || !mixer.OpenDevice();
   scratch_.assign(kChunkFrames * 2, 0.0f);
   return true;
 }

@@ -367,6 +367,29 @@ void Mixer::ProcessCommands() {
   if (last) processedSequence_.store(last, std::memory_order_release);
 }
 
+namespace {
+// Sums frames of clip data d from pos in steps of step into out at gain g (constant) while every
+// read stays inside the clip (pos + 1 < n).
+template <bool Stereo>
+double MixSpan(const float* d, double pos, double step, float g, float* out, int frames) {
+  for (int f = 0; f < frames; ++f) {
+    const int64_t i0 = static_cast<int64_t>(pos);
+    const float t = static_cast<float>(pos - static_cast<double>(i0));
+    if constexpr (Stereo) {
+      const float* a = d + 2 * i0;
+      out[2 * f] += (a[0] + (a[2] - a[0]) * t) * g;
+      out[2 * f + 1] += (a[1] + (a[3] - a[1]) * t) * g;
+    } else {
+      const float s = (d[i0] + (d[i0 + 1] - d[i0]) * t) * g;
+      out[2 * f] += s;
+      out[2 * f + 1] += s;
+    }
+    pos += step;
+  }
+  return pos;
+}
+}  // namespace
+
 void Mixer::MixVoice(Voice& v, float* out, int frames, float groupGain) {
   const AudioClip& clip = *v.clip;
   const float* d = clip.data();
@@ -375,39 +398,55 @@ void Mixer::MixVoice(Voice& v, float* out, int frames, float groupGain) {
   const double step = static_cast<double>(v.pitch) * clip.frequency() / outputRate_;
   const float target = v.mute ? 0.0f : v.volume * groupGain;
   if (v.gain < 0.0f) v.gain = target * v.fade;
-  int slot = static_cast<int>(&v - voices_.data());
+  const int slot = static_cast<int>(&v - voices_.data());
   double pos = v.pos;
-  for (int f = 0; f < frames; ++f) {
-    if (v.fadeStep != 0.0f) {
-      v.fade += v.fadeStep;
-      if ((v.fadeStep > 0.0f) == (v.fade >= v.fadeTarget)) {
-        v.fade = v.fadeTarget;
-        v.fadeStep = 0.0f;
-        if (v.fadeStops) {
-          v.pos = pos;
-          EndVoice(slot, v);
-          return;
+  int f = 0;
+  while (f < frames) {
+    const bool steady = v.fadeStep == 0.0f && std::fabs(target * v.fade - v.gain) < 1e-6f;
+    const double room = static_cast<double>(n - 1) - pos;
+    // Frames whose reads stay inside the clip, one short of the exact count so that rounding in
+    // the running position can never read past the end.
+    const int span = room > 0.0 ? static_cast<int>(std::min<double>(frames - f, std::ceil(room / step) - 1.0)) : 0;
+    if (steady && span >= 1) {
+      // The common case: constant gain, and the next reads stay inside the clip.
+      v.gain = target * v.fade;
+      pos = stereo ? MixSpan<true>(d, pos, step, v.gain, out + 2 * f, span)
+                   : MixSpan<false>(d, pos, step, v.gain, out + 2 * f, span);
+      f += span;
+    } else {
+      // One frame at a time: a fade or a volume glide under way, or the clip's last frame.
+      if (v.fadeStep != 0.0f) {
+        v.fade += v.fadeStep;
+        if ((v.fadeStep > 0.0f) == (v.fade >= v.fadeTarget)) {
+          v.fade = v.fadeTarget;
+          v.fadeStep = 0.0f;
+          if (v.fadeStops) {
+            v.pos = pos;
+            EndVoice(slot, v);
+            return;
+          }
         }
       }
+      v.gain += (target * v.fade - v.gain) * smoothing_;
+      const int64_t i0 = static_cast<int64_t>(pos);
+      const float t = static_cast<float>(pos - static_cast<double>(i0));
+      // The frame after the last one is the first again when looping, silence otherwise.
+      const int64_t i1 = i0 + 1 < n ? i0 + 1 : (v.loop ? 0 : -1);
+      if (stereo) {
+        float a0 = d[2 * i0], a1 = d[2 * i0 + 1];
+        float b0 = i1 >= 0 ? d[2 * i1] : 0.0f, b1 = i1 >= 0 ? d[2 * i1 + 1] : 0.0f;
+        out[2 * f] += (a0 + (b0 - a0) * t) * v.gain;
+        out[2 * f + 1] += (a1 + (b1 - a1) * t) * v.gain;
+      } else {
+        float a = d[i0];
+        float b = i1 >= 0 ? d[i1] : 0.0f;
+        float s = (a + (b - a) * t) * v.gain;
+        out[2 * f] += s;
+        out[2 * f + 1] += s;
+      }
+      pos += step;
+      ++f;
     }
-    v.gain += (target * v.fade - v.gain) * smoothing_;
-    const int64_t i0 = static_cast<int64_t>(pos);
-    const float t = static_cast<float>(pos - static_cast<double>(i0));
-    // The sample after the last one is the first again when looping, silence otherwise.
-    const int64_t i1 = i0 + 1 < n ? i0 + 1 : (v.loop ? 0 : -1);
-    if (stereo) {
-      float a0 = d[2 * i0], a1 = d[2 * i0 + 1];
-      float b0 = i1 >= 0 ? d[2 * i1] : 0.0f, b1 = i1 >= 0 ? d[2 * i1 + 1] : 0.0f;
-      out[2 * f] += (a0 + (b0 - a0) * t) * v.gain;
-      out[2 * f + 1] += (a1 + (b1 - a1) * t) * v.gain;
-    } else {
-      float a = d[i0];
-      float b = i1 >= 0 ? d[i1] : 0.0f;
-      float s = (a + (b - a) * t) * v.gain;
-      out[2 * f] += s;
-      out[2 * f + 1] += s;
-    }
-    pos += step;
     if (pos >= static_cast<double>(n)) {
       if (!v.loop) {
         v.pos = pos;

@@ -1,0 +1,120 @@
+// The mixer's cost: 32 looping voices, each at its own pitch, mixed into float stereo, against a
+// bare loop that sums the same 32 clips' samples with a gain (no resampling, no commands). One
+// iteration is one second of audio at 48 kHz in device-sized blocks of 512 frames.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/mixer.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kVoices = 32;
+constexpr int kRate = 48000;
+constexpr int kBlock = 512;
+
+std::vector<AudioClipPtr> MakeClips() {
+  std::vector<AudioClipPtr> clips;
+  for (int v = 0; v < kVoices; ++v) {
+    int channels = v % 4 == 0 ? 2 : 1;  // a few stereo tracks among mono effects
+    int rate = v % 3 == 0 ? 44100 : 48000;
+    std::vector<float> s(static_cast<size_t>(rate) * channels);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.02f * std::sin(0.01f * static_cast<float>(i) * (v + 1));
+    clips.push_back(AudioClip::FromSamples("v" + std::to_string(v), channels, rate, std::move(s)));
+  }
+  return clips;
+}
+
+void BM_Mix32PitchedVoices_Ours(benchmark::State& state) {
+  auto clips = MakeClips();
+  Mixer mixer(kRate);
+  for (int v = 0; v < kVoices; ++v) {
+    VoiceParams p;
+    p.loop = true;
+    p.pitch = 0.8f + 0.8f * v / kVoices;  // engine sounds and effects at many pitches
+    p.volume = 0.8f;
+    mixer.Play(clips[v], p);
+  }
+  std::vector<float> out(kBlock * 2);
+  for (auto _ : state) {
+    for (int done = 0; done < kRate; done += kBlock) {
+      mixer.Render(out.data(), kBlock);
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.counters["voices"] = mixer.ActiveVoices();
+}
+BENCHMARK(BM_Mix32PitchedVoices_Ours)->Unit(benchmark::kMillisecond);
+
+// Bare: each voice's samples read straight (pitch 1), scaled and summed into the same blocks.
+void BM_Mix32PitchedVoices_Bare(benchmark::State& state) {
+  auto clips = MakeClips();
+  std::vector<int64_t> pos(kVoices, 0);
+  std::vector<float> out(kBlock * 2);
+  for (auto _ : state) {
+    for (int done = 0; done < kRate; done += kBlock) {
+      std::fill(out.begin(), out.end(), 0.0f);
+      for (int v = 0; v < kVoices; ++v) {
+        const AudioClip& c = *clips[v];
+        const float* d = c.data();
+        int64_t p = pos[v];
+        for (int f = 0; f < kBlock; ++f) {
+          if (c.channels() == 2) {
+            out[2 * f] += d[2 * p] * 0.8f;
+            out[2 * f + 1] += d[2 * p + 1] * 0.8f;
+          } else {
+            out[2 * f] += d[p] * 0.8f;
+            out[2 * f + 1] += d[p] * 0.8f;
+          }
+          if (++p == c.samples()) p = 0;
+        }
+        pos[v] = p;
+      }
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+}
+BENCHMARK(BM_Mix32PitchedVoices_Bare)->Unit(benchmark::kMillisecond);
+
+// Prints ours / bare for each pair after the usual table.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
+        cpu_[r.run_name.function_name] = r.GetAdjustedCPUTime();
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (auto& [name, ours] : cpu_) {
+      auto at = name.rfind("_Ours");
+      if (at == std::string::npos) continue;
+      auto bare = cpu_.find(name.substr(0, at) + "_Bare");
+      if (bare == cpu_.end() || bare->second <= 0) continue;
+      std::printf("%s: ours / bare = %.2f; %.2f ms of CPU per second of audio (%.2f%% of a core)\n",
+                  name.substr(3, at - 3).c_str(), ours / bare->second, ours, ours / 10.0);
+    }
+  }
+
+ private:
+  std::map<std::string, double> cpu_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
