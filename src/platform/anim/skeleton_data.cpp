@@ -92,6 +92,16 @@ bool Curve::FromName(std::string_view curveName, Curve& out) {
   return false;
 }
 
+void AttachmentData::ComputeCorners() {
+  float rad = rotation * 0.017453292519943295f;
+  float cs = std::cos(rad), sn = std::sin(rad);
+  const float x0 = -pivot.x * width, y0 = -pivot.y * height;
+  const Vector2 local[4] = {{x0, y0}, {x0 + width, y0}, {x0 + width, y0 + height}, {x0, y0 + height}};
+  for (int i = 0; i < 4; ++i) {
+    corners[i] = {x + cs * local[i].x - sn * local[i].y, y + sn * local[i].x + cs * local[i].y};
+  }
+}
+
 int Timeline::KeyBefore(float time) const {
   auto it = std::upper_bound(times.begin(), times.end(), time);
   return static_cast<int>(it - times.begin()) - 1;

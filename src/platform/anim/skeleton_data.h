@@ -36,7 +36,12 @@ struct SlotData {
 struct SkeletonImage {
   std::string path;        // as written in the file, relative to the skeleton's folder
   std::string fullPath;    // resolved against the skeleton's folder
-  std::shared_ptr<Texture> texture;  // filled on the main thread once the data is loaded
+  // Made on the main thread once the data is loaded (see skeleton_textures.h); the only part of
+  // the data that is filled in after parsing.
+  mutable std::shared_ptr<Texture> texture;
+  // The widest whole-image attachment showing it, in world units (0 when only regions show it):
+  // an SVG is rasterised to that width times the parts' pixels per unit.
+  float worldWidth = 0;
 };
 
 // A picture carried by a bone: an image (or a region of one) of size width x height world units,
@@ -51,6 +56,9 @@ struct AttachmentData {
   bool hasRegion = false;  // a pixel rectangle of the image instead of all of it
   float regionX = 0, regionY = 0, regionW = 0, regionH = 0;  // pixels, from the image's top-left
   Color color = Color::white();
+  // The picture's corners in bone space (lower left, lower right, upper right, upper left).
+  Vector2 corners[4];
+  void ComputeCorners();
 };
 
 struct SkinData {

@@ -217,7 +217,12 @@ class Reader {
       att.hasRegion = true;
       att.regionX = v[0]; att.regionY = v[1]; att.regionW = v[2]; att.regionH = v[3];
     }
-    if (!image.empty()) att.image = Image(image);
+    if (!image.empty()) {
+      att.image = Image(image);
+      SkeletonImage& img = data_.images[static_cast<size_t>(att.image)];
+      if (!att.hasRegion) img.worldWidth = std::max(img.worldWidth, att.width);
+    }
+    att.ComputeCorners();
     return att;
   }
 
