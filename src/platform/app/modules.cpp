@@ -1,4 +1,5 @@
 // The engine areas' application modules, installed in this order.
+#include "platform/anim/skeleton_viewer.h"
 #include "platform/app/app_module.h"
 #include "platform/assets/assets_module.h"
 #include "platform/audio/audio_module.h"
@@ -13,6 +14,7 @@ void InstallEngineModules() {
   InstallAppModule(MakeInputModule());
   InstallAppModule(MakeAudioModule());
   InstallAppModule(MakeAssetsModule());
+  InstallAppModule(MakeSkeletonViewerModule());
 }
 
 }  // namespace platform
