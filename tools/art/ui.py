@@ -321,7 +321,7 @@ def sparkle():
 
 def dust():
     s = Sprite()
-    g = s.radial((0, 0), 40, [(0, "#D9C3A5", 0.9), (0.7, "#D9C3A5", 0.55), (1, "#D9C3A5", 0.0)])
+    g = s.radial((0, 0), 0.4, [(0, "#D9C3A5", 0.9), (0.7, "#D9C3A5", 0.55), (1, "#D9C3A5", 0.0)])
     s.circle(0, 0, 0.4, g, stroke=None)
     for bx, by, r in ((-0.14, 0.05, 0.16), (0.12, 0.1, 0.14), (0.0, -0.1, 0.15)):
         s.circle(bx, by, r, "#E8D8C0", stroke=None, opacity=0.8)

@@ -68,9 +68,11 @@ def wheel(r, rim="#E4E9EE", style="car"):
 
 
 def shadow(width, depth=0.34):
+    """Soft ground shadow: stacked ellipses, faint at the rim and darker towards the middle."""
     s = Sprite()
-    g = s.radial((0, 0), width * 50, [(0, "#1C2030", 0.38), (0.6, "#1C2030", 0.22), (1, "#1C2030", 0.0)])
-    s.ellipse(0, 0, width / 2, depth / 2, g, stroke=None)
+    for i in range(6):
+        k = 1.0 - i * 0.1
+        s.ellipse(0, 0, width / 2 * k, depth / 2 * (1.0 - i * 0.08), "#1C2030", stroke=None, opacity=0.07)
     return s
 
 
