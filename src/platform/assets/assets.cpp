@@ -11,6 +11,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include "platform/assets/image_data.h"
@@ -266,11 +267,11 @@ class Loader {
       Complete(e, DecodedAsset::Fail("empty asset path"));
       return h;
     }
-    if (now) {
+    if (!now) StartWorkers();
+    if (now || workers_.empty()) {  // no threads to be had: load here rather than never
       Complete(e, ReadAndDecode(ref.path, FullPath(ref.path), kind->decode));
       return h;
     }
-    StartWorkers();
     uint64_t id = nextJob_++;
     jobs_[id] = e;
     {
@@ -485,7 +486,17 @@ class Loader {
     // SDL_image sets its decoders up lazily, which is not safe on two threads at once.
     IMG_Init(IMG_INIT_PNG);
     stopping_ = false;
-    for (int i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+    // SDL threads, so that SDL frees what it keeps per thread (its error text) when they end.
+    for (int i = 0; i < kWorkers; ++i) {
+      SDL_Thread* t = SDL_CreateThread(
+          [](void* self) {
+            static_cast<Loader*>(self)->WorkerLoop();
+            return 0;
+          },
+          "asset worker", this);
+      if (t) workers_.push_back(t);
+    }
+    if (workers_.empty()) Log::Error("assets: cannot start the loader's threads: ", SDL_GetError());
   }
   void StopWorkers() {
     {
@@ -494,7 +505,7 @@ class Loader {
       queue_.clear();
     }
     queueCv_.notify_all();
-    for (auto& t : workers_) t.join();
+    for (SDL_Thread* t : workers_) SDL_WaitThread(t, nullptr);
     workers_.clear();
     results_.clear();
   }
@@ -563,7 +574,7 @@ class Loader {
   std::condition_variable queueCv_;
   std::deque<Job> queue_;
   std::vector<JobResult> results_, resultsScratch_;
-  std::vector<std::thread> workers_;
+  std::vector<SDL_Thread*> workers_;
   bool stopping_ = false;
 };
 
