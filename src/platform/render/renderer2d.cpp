@@ -254,10 +254,17 @@ void Renderer2D::Flush() {
     if (batchSdlTexture_) {
       SDL_SetTextureBlendMode(batchSdlTexture_, ToSdl(batchBlend_));
     } else {
-      SDL_SetRenderDrawBlendMode(r, ToSdl(batchBlend_));
+      // Opaque colour needs no blending, which the software renderer fills much faster.
+      bool opaque = batchBlend_ == BlendMode::Alpha;
+      for (size_t i = 0; opaque && i < vertices_.size(); ++i) opaque = vertices_[i].color.a == 255;
+      SDL_SetRenderDrawBlendMode(r, opaque ? SDL_BLENDMODE_NONE : ToSdl(batchBlend_));
     }
     SDL_RenderGeometry(r, batchSdlTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
+    if (batchObserver) {
+      batchObserver(batchSdlTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                    static_cast<int>(indices_.size()));
+    }
     ++stats_.batches;
   }
   vertices_.clear();

@@ -61,6 +61,8 @@ class Renderer2D : public Subsystem {
   bool autoPresent = true;
   // Runs after drawing and before presenting; the screenshot module captures here.
   std::function<void()> beforePresent;
+  // Sees every batch as it goes to SDL (tools and the benchmark's bare reference record them).
+  std::function<void(SDL_Texture*, const SDL_Vertex*, int, const int*, int)> batchObserver;
 
   Camera* MainCamera() const;
   // Enabled cameras in draw order (depth, then order of enabling).
