@@ -90,7 +90,13 @@ void AudioSource::Pause() { M().Pause(voice_); }
 
 void AudioSource::UnPause() { M().Resume(voice_); }
 
-bool AudioSource::isPlaying() const { return M().IsPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+  if (M().IsPlaying(voice_)) return true;
+  for (VoiceId id : oneShots_) {
+    if (M().IsPlaying(id)) return true;
+  }
+  return false;
+}
 
 bool AudioSource::isPaused() const { return M().IsPaused(voice_); }
 

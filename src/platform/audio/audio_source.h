@@ -41,6 +41,7 @@ class AudioSource : public Component {
   void Stop();
   void Pause();
   void UnPause();
+  // The clip, or one of its one-shots, is playing (not paused).
   bool isPlaying() const;
   bool isPaused() const;
 

@@ -155,7 +155,13 @@ VoiceId Mixer::Play(AudioClipPtr clip, const VoiceParams& params, double startFr
     for (int i = 0; i < kMaxVoices && slot < 0; ++i) {
       if (!slots_[i].used) slot = i;
     }
-    if (slot < 0) return {};
+    if (slot < 0) {
+      if (!warnedBusy_) {
+        Log::Warning("audio: all ", kMaxVoices, " voices are busy; ", clip->name(), " is not played");
+        warnedBusy_ = true;
+      }
+      return {};
+    }
   }
   Slot& s = slots_[slot];
   uint32_t generation = nextGeneration_++;

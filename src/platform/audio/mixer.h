@@ -162,6 +162,7 @@ class Mixer {
   uint32_t nextGeneration_ = 1;
   uint64_t nextSequence_ = 1;
   bool warnedFull_ = false;
+  bool warnedBusy_ = false;
 
   // Shared.
   SpscQueue<Command> commands_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/audio_module.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "signals.h"
@@ -133,6 +134,10 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndStopWithTheSource) {
   EXPECT_NEAR(out[198], 0.2f + 0.1f + 0.05f, 1e-5);
   EXPECT_EQ(Mixer::Get().ActiveVoices(), 3);
   s->Stop();
+  EXPECT_FALSE(s->isPlaying());
+  s->PlayOneShot(blip);
+  EXPECT_TRUE(s->isPlaying()) << "a one-shot alone counts as playing";
+  s->Stop();
   Render(10);
   EXPECT_EQ(Mixer::Get().ActiveVoices(), 0);
 }
@@ -169,6 +174,29 @@ TEST_F(AudioSourceTest, ChangingTheClipStopsAndMuteSilences) {
   s->SetMute(false);
   out = Render(4800);
   EXPECT_NEAR(out[2 * 4799], 0.6f, 1e-4);
+}
+
+TEST_F(AudioSourceTest, HeadlessRunsAdvanceTheMixerByFrameTime) {
+  // Headless runs mix on the main thread by the frames' real time, so a run is the same each time.
+  AudioModule module;
+  AppOptions options;
+  options.headless = true;
+  ASSERT_TRUE(module.Start(world, options));
+  EXPECT_FALSE(Mixer::Get().HasDevice());
+  AudioSource* s = MakeSource(Constant(0.5f, 96000));
+  s->Play();
+  for (int i = 0; i < 60; ++i) {
+    world.Frame(1.0f / 60.0f);
+    module.AfterFrame(world);
+  }
+  EXPECT_NEAR(s->timeSamples(), 48000, 1);
+  for (int i = 0; i < 61; ++i) {
+    world.Frame(1.0f / 60.0f);
+    module.AfterFrame(world);
+  }
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(Mixer::Get().HeldClips(), 0u) << "the module frees what has ended";
+  module.Shutdown(world);
 }
 
 }  // namespace
