@@ -1,0 +1,818 @@
+#include "platform/physics/physics2d.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/math/mathf.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/joint2d.h"
+#include "platform/physics/rigidbody2d.h"
+
+namespace platform {
+
+namespace {
+inline b2Vec2 B2(Vector2 v) { return {v.x, v.y}; }
+inline Vector2 V2(const b2Vec2& v) { return {v.x, v.y}; }
+inline Collider2D* ColliderOf(const b2Fixture* f) {
+  return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+constexpr float kMaxRayLength = 1e6f;
+
+bool ValidLayer(int l) { return l >= 0 && l < 32; }
+}  // namespace
+
+bool ContactFilter2D::Accepts(const Collider2D& other) const {
+  if (!useTriggers && other.isTrigger()) return false;
+  if (useLayerMask && !((layerMask >> other.layer()) & 1u)) return false;
+  return true;
+}
+
+// Box2D's own filter bits are 16-bit; our 32 layers go through the matrix instead.
+class Physics2D::ContactFilterImpl : public b2ContactFilter {
+ public:
+  explicit ContactFilterImpl(Physics2D& p) : physics_(p) {}
+  bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+    const Collider2D* a = ColliderOf(fa);
+    const Collider2D* b = ColliderOf(fb);
+    if (!a || !b) return true;
+    return physics_.LayersCollide(a->cachedLayer, b->cachedLayer);
+  }
+
+ private:
+  Physics2D& physics_;
+};
+
+// Box2D destroys a body's fixtures and joints with it; the components forget theirs.
+class Physics2D::DestructionListenerImpl : public b2DestructionListener {
+ public:
+  explicit DestructionListenerImpl(Physics2D& p) : physics_(p) {}
+  void SayGoodbye(b2Joint* joint) override {
+    if (auto* j = reinterpret_cast<Joint2D*>(joint->GetUserData().pointer)) {
+      j->ForgetJoint();
+      physics_.UnregisterJoint(j);
+    }
+  }
+  void SayGoodbye(b2Fixture* fixture) override {
+    if (Collider2D* c = ColliderOf(fixture)) c->ForgetFixture(fixture);
+  }
+
+ private:
+  Physics2D& physics_;
+};
+
+// New solid contacts: the approach velocity before the solver takes it away.
+class Physics2D::ContactListenerImpl : public b2ContactListener {
+ public:
+  explicit ContactListenerImpl(Physics2D& p) : physics_(p) {}
+  void BeginContact(b2Contact* c) override {
+    b2Fixture* fa = c->GetFixtureA();
+    b2Fixture* fb = c->GetFixtureB();
+    if (fa->IsSensor() || fb->IsSensor()) return;
+    b2WorldManifold wm;
+    c->GetWorldManifold(&wm);
+    b2Vec2 at = c->GetManifold()->pointCount > 0 ? wm.points[0] : fa->GetBody()->GetWorldCenter();
+    b2Vec2 rel = fb->GetBody()->GetLinearVelocityFromWorldPoint(at) -
+                 fa->GetBody()->GetLinearVelocityFromWorldPoint(at);
+    physics_.begins_.push_back({c, V2(rel)});
+  }
+
+ private:
+  Physics2D& physics_;
+};
+
+Physics2D::Physics2D(World& world)
+    : world_(&world),
+      b2world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      filter_(std::make_unique<ContactFilterImpl>(*this)),
+      destruction_(std::make_unique<DestructionListenerImpl>(*this)),
+      listener_(std::make_unique<ContactListenerImpl>(*this)) {
+  b2world_->SetContactFilter(filter_.get());
+  b2world_->SetContactListener(listener_.get());
+  b2world_->SetDestructionListener(destruction_.get());
+  b2BodyDef def;
+  def.type = b2_staticBody;
+  ground_ = b2world_->CreateBody(&def);
+  for (uint32_t& m : matrix_) m = LayerMask::kAll;
+  bodies_.reserve(256);
+  colliders_.reserve(512);
+  touching_.reserve(512);
+  previous_.reserve(512);
+  events_.reserve(1024);
+  begins_.reserve(128);
+  hits_.reserve(64);
+  found_.reserve(64);
+}
+
+Physics2D::~Physics2D() {
+  // Components normally go first (the world destroys its objects before its subsystems); any
+  // left keep no pointers into a dead simulation.
+  for (Rigidbody2D* rb : bodies_) rb->physics_ = nullptr;
+}
+
+Physics2D& Physics2D::Current() { return World::Current()->GetSubsystem<Physics2D>(); }
+
+// --- settings -------------------------------------------------------------------------------------
+
+Vector2 Physics2D::gravity() { return V2(Current().b2world_->GetGravity()); }
+void Physics2D::SetGravity(Vector2 g) {
+  Physics2D& p = Current();
+  p.b2world_->SetGravity(B2(g));
+  for (b2Body* b = p.b2world_->GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
+}
+
+void Physics2D::SetLayerCollision(int a, int b, bool collide) {
+  if (!ValidLayer(a) || !ValidLayer(b)) {
+    Log::Error("Physics2D::SetLayerCollision: layers ", a, " and ", b, " must be in 0..31");
+    return;
+  }
+  Physics2D& p = Current();
+  if (collide) {
+    p.matrix_[a] |= 1u << b;
+    p.matrix_[b] |= 1u << a;
+  } else {
+    p.matrix_[a] &= ~(1u << b);
+    p.matrix_[b] &= ~(1u << a);
+  }
+  // Pairs already in contact are filtered again.
+  for (Collider2D* c : p.colliders_) {
+    if (c->cachedLayer == a || c->cachedLayer == b) {
+      for (b2Fixture* f : c->fixtures()) f->Refilter();
+    }
+  }
+}
+
+bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
+  if (!ValidLayer(a) || !ValidLayer(b)) return false;
+  return !Current().LayersCollide(a, b);
+}
+
+uint32_t Physics2D::GetLayerCollisionMask(int layer) {
+  return ValidLayer(layer) ? Current().matrix_[layer] : 0u;
+}
+
+void Physics2D::SetLayerCollisionMask(int layer, uint32_t mask) {
+  if (!ValidLayer(layer)) {
+    Log::Error("Physics2D::SetLayerCollisionMask: layer ", layer, " must be in 0..31");
+    return;
+  }
+  for (int other = 0; other < 32; ++other) SetLayerCollision(layer, other, (mask >> other) & 1u);
+}
+
+// --- registration ---------------------------------------------------------------------------------
+
+void Physics2D::RegisterBody(Rigidbody2D* rb) {
+  static uint32_t serial = 0;
+  rb->serial = ++serial;
+  int depth = 0;
+  for (Transform* t = rb->transform().parent(); t; t = t->parent()) ++depth;
+  rb->depth = depth;
+  rb->syncedPosition = rb->transform().position().xy();
+  rb->syncedRotation = rb->transform().rotation();
+  bodies_.push_back(rb);
+  bodiesDirty_ = true;
+}
+
+void Physics2D::UnregisterBody(Rigidbody2D* rb) { std::erase(bodies_, rb); }
+
+void Physics2D::RegisterCollider(Collider2D* c) {
+  colliders_.push_back(c);
+  c->syncedPosition = c->transform().position().xy();
+  c->syncedRotation = c->transform().rotation();
+}
+
+void Physics2D::UnregisterCollider(Collider2D* c) { std::erase(colliders_, c); }
+
+void Physics2D::RegisterJoint(Joint2D* j) {
+  if (std::find(breakableJoints_.begin(), breakableJoints_.end(), j) == breakableJoints_.end()) {
+    breakableJoints_.push_back(j);
+  }
+}
+
+void Physics2D::UnregisterJoint(Joint2D* j) { std::erase(breakableJoints_, j); }
+
+// --- the step -------------------------------------------------------------------------------------
+
+void Physics2D::SyncTransformsIn() {
+  if (bodiesDirty_) {
+    // Parents before children, so that writing a parent's pose does not move a child after it.
+    std::sort(bodies_.begin(), bodies_.end(), [](const Rigidbody2D* a, const Rigidbody2D* b) {
+      return a->depth != b->depth ? a->depth < b->depth : a->serial < b->serial;
+    });
+    bodiesDirty_ = false;
+  }
+  const float dt = lastDt_;
+  for (Rigidbody2D* rb : bodies_) {
+    b2Body* b = rb->body_;
+    if (!b || !b->IsEnabled()) continue;
+    const Transform& t = rb->transform();
+    Vector2 p = t.position().xy();
+    float r = t.rotation();
+    if (p != rb->syncedPosition || r != rb->syncedRotation) {
+      // Moved by game code: teleport, keeping the body's winding of its angle.
+      float angle = b->GetAngle() + Mathf::DeltaAngle(rb->syncedRotation, r) * Mathf::Deg2Rad;
+      b->SetTransform(B2(p), angle);
+      b->SetAwake(true);
+      rb->syncedPosition = p;
+      rb->syncedRotation = r;
+    }
+    if (rb->hasMovePosition_ || rb->hasMoveRotation_) {
+      if (b->GetType() == b2_kinematicBody) {
+        if (rb->hasMovePosition_) {
+          b->SetLinearVelocity(B2((rb->movePosition_ - V2(b->GetPosition())) / dt));
+        }
+        if (rb->hasMoveRotation_) {
+          b->SetAngularVelocity((rb->moveRotation_ * Mathf::Deg2Rad - b->GetAngle()) / dt);
+        }
+        rb->movedByTarget_ = true;
+      } else {
+        b2Vec2 pos = rb->hasMovePosition_ ? B2(rb->movePosition_) : b->GetPosition();
+        float ang = rb->hasMoveRotation_ ? rb->moveRotation_ * Mathf::Deg2Rad : b->GetAngle();
+        b->SetTransform(pos, ang);
+      }
+      b->SetAwake(true);
+      rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
+    }
+  }
+  for (Collider2D* c : colliders_) {
+    int layer = c->gameObject().layer();
+    if (layer != c->cachedLayer) {
+      c->cachedLayer = layer;
+      for (b2Fixture* f : c->fixtures()) f->Refilter();
+    }
+    if (!c->ownsBody()) continue;
+    const Transform& t = c->transform();
+    Vector2 p = t.position().xy();
+    float r = t.rotation();
+    if (p != c->syncedPosition || r != c->syncedRotation) {
+      c->body()->SetTransform(B2(p), r * Mathf::Deg2Rad);
+      c->syncedPosition = p;
+      c->syncedRotation = r;
+    }
+  }
+}
+
+void Physics2D::SyncTransformsOut() {
+  for (Rigidbody2D* rb : bodies_) {
+    b2Body* b = rb->body_;
+    if (!b || !b->IsEnabled()) continue;
+    if (rb->movedByTarget_) {
+      b->SetLinearVelocity(b2Vec2_zero);
+      b->SetAngularVelocity(0.0f);
+      rb->movedByTarget_ = false;
+    } else if (b->GetType() == b2_staticBody || (!b->IsAwake() && rb->depth == 0)) {
+      // A sleeping body under another object is still written: its parent may have moved it.
+      continue;
+    }
+    Transform& t = rb->transform();
+    const b2Vec2& p = b->GetPosition();
+    float z = t.position().z;
+    t.SetPositionAndRotation({p.x, p.y, z}, Mathf::NormalizeAngle(b->GetAngle() * Mathf::Rad2Deg));
+    rb->syncedPosition = t.position().xy();
+    rb->syncedRotation = t.rotation();
+  }
+}
+
+void Physics2D::CheckJointBreaks(float dt) {
+  if (breakableJoints_.empty()) return;
+  float inv = dt > 0.0f ? 1.0f / dt : 0.0f;
+  for (size_t i = breakableJoints_.size(); i-- > 0;) {
+    if (i >= breakableJoints_.size()) continue;
+    Joint2D* j = breakableJoints_[i];
+    b2Joint* bj = j->joint();
+    if (!bj || !j->Breakable()) continue;
+    float force = bj->GetReactionForce(inv).Length();
+    float torque = std::fabs(bj->GetReactionTorque(inv));
+    if (force > j->breakForce || torque > j->breakTorque) j->Break();
+  }
+}
+
+void Physics2D::OnFixedStep(World&, float dt) {
+  if (dt <= 0.0f) return;
+  lastDt_ = dt;
+  SyncTransformsIn();
+  begins_.clear();
+  b2world_->Step(dt, velocityIterations, positionIterations);
+  SyncTransformsOut();
+  CheckJointBreaks(dt);
+  GatherContacts();
+  DispatchContacts();
+}
+
+// --- contacts -------------------------------------------------------------------------------------
+
+namespace {
+struct KinematicOverlapQuery : b2QueryCallback {
+  Physics2D* physics;
+  b2Fixture* self;
+  int32 childSelf;
+  Collider2D* selfCollider;
+  void (*emit)(void*, Collider2D*, Collider2D*);
+  void* ctx;
+  bool ReportFixture(b2Fixture* g) override {
+    if (g->GetBody() == self->GetBody()) return true;
+    b2BodyType type = g->GetBody()->GetType();
+    if (type == b2_dynamicBody) return true;  // Box2D makes those contacts itself
+    if (!self->IsSensor() && !g->IsSensor()) return true;
+    Collider2D* other = ColliderOf(g);
+    if (!other || other == selfCollider) return true;
+    // Two kinematic bodies: counted once, from the collider made first.
+    if (type == b2_kinematicBody && other->id() < selfCollider->id()) return true;
+    if (!physics->LayersCollide(selfCollider->cachedLayer, other->cachedLayer)) return true;
+    const b2Shape* gs = g->GetShape();
+    for (int32 ci = 0; ci < gs->GetChildCount(); ++ci) {
+      if (b2TestOverlap(self->GetShape(), childSelf, gs, ci, self->GetBody()->GetTransform(),
+                        g->GetBody()->GetTransform())) {
+        emit(ctx, selfCollider, other);
+        break;
+      }
+    }
+    return true;
+  }
+};
+}  // namespace
+
+void Physics2D::OverlapPassForKinematic(Rigidbody2D* rb) {
+  b2Body* body = rb->body_;
+  KinematicOverlapQuery q;
+  q.physics = this;
+  q.ctx = this;
+  q.emit = [](void* ctx, Collider2D* a, Collider2D* b) {
+    auto* self = static_cast<Physics2D*>(ctx);
+    ContactPair p;
+    if (a->id() > b->id()) std::swap(a, b);
+    p.a = a;
+    p.b = b;
+    p.key = (static_cast<uint64_t>(a->id()) << 32) | b->id();
+    p.ha = a->GetHandle();
+    p.hb = b->GetHandle();
+    p.trigger = true;
+    self->touching_.push_back(p);
+  };
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    Collider2D* c = ColliderOf(f);
+    if (!c) continue;
+    q.self = f;
+    q.selfCollider = c;
+    const b2Shape* s = f->GetShape();
+    for (int32 ci = 0; ci < s->GetChildCount(); ++ci) {
+      b2AABB box;
+      s->ComputeAABB(&box, body->GetTransform(), ci);
+      q.childSelf = ci;
+      b2world_->QueryAABB(&q, box);
+    }
+  }
+}
+
+void Physics2D::GatherContacts() {
+  previous_.swap(touching_);
+  touching_.clear();
+  for (b2Contact* c = b2world_->GetContactList(); c; c = c->GetNext()) {
+    if (!c->IsTouching() || !c->IsEnabled()) continue;
+    b2Fixture* fa = c->GetFixtureA();
+    b2Fixture* fb = c->GetFixtureB();
+    Collider2D* ca = ColliderOf(fa);
+    Collider2D* cb = ColliderOf(fb);
+    if (!ca || !cb || ca == cb) continue;
+    bool flipped = ca->id() > cb->id();
+    ContactPair& p = touching_.emplace_back();
+    p.a = flipped ? cb : ca;
+    p.b = flipped ? ca : cb;
+    p.key = (static_cast<uint64_t>(p.a->id()) << 32) | p.b->id();
+    p.ha = p.a->GetHandle();
+    p.hb = p.b->GetHandle();
+    p.trigger = fa->IsSensor() || fb->IsSensor();
+    if (p.trigger) continue;
+    b2WorldManifold wm;
+    c->GetWorldManifold(&wm);
+    const b2Manifold* m = c->GetManifold();
+    float sign = flipped ? -1.0f : 1.0f;
+    p.normal = V2(wm.normal) * sign;
+    p.pointCount = std::min<int>(m->pointCount, 2);
+    for (int i = 0; i < p.pointCount; ++i) {
+      p.points[i].point = V2(wm.points[i]);
+      p.points[i].separation = wm.separations[i];
+      p.points[i].normalImpulse = m->points[i].normalImpulse;
+      p.points[i].tangentImpulse = m->points[i].tangentImpulse;
+    }
+    b2Vec2 at = p.pointCount > 0 ? wm.points[0] : fa->GetBody()->GetWorldCenter();
+    b2Vec2 va = fa->GetBody()->GetLinearVelocityFromWorldPoint(at);
+    b2Vec2 vb = fb->GetBody()->GetLinearVelocityFromWorldPoint(at);
+    p.relativeVelocity = V2(vb - va) * sign;
+    for (const BeginRecord& r : begins_) {
+      if (r.contact == c) p.relativeVelocity = r.relativeVelocity * sign;
+    }
+  }
+  for (Rigidbody2D* rb : bodies_) {
+    if (rb->bodyType_ == RigidbodyType2D::Kinematic && rb->body_ && rb->body_->IsEnabled()) {
+      OverlapPassForKinematic(rb);
+    }
+  }
+  std::sort(touching_.begin(), touching_.end(),
+            [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
+  // One pair per two colliders, whatever the number of shapes between them.
+  auto last = std::unique(touching_.begin(), touching_.end(),
+                          [](const ContactPair& x, const ContactPair& y) { return x.key == y.key; });
+  touching_.erase(last, touching_.end());
+
+  events_.clear();
+  size_t i = 0, j = 0;
+  const size_t np = previous_.size(), nc = touching_.size();
+  while (i < np || j < nc) {
+    if (j == nc || (i < np && previous_[i].key < touching_[j].key)) {
+      events_.push_back({EventKind::Exit, false, static_cast<uint32_t>(i++)});
+    } else if (i == np || touching_[j].key < previous_[i].key) {
+      events_.push_back({EventKind::Enter, true, static_cast<uint32_t>(j++)});
+    } else {
+      events_.push_back({EventKind::Stay, true, static_cast<uint32_t>(j++)});
+      ++i;
+    }
+  }
+}
+
+bool Physics2D::Alive(Collider2D* c, Handle h) {
+  return c && ObjectRegistry::Get().Resolve(h) == static_cast<Object*>(c);
+}
+
+void Physics2D::DispatchContacts() {
+  dispatching_ = true;
+  for (size_t e = 0; e < events_.size(); ++e) {
+    const PendingEvent ev = events_[e];
+    const ContactPair& p = ev.fromCurrent ? touching_[ev.index] : previous_[ev.index];
+    if (p.ended) continue;
+    if (!Alive(p.a, p.ha) || !Alive(p.b, p.hb)) continue;
+    if (ev.kind != EventKind::Exit && (!p.a->IsInWorld() || !p.b->IsInWorld())) continue;
+    ContactPair copy = p;  // callbacks may end pairs; the record stays as it was
+    Deliver(ev.kind, copy, true);
+    if (ev.fromCurrent && touching_[ev.index].ended && ev.kind != EventKind::Exit) continue;
+    Deliver(ev.kind, copy, false);
+  }
+  dispatching_ = false;
+  std::erase_if(touching_, [](const ContactPair& p) { return p.ended; });
+}
+
+void Physics2D::Deliver(EventKind kind, const ContactPair& p, bool receiverIsA) {
+  Collider2D* self = receiverIsA ? p.a : p.b;
+  Collider2D* other = receiverIsA ? p.b : p.a;
+  const Handle hs = receiverIsA ? p.ha : p.hb;
+  const Handle ho = receiverIsA ? p.hb : p.ha;
+  if (!Alive(self, hs) || !Alive(other, ho)) return;
+
+  Collision2D col;
+  if (!p.trigger) {
+    col.collider = other;
+    col.otherCollider = self;
+    col.rigidbody = other->attachedRigidbody();
+    col.otherRigidbody = self->attachedRigidbody();
+    col.gameObject = &other->gameObject();
+    col.transform = &other->transform();
+    float sign = receiverIsA ? -1.0f : 1.0f;  // from the other side towards the receiver
+    col.relativeVelocity = p.relativeVelocity * -sign;
+    col.contactCount = kind == EventKind::Exit ? 0 : p.pointCount;
+    for (int i = 0; i < col.contactCount; ++i) {
+      col.contacts[static_cast<size_t>(i)] = p.points[i];
+      col.contacts[static_cast<size_t>(i)].normal = p.normal * sign;
+    }
+  }
+
+  GameObject* targets[2] = {&self->gameObject(), nullptr};
+  if (Rigidbody2D* rb = self->attachedRigidbody()) {
+    if (&rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+  }
+  Handle targetHandles[2] = {targets[0]->GetHandle(), targets[1] ? targets[1]->GetHandle() : Handle{}};
+  for (int t = 0; t < 2; ++t) {
+    if (!targets[t]) continue;
+    for (size_t i = 0;; ++i) {
+      if (!Alive(self, hs) || !Alive(other, ho)) return;
+      auto* go = static_cast<GameObject*>(ObjectRegistry::Get().Resolve(targetHandles[t]));
+      if (!go || !go->activeInHierarchy()) break;
+      const auto& comps = go->components();
+      if (i >= comps.size()) break;
+      Component* comp = comps[i].get();
+      if (!comp->isActiveAndEnabled()) continue;
+      if (p.trigger) {
+        switch (kind) {
+          case EventKind::Enter: comp->OnTriggerEnter2D(other); break;
+          case EventKind::Stay: comp->OnTriggerStay2D(other); break;
+          case EventKind::Exit: comp->OnTriggerExit2D(other); break;
+        }
+      } else {
+        switch (kind) {
+          case EventKind::Enter: comp->OnCollisionEnter2D(col); break;
+          case EventKind::Stay: comp->OnCollisionStay2D(col); break;
+          case EventKind::Exit: comp->OnCollisionExit2D(col); break;
+        }
+      }
+    }
+  }
+}
+
+void Physics2D::EndContactsOf(Collider2D* c) {
+  // Marked now, removed once no dispatch walks the list.
+  for (size_t i = 0; i < touching_.size(); ++i) {
+    ContactPair& p = touching_[i];
+    if (p.ended || (p.a != c && p.b != c)) continue;
+    p.ended = true;
+    ContactPair copy = p;
+    Deliver(EventKind::Exit, copy, true);
+    Deliver(EventKind::Exit, copy, false);
+  }
+  if (!dispatching_) std::erase_if(touching_, [](const ContactPair& p) { return p.ended; });
+}
+
+int Physics2D::TouchingOf(const Collider2D* c, const ContactFilter2D& filter,
+                          Collider2D** results, int maxResults) const {
+  int n = 0;
+  for (const ContactPair& p : touching_) {
+    if (p.ended || (p.a != c && p.b != c)) continue;
+    Collider2D* other = p.a == c ? p.b : p.a;
+    if (!Alive(other, p.a == c ? p.hb : p.ha) || !filter.Accepts(*other)) continue;
+    if (results) {
+      if (n >= maxResults) break;
+      results[n] = other;
+    }
+    ++n;
+  }
+  return n;
+}
+
+bool Physics2D::AreTouching(const Collider2D* a, const Collider2D* b) const {
+  for (const ContactPair& p : touching_) {
+    if (!p.ended && ((p.a == a && p.b == b) || (p.a == b && p.b == a))) return true;
+  }
+  return false;
+}
+
+// --- queries --------------------------------------------------------------------------------------
+
+namespace {
+struct PointQuery : b2QueryCallback {
+  b2Vec2 point;
+  uint32_t mask;
+  std::vector<Collider2D*>* out;
+  bool ReportFixture(b2Fixture* f) override {
+    Collider2D* c = ColliderOf(f);
+    if (!c || !((mask >> c->layer()) & 1u) || !f->TestPoint(point)) return true;
+    if (std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+    return true;
+  }
+};
+
+struct ShapeQuery : b2QueryCallback {
+  const b2Shape* shape;
+  uint32_t mask;
+  std::vector<Collider2D*>* out;
+  bool ReportFixture(b2Fixture* f) override {
+    Collider2D* c = ColliderOf(f);
+    if (!c || !((mask >> c->layer()) & 1u)) return true;
+    if (std::find(out->begin(), out->end(), c) != out->end()) return true;
+    b2Transform identity;
+    identity.SetIdentity();
+    const b2Shape* s = f->GetShape();
+    for (int32 i = 0; i < s->GetChildCount(); ++i) {
+      if (b2TestOverlap(shape, 0, s, i, identity, f->GetBody()->GetTransform())) {
+        out->push_back(c);
+        break;
+      }
+    }
+    return true;
+  }
+};
+
+struct RayQuery : b2RayCastCallback {
+  uint32_t mask;
+  bool all = false;
+  std::vector<RaycastHit2D>* out;
+  b2Fixture* best = nullptr;
+  b2Vec2 bestPoint, bestNormal;
+  float bestFraction = 2.0f;
+  float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                      float fraction) override {
+    Collider2D* c = ColliderOf(f);
+    if (!c || !((mask >> c->layer()) & 1u)) return -1.0f;
+    if (all) {
+      RaycastHit2D h;
+      h.collider = c;
+      h.point = V2(point);
+      h.normal = V2(normal);
+      h.fraction = fraction;
+      out->push_back(h);
+      return 1.0f;
+    }
+    // Equal fractions: the collider made first wins, whatever order the tree reports.
+    if (fraction < bestFraction ||
+        (fraction == bestFraction && best && c->id() < ColliderOf(best)->id())) {
+      best = f;
+      bestPoint = point;
+      bestNormal = normal;
+      bestFraction = fraction;
+    }
+    return fraction;
+  }
+};
+
+void FillHit(RaycastHit2D& h, float length) {
+  h.rigidbody = h.collider->attachedRigidbody();
+  h.transform = &h.collider->transform();
+  h.distance = h.fraction * length;
+}
+
+bool ById(const Collider2D* a, const Collider2D* b) { return a->id() < b->id(); }
+}  // namespace
+
+int Physics2D::OverlapPointImpl(Vector2 point, uint32_t mask) {
+  found_.clear();
+  PointQuery q;
+  q.point = B2(point);
+  q.mask = mask;
+  q.out = &found_;
+  b2AABB box;
+  box.lowerBound = q.point - b2Vec2(1e-4f, 1e-4f);
+  box.upperBound = q.point + b2Vec2(1e-4f, 1e-4f);
+  b2world_->QueryAABB(&q, box);
+  std::sort(found_.begin(), found_.end(), ById);
+  return static_cast<int>(found_.size());
+}
+
+int Physics2D::OverlapShapeImpl(const void* shapePtr, uint32_t mask) {
+  const auto* shape = static_cast<const b2Shape*>(shapePtr);
+  found_.clear();
+  ShapeQuery q;
+  q.shape = shape;
+  q.mask = mask;
+  q.out = &found_;
+  b2Transform identity;
+  identity.SetIdentity();
+  b2AABB box;
+  shape->ComputeAABB(&box, identity, 0);
+  b2world_->QueryAABB(&q, box);
+  std::sort(found_.begin(), found_.end(), ById);
+  return static_cast<int>(found_.size());
+}
+
+RaycastHit2D Physics2D::RaycastImpl(Vector2 origin, Vector2 direction, float distance,
+                                    uint32_t mask) {
+  RaycastHit2D hit;
+  Vector2 dir = direction.Normalized();
+  // A cast that starts inside a collider hits it at once (this is also the whole of a cast
+  // without length or direction).
+  if (OverlapPointImpl(origin, mask) > 0) {
+    hit.collider = found_[0];
+    hit.point = origin;
+    hit.normal = -dir;
+    FillHit(hit, 0.0f);
+    return hit;
+  }
+  if (dir == Vector2::zero() || !(distance > 0.0f)) return hit;
+  float length = std::min(distance, kMaxRayLength);
+  RayQuery q;
+  q.mask = mask;
+  b2world_->RayCast(&q, B2(origin), B2(origin + dir * length));
+  if (!q.best) return hit;
+  hit.collider = ColliderOf(q.best);
+  hit.point = V2(q.bestPoint);
+  hit.normal = V2(q.bestNormal);
+  hit.fraction = q.bestFraction;
+  FillHit(hit, length);
+  return hit;
+}
+
+int Physics2D::RaycastAllImpl(Vector2 origin, Vector2 direction, float distance, uint32_t mask) {
+  hits_.clear();
+  Vector2 dir = direction.Normalized();
+  int inside = OverlapPointImpl(origin, mask);
+  for (int i = 0; i < inside; ++i) {
+    RaycastHit2D h;
+    h.collider = found_[static_cast<size_t>(i)];
+    h.point = origin;
+    h.normal = -dir;
+    hits_.push_back(h);
+  }
+  float length = std::min(distance, kMaxRayLength);
+  if (dir != Vector2::zero() && distance > 0.0f) {
+    RayQuery q;
+    q.mask = mask;
+    q.all = true;
+    q.out = &hits_;
+    b2world_->RayCast(&q, B2(origin), B2(origin + dir * length));
+  }
+  std::sort(hits_.begin(), hits_.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id() < b.collider->id();
+  });
+  // One hit per collider: its nearest.
+  size_t w = 0;
+  for (size_t r = 0; r < hits_.size(); ++r) {
+    bool seen = false;
+    for (size_t k = 0; k < w; ++k) seen |= hits_[k].collider == hits_[r].collider;
+    if (!seen) hits_[w++] = hits_[r];
+  }
+  hits_.resize(w);
+  for (RaycastHit2D& h : hits_) FillHit(h, length);
+  return static_cast<int>(hits_.size());
+}
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance,
+                                uint32_t layerMask) {
+  return Current().RaycastImpl(origin, direction, distance, layerMask);
+}
+
+int Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask,
+                          RaycastHit2D* results, int maxResults) {
+  Physics2D& p = Current();
+  int n = std::min(p.RaycastAllImpl(origin, direction, distance, layerMask), maxResults);
+  for (int i = 0; i < n; ++i) results[i] = p.hits_[static_cast<size_t>(i)];
+  return std::max(n, 0);
+}
+
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction,
+                                                float distance, uint32_t layerMask) {
+  Physics2D& p = Current();
+  p.RaycastAllImpl(origin, direction, distance, layerMask);
+  return p.hits_;
+}
+
+RaycastHit2D Physics2D::Linecast(Vector2 start, Vector2 end, uint32_t layerMask) {
+  return Current().RaycastImpl(start, end - start, (end - start).Magnitude(), layerMask);
+}
+
+Collider2D* Physics2D::OverlapPoint(Vector2 point, uint32_t layerMask) {
+  Physics2D& p = Current();
+  return p.OverlapPointImpl(point, layerMask) > 0 ? p.found_[0] : nullptr;
+}
+
+int Physics2D::OverlapPointAll(Vector2 point, uint32_t layerMask, Collider2D** results,
+                               int maxResults) {
+  Physics2D& p = Current();
+  int n = std::min(p.OverlapPointImpl(point, layerMask), maxResults);
+  for (int i = 0; i < n; ++i) results[i] = p.found_[static_cast<size_t>(i)];
+  return std::max(n, 0);
+}
+
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, uint32_t layerMask) {
+  Physics2D& p = Current();
+  p.OverlapPointImpl(point, layerMask);
+  return p.found_;
+}
+
+Collider2D* Physics2D::OverlapCircle(Vector2 center, float radius, uint32_t layerMask) {
+  Collider2D* out = nullptr;
+  return OverlapCircleAll(center, radius, layerMask, &out, 1) > 0 ? out : nullptr;
+}
+
+int Physics2D::OverlapCircleAll(Vector2 center, float radius, uint32_t layerMask,
+                                Collider2D** results, int maxResults) {
+  Physics2D& p = Current();
+  b2CircleShape circle;
+  circle.m_p = B2(center);
+  circle.m_radius = std::max(radius, 0.0f);
+  int n = std::min(p.OverlapShapeImpl(&circle, layerMask), maxResults);
+  for (int i = 0; i < n; ++i) results[i] = p.found_[static_cast<size_t>(i)];
+  return std::max(n, 0);
+}
+
+Collider2D* Physics2D::OverlapBox(Vector2 center, Vector2 size, float angle, uint32_t layerMask) {
+  Collider2D* out = nullptr;
+  return OverlapBoxAll(center, size, angle, layerMask, &out, 1) > 0 ? out : nullptr;
+}
+
+int Physics2D::OverlapBoxAll(Vector2 center, Vector2 size, float angle, uint32_t layerMask,
+                             Collider2D** results, int maxResults) {
+  Physics2D& p = Current();
+  b2PolygonShape box;
+  box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, 0.001f), std::max(std::fabs(size.y) * 0.5f, 0.001f),
+               B2(center), angle * Mathf::Deg2Rad);
+  int n = std::min(p.OverlapShapeImpl(&box, layerMask), maxResults);
+  for (int i = 0; i < n; ++i) results[i] = p.found_[static_cast<size_t>(i)];
+  return std::max(n, 0);
+}
+
+// --- state ----------------------------------------------------------------------------------------
+
+uint64_t Physics2D::StateHash() const {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    for (int i = 0; i < 4; ++i) {
+      h ^= (bits >> (8 * i)) & 0xFFu;
+      h *= 1099511628211ull;
+    }
+  };
+  for (const b2Body* b = b2world_->GetBodyList(); b; b = b->GetNext()) {
+    mix(b->GetPosition().x);
+    mix(b->GetPosition().y);
+    mix(b->GetAngle());
+    mix(b->GetLinearVelocity().x);
+    mix(b->GetLinearVelocity().y);
+    mix(b->GetAngularVelocity());
+  }
+  return h;
+}
+
+int Physics2D::BodyCount() const { return b2world_->GetBodyCount() - 1; }
+
+}  // namespace platform
