@@ -401,10 +401,11 @@ class Loader {
       return nullptr;
     }
     std::shared_ptr<Entry> e = ts->entry;
-    AssetHandle h = NewSlot();
+    AssetHandle th = NewHandle(e);
+    AssetHandle h = NewSlot();  // may move the slots: take pointers after it
     Slot* s = Get(h);
     s->isInstance = true;
-    s->templateHandle = NewHandle(e);
+    s->templateHandle = th;
     s->parent = parent ? &parent->gameObject() : nullptr;
     MakeInstance(h);
     GameObject* go = Get(h)->instance.Get();

@@ -310,7 +310,7 @@ TEST_F(AssetsTest, InstancesOfALoadedTemplateKeepItUntilTheyGo) {
   EXPECT_EQ(t.Result<TemplateAsset>()->name, "TestCone");
   GameObject* a = Assets::Instantiate(t);
   GameObject* b = Assets::Instantiate(t);
-  ASSERT_TRUE(a && b);
+  ASSERT_TRUE(a && b) << (errors.empty() ? "" : errors[0]);
   t.Release();
   EXPECT_TRUE(Assets::IsLoaded(AssetRef::Image("img/dot.png"))) << "the instances hold it";
   world.Destroy(a);
