@@ -182,8 +182,13 @@ std::shared_ptr<SkeletonData> SkeletonData::LoadFile(const std::string& path) {
   if (data) {
     data->sourcePath = path;
     std::string stem = slash == std::string::npos ? path : path.substr(slash + 1);
-    size_t dot = stem.rfind('.');
-    if (dot != std::string::npos) stem.resize(dot);
+    // "figure.skeleton.json" and "figure.json" are both "figure".
+    for (const char* ending : {".json", ".skeleton"}) {
+      std::string_view e(ending);
+      if (stem.size() > e.size() && stem.compare(stem.size() - e.size(), e.size(), e) == 0) {
+        stem.resize(stem.size() - e.size());
+      }
+    }
     if (data->name.empty()) data->name = stem;
   }
   return data;

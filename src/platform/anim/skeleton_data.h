@@ -8,8 +8,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
 
@@ -143,10 +145,14 @@ class SkeletonData {
   std::vector<SkinData> skins;  // the default skin "original" first (empty if the file has none)
   std::vector<Animation> animations;
 
+  // What Parse found wrong, when the caller collects it instead of logging (worker threads).
+  using Messages = std::vector<std::pair<LogLevel, std::string>>;
   // Parses a skeleton file's text. Bad elements are logged (one error line each) and skipped;
-  // text that is not a skeleton at all gives null. baseDir resolves the image paths.
+  // text that is not a skeleton at all gives null. baseDir resolves the image paths. With
+  // messages given, the lines go there instead of the log.
   static std::shared_ptr<SkeletonData> Parse(std::string_view json, std::string_view sourceName,
-                                             std::string_view baseDir = {});
+                                             std::string_view baseDir = {},
+                                             Messages* messages = nullptr);
   // Reads and parses a file (blocking: call it on a worker thread or in tools).
   static std::shared_ptr<SkeletonData> LoadFile(const std::string& path);
 

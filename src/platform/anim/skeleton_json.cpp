@@ -21,10 +21,15 @@ struct BadElement {
 
 class Reader {
  public:
-  Reader(SkeletonData& data, std::string_view source) : data_(data), source_(source) {}
+  Reader(SkeletonData& data, std::string_view source, SkeletonData::Messages* messages)
+      : data_(data), source_(source), messages_(messages) {}
 
+  void Report(LogLevel level, std::string line) {
+    if (messages_) messages_->emplace_back(level, std::move(line));
+    else Log::Write(level, line);
+  }
   void Error(const std::string& where, const std::string& what) {
-    Log::Error("skeleton ", source_, ": ", where, ": ", what, "; skipped");
+    Report(LogLevel::Error, StrCat("skeleton ", source_, ": ", where, ": ", what, "; skipped"));
   }
 
   static float Number(const Json& obj, const char* key, float fallback) {
@@ -239,8 +244,8 @@ class Reader {
     std::stable_partition(names.begin(), names.end(),
                           [](const std::string& n) { return n == "original"; });
     if (!names.empty() && names.front() != "original") {
-      Log::Warning("skeleton ", source_, ": no skin 'original'; '", names.front(),
-                   "' is the default skin instead");
+      Report(LogLevel::Warning, StrCat("skeleton ", source_, ": no skin 'original'; '", names.front(),
+                                       "' is the default skin instead"));
     }
     for (const std::string& skinName : names) {
       const Json& skinJson = (*it)[skinName];
@@ -459,34 +464,31 @@ class Reader {
  private:
   SkeletonData& data_;
   std::string source_;
+  SkeletonData::Messages* messages_;
   std::string baseDir_;
 };
 
 }  // namespace
 
 std::shared_ptr<SkeletonData> SkeletonData::Parse(std::string_view json, std::string_view sourceName,
-                                                  std::string_view baseDir) {
+                                                  std::string_view baseDir, Messages* messages) {
+  auto fail = [&](const std::string& why) -> std::shared_ptr<SkeletonData> {
+    std::string line = StrCat("skeleton ", sourceName, ": ", why);
+    if (messages) messages->emplace_back(LogLevel::Error, std::move(line));
+    else Log::Error(line);
+    return nullptr;
+  };
   Json root = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {
-    Log::Error("skeleton ", sourceName, ": not valid JSON");
-    return nullptr;
-  }
-  if (!root.is_object() || !root.contains("bones")) {
-    Log::Error("skeleton ", sourceName, ": not a skeleton (no 'bones' list)");
-    return nullptr;
-  }
+  if (root.is_discarded()) return fail("not valid JSON");
+  if (!root.is_object() || !root.contains("bones")) return fail("not a skeleton (no 'bones' list)");
   auto data = std::make_shared<SkeletonData>();
   try {
-    Reader(*data, sourceName).Read(root, baseDir);
+    Reader(*data, sourceName, messages).Read(root, baseDir);
   } catch (const std::exception& e) {
     // Anything the element checks missed (a value of a surprising JSON type).
-    Log::Error("skeleton ", sourceName, ": ", e.what());
-    return nullptr;
+    return fail(e.what());
   }
-  if (data->bones.empty()) {
-    Log::Error("skeleton ", sourceName, ": no usable bones");
-    return nullptr;
-  }
+  if (data->bones.empty()) return fail("no usable bones");
   return data;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/anim/skeleton_asset.h"
 #include "platform/anim/skeleton_renderer.h"
 #include "platform/anim/skeleton_textures.h"
 #include "platform/app/app_module.h"
@@ -194,6 +195,11 @@ std::string SafeFileName(const std::string& s) {
 class SkeletonViewerModule : public AppModule {
  public:
   const char* Name() const override { return "skeleton viewer"; }
+  bool Start(World&, const AppOptions&) override {
+    // The loader and the asset check know skeleton files from here on.
+    SkeletonAsset::Kind();
+    return true;
+  }
   int RunCommand(World& world, const AppOptions& o) override {
     if (o.skeletonPath.empty()) return -1;
     std::vector<std::string> written;

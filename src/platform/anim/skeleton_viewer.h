@@ -1,7 +1,7 @@
 // The skeleton viewer: `busyroad --headless --skeleton PATH --screenshot DIR` renders every
 // animation of a skeleton as a contact sheet (a grid of frames across the animation, each
 // labelled with its time, on a light background), one PNG per animation, and one sheet of its
-// skins. For artists and reviewers.
+// skins. For artists and reviewers. The module also registers the skeleton asset kind.
 #pragma once
 
 #include <memory>
