@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils
   fonts-dejavu-core fonts-comfortaa
+  # the sound generator (tools/generate-audio.sh): OGG encoding and the spoken lines; not the game's
+  libogg-dev espeak-ng
 )
 
 missing=()
