@@ -208,18 +208,16 @@ class Loader {
     if (!s) return;
     std::shared_ptr<Entry> e = std::move(s->entry);
     AssetHandle templateHandle = s->templateHandle;
-    s->live = false;
-    ++s->generation;
-    s->isInstance = false;
-    s->templateHandle = {};
-    s->instance = nullptr;
-    s->parent = nullptr;
-    s->instanceStatus = AssetStatus::None;
-    s->instanceError.clear();
-    s->callbacks.clear();
+    ResetSlot(*s);
     freeSlots_.push_back(AssetLoaderAccess::Slot(h));
     if (templateHandle.IsValid()) Release(templateHandle);
     if (e && --e->refs == 0) Drop(e);
+  }
+  // Back to unused, with a new generation so that old handles on it test invalid.
+  static void ResetSlot(Slot& s) {
+    uint32_t generation = s.generation + 1;
+    s = Slot{};
+    s.generation = generation;
   }
   void Drop(const std::shared_ptr<Entry>& e) {
     auto it = entries_.find(e->key);
@@ -534,13 +532,7 @@ class Loader {
     due_.clear();
     auto entries = std::move(entries_);
     entries_.clear();
-    for (auto& s : slots_) {
-      if (s.live) ++s.generation;
-      s.live = false;
-      s.entry.reset();
-      s.callbacks.clear();
-      s.templateHandle = {};
-    }
+    for (auto& s : slots_) ResetSlot(s);
     freeSlots_.clear();
     for (uint32_t i = static_cast<uint32_t>(slots_.size()) - 1; i > 0; --i) freeSlots_.push_back(i);
     for (auto& [k, e] : entries) {

@@ -371,6 +371,29 @@ TEST_F(AssetsTest, LoadNowIsDoneWhenItReturns) {
   EXPECT_EQ(now.Result<ImageData>(), pending.Result<ImageData>());
 }
 
+TEST_F(AssetsTest, ShutdownDropsEverythingAndLoadingStartsAfresh) {
+  Registry::RegisterTemplate("TestBarrel", [](GameObject&) {});
+  AssetHandle instance = Assets::InstantiateAsync("TestBarrel");
+  AssetHandle image = Assets::LoadAsync(AssetRef::Image("img/dot.png"));
+  ASSERT_TRUE(FramesUntil([&] { return instance.IsDone() && image.IsDone(); }));
+  GameObject* barrel = instance.Instance();
+  ASSERT_NE(barrel, nullptr);
+  Assets::Shutdown();
+  EXPECT_FALSE(instance.IsValid());
+  EXPECT_FALSE(image.IsValid());
+  EXPECT_EQ(Assets::LoadedCount(), 0u);
+  // The freed slots are reused by plain loads, which must not inherit anything of the instance.
+  AssetHandle a = Assets::LoadNow(AssetRef::Json("data/tuning.json"));
+  AssetHandle b = Assets::LoadNow(AssetRef::Text("data/readme.txt"));
+  EXPECT_EQ(a.Status(), AssetStatus::Succeeded) << a.Error();
+  EXPECT_EQ(b.Status(), AssetStatus::Succeeded) << b.Error();
+  EXPECT_EQ(a.Instance(), nullptr);
+  EXPECT_NE(a.Result<JsonAsset>(), nullptr);
+  world.DestroyImmediate(barrel);  // its link to the dropped handle does nothing
+  EXPECT_TRUE(a.IsValid());
+  EXPECT_TRUE(b.IsValid());
+}
+
 TEST_F(AssetsTest, CheckReportsMissingAndBrokenAssets) {
   Registry::RegisterTemplate("TestSign", [](GameObject&) {});
   Assets::RegisterTemplateAssets("TestSign", {AssetRef::Image("img/sign.svg")});
