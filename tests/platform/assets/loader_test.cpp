@@ -387,8 +387,9 @@ TEST_F(AssetsTest, ShutdownDropsEverythingAndLoadingStartsAfresh) {
   AssetHandle b = Assets::LoadNow(AssetRef::Text("data/readme.txt"));
   EXPECT_EQ(a.Status(), AssetStatus::Succeeded) << a.Error();
   EXPECT_EQ(b.Status(), AssetStatus::Succeeded) << b.Error();
-  EXPECT_EQ(a.Instance(), nullptr);
+  for (const AssetHandle* h : {&a, &b}) EXPECT_EQ(h->Instance(), nullptr);
   EXPECT_NE(a.Result<JsonAsset>(), nullptr);
+  EXPECT_NE(b.Result<std::string>(), nullptr);
   world.DestroyImmediate(barrel);  // its link to the dropped handle does nothing
   EXPECT_TRUE(a.IsValid());
   EXPECT_TRUE(b.IsValid());
