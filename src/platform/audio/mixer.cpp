@@ -53,7 +53,10 @@ void Mixer::DeviceCallback(void* userdata, uint8_t* stream, int len) {
 bool Mixer::OpenDevice() {
   if (device_) return true;
   auto open = [this]() -> bool {
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (!initedAudio_) {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+      initedAudio_ = true;
+    }
     SDL_AudioSpec want{};
     SDL_AudioSpec have{};
     want.freq = kDefaultRate;
@@ -73,11 +76,11 @@ bool Mixer::OpenDevice() {
   };
   if (!open()) {
     Log::Warning("audio: no sound device (", SDL_GetError(), "); playing into the dummy driver");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    QuitAudio();
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!open()) {
       Log::Error("audio: cannot open even the dummy audio driver: ", SDL_GetError());
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      QuitAudio();
       return false;
     }
   }
@@ -86,11 +89,16 @@ bool Mixer::OpenDevice() {
   return true;
 }
 
+void Mixer::QuitAudio() {
+  if (initedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  initedAudio_ = false;
+}
+
 void Mixer::CloseDevice() {
   if (!device_) return;
   SDL_CloseAudioDevice(device_);  // waits for the callback to return
   device_ = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  QuitAudio();
   // No audio thread any more: this thread is the consumer now.
   ProcessCommands();
   Update();

@@ -150,10 +150,12 @@ class Mixer {
   void ProcessCommands();
   void EndVoice(int slot, Voice& v);
   void MixVoice(Voice& v, float* out, int frames, float groupGain);
+  void QuitAudio();
   static void DeviceCallback(void* userdata, uint8_t* stream, int len);
 
   int outputRate_;
   uint32_t device_ = 0;
+  bool initedAudio_ = false;  // this mixer's hold on SDL's audio subsystem
   float smoothing_ = 0.0f;
 
   // Main thread.
