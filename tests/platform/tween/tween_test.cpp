@@ -6,7 +6,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/tween/tween.h"
+#include "platform/tween/tween_render.h"
 
 namespace platform {
 namespace {
@@ -462,6 +464,32 @@ TEST_F(TweenTest, CallbacksThatStartTheNextTweenKeepAPulseGoing) {
   Frames(2);
   world.Destroy(logo);
   Frames(10);
+  EXPECT_EQ(Tween::Engine()->ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, SpriteTintAndFadeBelongToTheRenderer) {
+  GameObject* go = Make("sprite");
+  auto* sr = go->AddComponent<SpriteRenderer>();
+  sr->color = Color(1, 0, 0, 1);
+  Tween::Tint(*sr, Color(0, 0, 1, 1), 0.4f).SetEase(Ease::Linear);
+  Frames(2);
+  EXPECT_NEAR(sr->color.r, 0.5f, 1e-4f);
+  EXPECT_NEAR(sr->color.b, 0.5f, 1e-4f);
+  Frames(2);
+  EXPECT_EQ(sr->color, Color(0, 0, 1, 1));
+  // A fade touches the alpha only: a colour set meanwhile stays.
+  Tween::Fade(*sr, 0.0f, 0.2f).SetEase(Ease::Linear);
+  Tween::Value(0.0f, 1.0f, 5.0f, [](float) {}).SetTarget(sr);
+  sr->color = Color(0, 1, 0, 1);
+  Frames(1);
+  EXPECT_NEAR(sr->color.a, 0.5f, 1e-4f);
+  EXPECT_EQ(sr->color.g, 1.0f);
+  EXPECT_EQ(Tween::Kill(sr), 2);
+  Tween::Fade(*sr, 1.0f, 1.0f);
+  EXPECT_EQ(Tween::Kill(go), 1);  // the object's kill takes its components' tweens
+  Tween::Fade(*sr, 1.0f, 1.0f);
+  world.Destroy(sr);
+  Frames(3);
   EXPECT_EQ(Tween::Engine()->ActiveCount(), 0);
 }
 
