@@ -9,6 +9,9 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_render.h"
+#include "platform/tween/tween_ui.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 
 namespace platform {
 namespace {
@@ -491,6 +494,28 @@ TEST_F(TweenTest, SpriteTintAndFadeBelongToTheRenderer) {
   world.Destroy(sr);
   Frames(3);
   EXPECT_EQ(Tween::Engine()->ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, ImageAndCanvasGroupFades) {
+  GameObject* go = Make("pointer");
+  auto* image = go->AddComponent<Image>();
+  auto* group = go->AddComponent<CanvasGroup>();
+  image->color = Color(1, 1, 1, 0);
+  group->alpha = 1.0f;
+  int done = 0;
+  Tween::Fade(*image, 1.0f, 0.3f).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+  Tween::Fade(*group, 0.0f, 0.5f).SetEase(Ease::Linear);
+  Frames(1);
+  EXPECT_NEAR(image->color.a, 1.0f / 3.0f, 1e-4f);
+  EXPECT_NEAR(group->alpha, 0.8f, 1e-4f);
+  Frames(2);
+  EXPECT_EQ(image->color, Color(1, 1, 1, 1));
+  EXPECT_EQ(done, 1);
+  Tween::Tint(*image, Color::white().WithAlpha(0.0f), 0.3f);
+  EXPECT_EQ(Tween::Kill(go), 2);  // the group's fade and the image's tint
+  float frozen = group->alpha;
+  Frames(3);
+  EXPECT_EQ(group->alpha, frozen);
 }
 
 }  // namespace
