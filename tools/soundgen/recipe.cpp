@@ -402,12 +402,12 @@ SoundBuffer RenderRecipe(const Recipe& recipe, int rate) {
   if (recipe.lowPass > 0.0) LowPass(mix, recipe.lowPass, 2);
   SoundBuffer out = recipe.loop ? ExtractLoop(mix, loopFrames, crossfadeFrames) : std::move(mix);
   RemoveDc(out);
+  if (!recipe.loop) Fade(out, recipe.fadeIn, recipe.fadeOut);
   NormalizePeak(out, recipe.peakDb);
   // Nothing stands out: a loud one-shot or a busy loop comes down to the ceiling.
   const double ceiling = recipe.maxLoudness < 0.0 ? recipe.maxLoudness : (recipe.loop ? -22.0 : -16.0);
   const double loudness = Loudness(out);
   if (loudness > ceiling) ApplyGain(out, DbToGain(ceiling - loudness));
-  if (!recipe.loop) Fade(out, recipe.fadeIn, recipe.fadeOut);
   return out;
 }
 

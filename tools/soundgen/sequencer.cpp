@@ -260,8 +260,13 @@ bool ParseScore(const std::string& name, const std::string& text,
   };
   while (std::getline(in, line)) {
     ++lineNo;
-    size_t hash = line.find('#');
-    if (hash != std::string::npos) line = line.substr(0, hash);
+    // "#" starts a comment at the line's start or after a space; in a note it is a sharp.
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+        line.resize(i);
+        break;
+      }
+    }
     std::vector<std::string> w = Split(line);
     if (w.empty()) continue;
     const std::string& key = w[0];

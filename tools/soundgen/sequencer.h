@@ -3,7 +3,7 @@
 // whose layers play relative to each note; drum kits map names to one-shot recipes.
 //
 // Score lines ("#" starts a comment):
-//   tempo 100            beats per minute
+//   tempo 100            beats per minute ("#" after a space or at the start is a comment)
 //   meter 4              beats per bar
 //   bars 16              the loop's length
 //   transpose 2          semitones added to every pitched note

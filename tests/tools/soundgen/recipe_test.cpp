@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "soundgen/dsp.h"
+#include "soundgen/processing.h"
+#include "soundgen/recipe.h"
+#include "measure.h"
+
+namespace soundgen {
+namespace {
+
+using nlohmann::json;
+using test::Channel;
+
+constexpr int kRate = 44100;
+
+Recipe Parse(const std::string& text, const std::string& name = "test") {
+  Recipe r;
+  std::string error;
+  EXPECT_TRUE(ParseRecipe(name, json::parse(text), &r, &error)) << error;
+  return r;
+}
+
+TEST(Recipe, EveryWaveSoundsAtItsFrequency) {
+  struct Case {
+    const char* wave;
+    double freq;
+  };
+  const Case cases[] = {{"sine", 440}, {"triangle", 330}, {"square", 220}, {"saw", 523.25}, {"sine", 55}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.wave) + " " + std::to_string(c.freq));
+    Recipe r = Parse(R"({"length": 1.0, "lowpass": 0, "layers": [{"wave": ")" + std::string(c.wave) +
+                     R"(", "freq": )" + std::to_string(c.freq) + "}]}");
+    SoundBuffer b = RenderRecipe(r, kRate);
+    ASSERT_EQ(b.Frames(), kRate);
+    std::vector<float> x = Channel(b);
+    double zc = test::ZeroCrossingFrequency(x, kRate, kRate / 10, kRate * 9 / 10);
+    EXPECT_NEAR(zc, c.freq, c.freq * 0.005);
+    EXPECT_NEAR(test::PeakFrequency(b), c.freq, kRate / 8192.0 + 0.5);
+  }
+}
+
+TEST(Recipe, SweepGlidesFromStartToEnd) {
+  Recipe r = Parse(R"({"length": 1.0, "fadeout": 0, "layers": [{"wave": "sine", "freq": [200, 800]}]})");
+  std::vector<float> x = Channel(RenderRecipe(r, kRate));
+  EXPECT_NEAR(test::ZeroCrossingFrequency(x, kRate, 0, kRate / 20), 200 * std::pow(4.0, 0.025), 8);
+  EXPECT_NEAR(test::ZeroCrossingFrequency(x, kRate, kRate * 95 / 100, kRate), 800 / std::pow(4.0, 0.025), 20);
+  // Exponential: the middle is the geometric mean.
+  EXPECT_NEAR(test::ZeroCrossingFrequency(x, kRate, kRate * 48 / 100, kRate * 52 / 100), 400, 10);
+}
+
+TEST(Recipe, LowPassTakesTheTopOffNoise) {
+  Recipe open = Parse(R"({"length": 1.0, "lowpass": 0, "layers": [{"wave": "white"}]})");
+  Recipe closed = Parse(
+      R"({"length": 1.0, "lowpass": 0, "layers": [{"wave": "white", "filter": {"type": "lp", "freq": 1000, "stages": 2}}]})");
+  EXPECT_GT(test::EnergyAbove(RenderRecipe(open, kRate), 4000), 0.7);
+  EXPECT_LT(test::EnergyAbove(RenderRecipe(closed, kRate), 4000), 0.01);
+}
+
+TEST(Recipe, EnvelopeShapesTheLevel) {
+  Adsr e{0.1, 0.1, 0.5, 0.2};
+  EXPECT_NEAR(e.At(0.05, 1.0), 0.5, 1e-9);
+  EXPECT_NEAR(e.At(0.1, 1.0), 1.0, 1e-9);
+  EXPECT_NEAR(e.At(0.5, 1.0), 0.5, 1e-9);   // sustain
+  EXPECT_NEAR(e.At(1.0, 1.0), 0.5, 1e-9);   // release starts at the gate
+  EXPECT_NEAR(e.At(1.2, 1.0), 0.0, 1e-9);   // and ends after it
+  EXPECT_LT(e.At(1.1, 1.0), 0.5);
+  EXPECT_EQ(e.At(-0.1, 1.0), 0.0);
+  // A gate shorter than the attack releases from where it got to.
+  EXPECT_NEAR(e.At(0.05, 0.05), 0.5, 1e-9);
+}
+
+TEST(Recipe, FinishedClipIsLevelledFadedAndCentred) {
+  Recipe r = Parse(R"({"length": 0.5, "peak": -20, "layers": [{"wave": "square", "freq": 300}]})");
+  SoundBuffer b = RenderRecipe(r, kRate);
+  EXPECT_NEAR(GainToDb(Peak(b)), -20.0, 0.01);
+  EXPECT_LT(std::abs(b.At(0, 0)), 1e-3);
+  EXPECT_LT(std::abs(b.At(b.Frames() - 1, 0)), 1e-3);
+  EXPECT_LT(std::abs(DcOffset(b)), 1e-4);
+  // A loud one comes down to the loudness ceiling instead.
+  Recipe loud = Parse(R"({"length": 0.5, "peak": -3, "layers": [{"wave": "square", "freq": 300}]})");
+  SoundBuffer l = RenderRecipe(loud, kRate);
+  EXPECT_NEAR(Loudness(l), -16.0, 0.05);
+  EXPECT_LT(GainToDb(Peak(l)), -3.0);
+}
+
+TEST(Recipe, RendersTheSameEveryTime) {
+  Recipe r = Parse(R"({"length": 0.3, "layers": [{"wave": "pink"}, {"wave": "saw", "freq": 200,
+      "repeat": {"count": 3, "every": 0.1, "spread": 2, "jitter": 0.01}}]})");
+  EXPECT_EQ(RenderRecipe(r, kRate).samples, RenderRecipe(r, kRate).samples);
+}
+
+TEST(Recipe, BadDataNamesTheRecipeAndField) {
+  struct Case {
+    const char* text;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {R"({"length": 0.5, "layers": [{"wave": "sine", "frq": 400}]})", "frq"},
+      {R"({"length": 0.5, "layers": [{"wave": "kazoo"}]})", "kazoo"},
+      {R"({"length": 0.5, "layers": []})", "layers"},
+      {R"({"length": 0.5, "colour": 2, "layers": [{}]})", "colour"},
+      {R"({"length": -1, "layers": [{}]})", "length"},
+      {R"({"length": 0.5, "layers": [{"filter": {"type": "notch"}}]})", "notch"},
+      {R"({"length": 0.5, "layers": [{"freq": "high"}]})", "freq"},
+  };
+  for (const Case& c : cases) {
+    Recipe r;
+    std::string error;
+    EXPECT_FALSE(ParseRecipe("Broken", json::parse(c.text), &r, &error)) << c.text;
+    EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+  }
+}
+
+// A loop's seam must be no bigger a step than the wave makes anyway.
+void ExpectSeamless(const SoundBuffer& b, double slack = 1.0) {
+  for (int c = 0; c < b.channels; ++c) {
+    std::vector<float> x = Channel(b, c);
+    EXPECT_LE(test::SeamStep(x), slack * test::MaxInnerStep(x) + 1e-6)
+        << "seam " << test::SeamStep(x) << " inner max " << test::MaxInnerStep(x);
+  }
+}
+
+TEST(Recipe, LoopHoldsWholeCyclesSoTheSeamIsSmooth) {
+  // 441.3 Hz does not fit 0.1 s; a plain render ends mid-cycle and jumps at the seam.
+  const char* text = R"({"length": 0.1, "lowpass": 0, "highpass": 0, "LOOP" "layers": [
+      {"wave": "saw", "freq": 441.3, "filter": {"type": "lp", "freq": 3000}}]})";
+  std::string plainText = text, loopText = text;
+  plainText.replace(plainText.find("\"LOOP\" "), 7, "\"fadein\": 0, \"fadeout\": 0, ");
+  loopText.replace(loopText.find("\"LOOP\" "), 7, "\"loop\": true, ");
+  std::vector<float> plain = Channel(RenderRecipe(Parse(plainText), kRate));
+  EXPECT_GT(test::SeamStep(plain), 3.0 * test::InnerStepPercentile(plain, 0.5));
+
+  SoundBuffer loop = RenderRecipe(Parse(loopText), kRate);
+  EXPECT_EQ(loop.Frames(), LoopFrames(0.1, kRate));
+  ExpectSeamless(loop);
+  double snapped = SnapToLoop(441.3, 0.1);
+  EXPECT_NEAR(snapped * 0.1, std::round(snapped * 0.1), 1e-9);
+  EXPECT_NEAR(snapped, 440.0, 1e-9);
+}
+
+TEST(Recipe, EveryLoopingEffectHasASmoothSeam) {
+  std::vector<Recipe> recipes;
+  std::string error;
+  ASSERT_TRUE(LoadRecipes(std::string(SOUNDGEN_SOURCE_DIR) + "/recipes/sfx.json", &recipes, &error)) << error;
+  int loops = 0, engines = 0;
+  for (const Recipe& r : recipes) {
+    if (!r.loop) continue;
+    ++loops;
+    SCOPED_TRACE(r.name);
+    SoundBuffer b = RenderRecipe(r, kRate);
+    ExpectSeamless(b);
+    if (r.name.find("Engine") != std::string::npos || r.name.rfind("CarIdle", 0) == 0) {
+      // The car plays its engine at pitch 1 to 2, so the mixer may read it twice as fast:
+      // still nothing shrill up there.
+      ++engines;
+      EXPECT_LT(test::EnergyAbove(Resample(b, 2.0), 8000), 0.005);
+    }
+  }
+  EXPECT_GE(loops, 10);
+  EXPECT_EQ(engines, 5);
+}
+
+TEST(Processing, LoudnessFollowsGainAndNormalisingHitsTheTarget) {
+  Recipe r = Parse(R"({"length": 2.0, "layers": [{"wave": "triangle", "freq": 300}, {"wave": "pink", "gain": -12}]})");
+  SoundBuffer b = RenderRecipe(r, kRate);
+  double l = Loudness(b);
+  SoundBuffer louder = b;
+  ApplyGain(louder, DbToGain(6.0));
+  EXPECT_NEAR(Loudness(louder) - l, 6.0, 0.05);
+  NormalizeLoudness(b, -24.0, -1.0);
+  EXPECT_NEAR(Loudness(b), -24.0, 0.05);
+  // The peak ceiling wins over the target.
+  NormalizeLoudness(b, -3.0, -6.0);
+  EXPECT_NEAR(GainToDb(Peak(b)), -6.0, 0.01);
+  EXPECT_EQ(Loudness(SoundBuffer(kRate, 1, 1000)), -240.0);
+}
+
+TEST(Processing, ResampleRaisesPitchAndShortens) {
+  Recipe r = Parse(R"({"length": 1.0, "lowpass": 0, "layers": [{"wave": "sine", "freq": 300}]})");
+  SoundBuffer b = RenderRecipe(r, kRate);
+  SoundBuffer up = Resample(b, 1.25);
+  EXPECT_EQ(up.Frames(), static_cast<int64_t>(kRate / 1.25));
+  std::vector<float> x = Channel(up);
+  EXPECT_NEAR(test::ZeroCrossingFrequency(x, kRate, 2000, x.size() - 2000), 375.0, 1.0);
+}
+
+TEST(Processing, TrimSilenceKeepsTheSoundAndAMargin) {
+  SoundBuffer b(kRate, 1, kRate);
+  for (int i = 20000; i < 24000; ++i) b.At(i, 0) = std::sin(i * 0.05f) * 0.5f;
+  TrimSilence(b, -40.0, 0.01);
+  EXPECT_NEAR(static_cast<double>(b.Frames()), 4000 + 2 * 441, 20);
+}
+
+}  // namespace
+}  // namespace soundgen

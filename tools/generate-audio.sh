@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Regenerates every sound of the game into assets/sounds/ from its sources in tools/soundgen/:
+# the effect recipes, the animals' voices, the spoken lines (espeak-ng, finished by soundgen) and the
+# music scores; then writes assets/sounds/manifest.json.
+#
+#   tools/generate-audio.sh            everything
+#   tools/generate-audio.sh sfx|voice|music|manifest
+#
+# Needs espeak-ng, libvorbis-dev and libogg-dev (tools/install-deps.sh). Builds soundgen in
+# build/sound. The same sources give the same files, byte for byte.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+src="$root/tools/soundgen"
+out="$root/assets/sounds"
+build="${SOUNDGEN_BUILD_DIR:-$root/build/sound}"
+what="${1:-all}"
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSYROAD_BENCH=OFF >/dev/null
+fi
+log="$(mktemp)"
+if ! cmake --build "$build" -j4 --target soundgen >"$log" 2>&1; then
+  cat "$log"; rm -f "$log"; echo "generate-audio: soundgen did not build"; exit 1
+fi
+rm -f "$log"
+sg="$build/tools/soundgen/soundgen"
+
+# Speakers: espeak-ng voice, pitch, speed; then soundgen's speed-up factor (which lifts the pitch
+# and the formants together: children sound smaller) and low-pass.
+declare -A espeak=(
+  [helper]="-v en-us+f2 -p 60 -s 150"   [helper_shift]=1.05 [helper_lp]=5500
+  [kid]="-v en-us+f4 -p 85 -s 160"      [kid_shift]=1.12    [kid_lp]=6000
+  [officer]="-v en-gb+m3 -p 45 -s 160"  [officer_shift]=1.0 [officer_lp]=5000
+  [Brom]="-v en-us+m3 -p 85 -s 165"     [Brom_shift]=1.15   [Brom_lp]=6000
+  [Pellin]="-v en-us+f4 -p 80 -s 160"   [Pellin_shift]=1.12 [Pellin_lp]=6000
+  [Oska]="-v en-gb+f2 -p 95 -s 155"     [Oska_shift]=1.2    [Oska_lp]=6000
+  [Mother]="-v en-us+f3 -p 45 -s 145"   [Mother_shift]=1.0  [Mother_lp]=5000
+)
+
+say() {  # speaker text out.ogg
+  local speaker="$1" text="$2" ogg="$3" wav
+  wav="$(mktemp --suffix=.wav)"
+  # shellcheck disable=SC2086
+  espeak-ng ${espeak[$speaker]} -w "$wav" "$text"
+  "$sg" voice "$wav" "$ogg" --shift "${espeak[${speaker}_shift]}" --lowpass "${espeak[${speaker}_lp]}" \
+    --level -18 >/dev/null
+  rm -f "$wav"
+}
+
+# Loudness targets (soundgen's loudness, close to LUFS): voices -18, effects about -16 to -28
+# (median about -20), music a little below the effects.
+music_level=-23
+
+start=$(date +%s)
+
+if [ "$what" = all ] || [ "$what" = sfx ]; then
+  rm -rf "$out/sfx" && mkdir -p "$out/sfx"
+  "$sg" sfx "$src/recipes/sfx.json" "$out/sfx" >/dev/null
+  echo "generate-audio: $(ls "$out/sfx" | wc -l) effects"
+fi
+
+if [ "$what" = all ] || [ "$what" = voice ]; then
+  command -v espeak-ng >/dev/null || { echo "generate-audio: espeak-ng is missing (tools/install-deps.sh)"; exit 1; }
+  rm -rf "$out/voice" "$out/charvoice" && mkdir -p "$out/voice"
+  "$sg" sfx "$src/recipes/animals.json" "$out/voice" >/dev/null
+  declare -A count=()
+  while read -r kind name rest; do
+    case "$kind" in
+      ""|\#*) continue ;;
+      voice)
+        speaker="${rest%% *}"; text="${rest#* }"
+        text="$(echo "$text" | sed 's/^ *//')"
+        count[$name]=$(( ${count[$name]:-0} + 1 ))
+        say "$speaker" "$text" "$out/voice/${name}_${count[$name]}.ogg" ;;
+      charvoice)
+        count[cv_$name]=$(( ${count[cv_$name]:-0} + 1 ))
+        for driver in Brom Pellin Mother Oska; do
+          mkdir -p "$out/charvoice/$driver"
+          say "$driver" "$rest" "$out/charvoice/$driver/${name}_${count[cv_$name]}.ogg"
+        done ;;
+      *) echo "generate-audio: unknown line kind '$kind'"; exit 1 ;;
+    esac
+  done < "$src/voices/lines.txt"
+  echo "generate-audio: $(find "$out/voice" "$out/charvoice" -name '*.ogg' | wc -l) voice lines"
+fi
+
+if [ "$what" = all ] || [ "$what" = music ]; then
+  rm -rf "$out/music" && mkdir -p "$out/music"
+  pids=()
+  for score in "$src"/scores/*.score; do
+    name="$(basename "$score" .score)"
+    "$sg" music "$score" "$src/recipes/instruments.json" "$out/music/$name.ogg" --level "$music_level" >/dev/null &
+    pids+=($!)
+    if [ ${#pids[@]} -ge 4 ]; then wait "${pids[0]}"; pids=("${pids[@]:1}"); fi
+  done
+  for p in "${pids[@]}"; do wait "$p"; done
+  echo "generate-audio: $(ls "$out/music" | wc -l) music tracks"
+fi
+
+# The manifest lists what is there; it fails (after writing) when a value has no clip.
+status=0
+"$sg" manifest "$out" "$src/recipes/sfx.json" || status=$?
+
+echo "generate-audio: done in $(( $(date +%s) - start )) s, assets/sounds is $(du -sh "$out" | cut -f1)"
+exit $status
