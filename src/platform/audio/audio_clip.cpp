@@ -17,6 +17,14 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
   samples_.resize(static_cast<size_t>(frames_ * channels_));
 }
 
+AudioClip::AudioClip(std::string name, int channels, int frequency, int64_t frames,
+                     std::vector<uint8_t> encoded)
+    : name_(std::move(name)),
+      channels_(std::clamp(channels, 1, 2)),
+      frequency_(frequency),
+      frames_(frames),
+      encoded_(std::move(encoded)) {}
+
 AudioClipPtr AudioClip::FromSamples(std::string name, int channels, int frequency,
                                     std::vector<float> samples) {
   return std::make_shared<const AudioClip>(std::move(name), channels, frequency,
@@ -110,7 +118,7 @@ const char* VorbisError(int code) {
 }  // namespace
 
 AudioClipPtr AudioClip::DecodeOgg(const uint8_t* bytes, size_t size, const std::string& name,
-                                  std::string* error) {
+                                  std::string* error, bool allowStreaming) {
   MemoryStream stream{bytes, size, 0};
   ov_callbacks callbacks{ReadMem, SeekMem, nullptr, TellMem};
   OggVorbis_File vf;
@@ -130,6 +138,20 @@ AudioClipPtr AudioClip::DecodeOgg(const uint8_t* bytes, size_t size, const std::
   int outChannels = channels >= 2 ? 2 : 1;
   std::vector<float> samples;
   ogg_int64_t total = ov_pcm_total(&vf, -1);
+  if (allowStreaming && total > static_cast<ogg_int64_t>(kStreamSeconds * rate)) {
+    // Streamed: check that the start decodes, keep the file.
+    int section = 0;
+    float** pcm = nullptr;
+    long n = 0;
+    for (int tries = 0; tries < 64 && n == 0; ++tries) n = ov_read_float(&vf, &pcm, 1024, &section);
+    ov_clear(&vf);
+    if (n <= 0) {
+      if (error) *error = std::string("corrupt Ogg Vorbis data: ") + VorbisError(static_cast<int>(n));
+      return nullptr;
+    }
+    return std::make_shared<const AudioClip>(name, outChannels, rate, static_cast<int64_t>(total),
+                                             std::vector<uint8_t>(bytes, bytes + size));
+  }
   if (total > 0) samples.reserve(static_cast<size_t>(total) * outChannels);
   int section = 0;
   for (;;) {
@@ -163,9 +185,10 @@ AudioClipPtr AudioClip::DecodeOgg(const uint8_t* bytes, size_t size, const std::
 }
 
 AudioClipPtr AudioClip::Decode(const uint8_t* bytes, size_t size, const std::string& name,
-                               std::string* error) {
+                               std::string* error, bool allowStreaming) {
   if (size >= 4 && std::memcmp(bytes, "RIFF", 4) == 0) return DecodeWav(bytes, size, name, error);
-  if (size >= 4 && std::memcmp(bytes, "OggS", 4) == 0) return DecodeOgg(bytes, size, name, error);
+  if (size >= 4 && std::memcmp(bytes, "OggS", 4) == 0)
+    return DecodeOgg(bytes, size, name, error, allowStreaming);
   if (error) *error = size == 0 ? "empty file" : "neither a WAV nor an Ogg Vorbis file";
   return nullptr;
 }

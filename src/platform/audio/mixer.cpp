@@ -145,8 +145,9 @@ void Mixer::Retire(int slot) {
   Slot& s = slots_[slot];
   s.used = false;
   s.paused = false;
-  if (s.clip) retired_.push_back({std::move(s.clip), nextSequence_ - 1});
+  if (s.clip || s.stream) retired_.push_back({std::move(s.clip), std::move(s.stream), nextSequence_ - 1});
   s.clip.reset();
+  s.stream.reset();
 }
 
 VoiceId Mixer::Play(AudioClipPtr clip, const VoiceParams& params, double startFrame) {
@@ -180,6 +181,15 @@ VoiceId Mixer::Play(AudioClipPtr clip, const VoiceParams& params, double startFr
   c.generation = generation;
   c.clip = clip.get();
   c.value = std::clamp(startFrame, 0.0, static_cast<double>(clip->samples() - 1));
+  std::unique_ptr<AudioStream> stream;
+  if (clip->streamed()) {
+    stream = std::make_unique<AudioStream>(*clip, c.value);
+    if (!stream->ok()) {
+      Log::Error("audio: cannot stream ", clip->name());
+      return {};
+    }
+    c.stream = stream.get();
+  }
   c.params = params;
   c.params.pitch = std::clamp(params.pitch, 0.01f, 16.0f);
   c.params.volume = std::clamp(params.volume, 0.0f, 1.0f);
@@ -190,6 +200,7 @@ VoiceId Mixer::Play(AudioClipPtr clip, const VoiceParams& params, double startFr
   s.startFrame = c.value;
   s.positionSequence = nextSequence_ - 1;
   s.clip = std::move(clip);
+  s.stream = std::move(stream);
   return {slot, generation};
 }
 
@@ -201,7 +212,7 @@ void Mixer::Stop(VoiceId id) {
   c.generation = id.generation;
   if (!Send(c)) {
     // The audio thread may still read the clip: keep it until the mixer goes.
-    retired_.push_back({std::move(slots_[id.slot].clip), kNeverProcessed});
+    retired_.push_back({std::move(slots_[id.slot].clip), std::move(slots_[id.slot].stream), kNeverProcessed});
   }
   Retire(id.slot);
 }
@@ -254,7 +265,18 @@ void Mixer::Seek(VoiceId id, double frame) {
   c.slot = static_cast<int16_t>(id.slot);
   c.generation = id.generation;
   c.value = std::clamp(frame, 0.0, static_cast<double>(s.clip->samples() - 1));
+  std::unique_ptr<AudioStream> stream;
+  if (s.clip->streamed()) {
+    // A stream seeks by a new reader opened here; the audio thread swaps it in.
+    stream = std::make_unique<AudioStream>(*s.clip, c.value);
+    if (!stream->ok()) return;
+    c.stream = stream.get();
+  }
   if (!Send(c)) return;
+  if (stream) {
+    retired_.push_back({nullptr, std::move(s.stream), nextSequence_ - 1});
+    s.stream = std::move(stream);
+  }
   s.startFrame = c.value;
   s.positionSequence = nextSequence_ - 1;
 }
@@ -298,7 +320,7 @@ int Mixer::ActiveVoices() const {
 
 size_t Mixer::HeldClips() const {
   size_t n = retired_.size();
-  for (auto& s : slots_) n += s.clip ? 1 : 0;
+  for (auto& s : slots_) n += (s.clip || s.stream) ? 1 : 0;
   return n;
 }
 
@@ -310,6 +332,7 @@ void Mixer::Update() {
       s.used = false;
       s.paused = false;
       s.clip.reset();
+      s.stream.reset();
     }
   }
   uint64_t done = processedSequence_.load(std::memory_order_acquire);
@@ -321,6 +344,7 @@ void Mixer::Update() {
 void Mixer::EndVoice(int slot, Voice& v) {
   v.active = false;
   v.clip = nullptr;
+  v.stream = nullptr;
   finished_[slot].store(v.generation, std::memory_order_release);
 }
 
@@ -333,6 +357,7 @@ void Mixer::ProcessCommands() {
     if (c.op == Op::Start) {
       v = Voice{};
       v.clip = c.clip;
+      v.stream = c.stream;
       v.generation = c.generation;
       v.pos = c.value;
       v.pitch = c.params.pitch;
@@ -350,6 +375,7 @@ void Mixer::ProcessCommands() {
       case Op::Stop:
         v.active = false;
         v.clip = nullptr;
+        v.stream = nullptr;
         break;
       case Op::Pause: v.paused = true; break;
       case Op::Resume: v.paused = false; break;
@@ -359,6 +385,7 @@ void Mixer::ProcessCommands() {
       case Op::Mute: v.mute = c.flag; break;
       case Op::Group: v.group = c.params.group; break;
       case Op::Seek:
+        if (c.stream) v.stream = c.stream;
         v.pos = c.value;
         published_[c.slot].store(Pack(v.generation, v.pos), std::memory_order_release);
         break;
@@ -404,7 +431,56 @@ double MixSpan(const float* d, double pos, double step, float g, float* out, int
 }
 }  // namespace
 
+bool Mixer::StepGain(Voice& v, float target, double pos) {
+  if (v.fadeStep != 0.0f) {
+    v.fade += v.fadeStep;
+    if ((v.fadeStep > 0.0f) == (v.fade >= v.fadeTarget)) {
+      v.fade = v.fadeTarget;
+      v.fadeStep = 0.0f;
+      if (v.fadeStops) {
+        v.pos = pos;
+        EndVoice(static_cast<int>(&v - voices_.data()), v);
+        return false;
+      }
+    }
+  }
+  v.gain += (target * v.fade - v.gain) * smoothing_;
+  return true;
+}
+
+void Mixer::MixStreamVoice(Voice& v, float* out, int frames, float groupGain) {
+  AudioStream& stream = *v.stream;
+  const int64_t n = v.clip->samples();
+  const double step = static_cast<double>(v.pitch) * v.clip->frequency() / outputRate_;
+  const float target = v.mute ? 0.0f : v.volume * groupGain;
+  if (v.gain < 0.0f) v.gain = target * v.fade;
+  double pos = v.pos;
+  for (int f = 0; f < frames; ++f) {
+    if (!StepGain(v, target, pos)) return;
+    const int64_t i0 = static_cast<int64_t>(pos);
+    const float t = static_cast<float>(pos - static_cast<double>(i0));
+    stream.Ensure(i0, v.loop);
+    for (int c = 0; c < 2; ++c) {
+      const float a = stream.Sample(i0, c);
+      const float b = stream.Sample(i0 + 1, c);
+      out[2 * f + c] += (a + (b - a) * t) * v.gain;
+    }
+    pos += step;
+    if (pos >= static_cast<double>(n)) {
+      if (!v.loop) {
+        v.pos = pos;
+        EndVoice(static_cast<int>(&v - voices_.data()), v);
+        return;
+      }
+      pos -= static_cast<double>(n);
+      stream.Rebase(n);
+    }
+  }
+  v.pos = pos;
+}
+
 void Mixer::MixVoice(Voice& v, float* out, int frames, float groupGain) {
+  if (v.stream) return MixStreamVoice(v, out, frames, groupGain);
   const AudioClip& clip = *v.clip;
   const float* d = clip.data();
   const int64_t n = clip.samples();
@@ -429,19 +505,7 @@ void Mixer::MixVoice(Voice& v, float* out, int frames, float groupGain) {
       f += span;
     } else {
       // One frame at a time: a fade or a volume glide under way, or the clip's last frame.
-      if (v.fadeStep != 0.0f) {
-        v.fade += v.fadeStep;
-        if ((v.fadeStep > 0.0f) == (v.fade >= v.fadeTarget)) {
-          v.fade = v.fadeTarget;
-          v.fadeStep = 0.0f;
-          if (v.fadeStops) {
-            v.pos = pos;
-            EndVoice(slot, v);
-            return;
-          }
-        }
-      }
-      v.gain += (target * v.fade - v.gain) * smoothing_;
+      if (!StepGain(v, target, pos)) return;
       const int64_t i0 = static_cast<int64_t>(pos);
       const float t = static_cast<float>(pos - static_cast<double>(i0));
       // The frame after the last one is the first again when looping, silence otherwise.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_stream.h"
 #include "platform/audio/spsc_queue.h"
 
 namespace platform {
@@ -112,6 +113,7 @@ class Mixer {
     uint32_t generation;
     uint64_t sequence;
     const AudioClip* clip;
+    AudioStream* stream;  // a streamed clip's reader (start, seek)
     double value;   // start frame, seek frame, volume, pitch, fade target
     float seconds;  // fade
     VoiceParams params;
@@ -120,6 +122,7 @@ class Mixer {
   // The audio thread's state of one voice.
   struct Voice {
     const AudioClip* clip = nullptr;
+    AudioStream* stream = nullptr;
     uint32_t generation = 0;
     double pos = 0.0;
     float pitch = 1.0f;
@@ -138,9 +141,11 @@ class Mixer {
     double startFrame = 0.0;         // where the voice was started or last sought to
     uint64_t positionSequence = 0;   // the command that set startFrame
     AudioClipPtr clip;
+    std::unique_ptr<AudioStream> stream;
   };
   struct Retired {
     AudioClipPtr clip;
+    std::unique_ptr<AudioStream> stream;
     uint64_t sequence;  // freed once the audio thread has processed this command
   };
 
@@ -150,6 +155,9 @@ class Mixer {
   void ProcessCommands();
   void EndVoice(int slot, Voice& v);
   void MixVoice(Voice& v, float* out, int frames, float groupGain);
+  void MixStreamVoice(Voice& v, float* out, int frames, float groupGain);
+  // One frame's fade and volume glide; false when the fade ended the voice.
+  bool StepGain(Voice& v, float target, double pos);
   void QuitAudio();
   static void DeviceCallback(void* userdata, uint8_t* stream, int len);
 
