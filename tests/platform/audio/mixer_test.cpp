@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <thread>
 
@@ -273,7 +274,8 @@ TEST(Mixer, CommandsBeyondTheQueueAreAppliedWithoutADevice) {
 }
 
 TEST(Mixer, DeviceMixesOnItsOwnThread) {
-  // With no sound card (as in CI) this runs on SDL's dummy driver.
+  // On SDL's dummy driver, as with no sound card: its thread calls the mixer in real time.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   Mixer m;
   ASSERT_TRUE(m.OpenDevice());
   EXPECT_TRUE(m.HasDevice());
