@@ -75,8 +75,9 @@ def rect_pts(x0, y0, x1, y1):
 
 
 class Sprite:
-    def __init__(self, ppu=PPU):
+    def __init__(self, ppu=PPU, stroke_scale=1.0):
         self.ppu = ppu
+        self.stroke_scale = stroke_scale  # outlines of small pictures (character parts) are thinner
         self.items = []  # callables (tf, scale) -> svg element string
         self.defs = []   # callables (tf, scale) -> svg def string
         self.box = [math.inf, math.inf, -math.inf, -math.inf]
@@ -103,7 +104,7 @@ class Sprite:
     def _stroke(self, fill, stroke, sw):
         if stroke == "auto":
             stroke = outline_of(fill) if fill.startswith("#") else P["dark"]
-        return stroke, (sw if stroke else 0)
+        return stroke, (sw * self.stroke_scale if stroke else 0)
 
     # --- gradients -----------------------------------------------------------------------------
     def linear(self, p0, p1, stops):
