@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/anim/skeleton_asset.h"
-#include "platform/anim/skeleton_renderer.h"
+#include "platform/anim/skeleton_animation.h"
 #include "platform/anim/skeleton_textures.h"
 #include "platform/app/app_module.h"
 #include "platform/core/log.h"

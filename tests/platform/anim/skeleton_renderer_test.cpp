@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "anim_test_util.h"
-#include "platform/anim/skeleton_renderer.h"
+#include "platform/anim/bone_follower.h"
+#include "platform/anim/skeleton_animation.h"
+#include "platform/anim/skeleton_graphic.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_device.h"
@@ -14,6 +16,8 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 
 namespace platform {
 namespace {
@@ -193,7 +197,7 @@ TEST_F(SkeletonDrawTest, DrawsAttachmentsOnTheirBonesTintedBySlotAndSkin) {
   Bounds b = anim->GetBounds();
   EXPECT_NEAR(b.center.x, 4, 1e-3);
   EXPECT_NEAR(b.extents.x, 2, 1e-3);
-  anim->color = Color(1, 1, 1, 0);
+  anim->tint = Color(1, 1, 1, 0);
   anim->Step(0);
   EXPECT_TRUE(Near(At({4, 0}), kBlack)) << "a transparent tint hides the skeleton";
 }
@@ -227,20 +231,34 @@ TEST_F(SkeletonDrawTest, SplitDrawsTheTwoPartsAroundAnotherObject) {
   EXPECT_TRUE(Near(At({0, 0}), kGreen)) << "unsplit, it draws as one mesh again";
 }
 
-TEST_F(SkeletonDrawTest, GraphicDrawsInScreenPixels) {
-  GameObject* go = world.CreateGameObject("figure on the canvas");
-  go->transform().SetPosition({20, 50, 0});  // screen pixels
-  auto* g = go->AddComponent<SkeletonGraphic>();
-  g->pixelsPerUnit = 10.0f;
+TEST_F(SkeletonDrawTest, GraphicDrawsOnItsCanvas) {
+  GameObject* canvasGo = world.CreateGameObject("canvas");
+  canvasGo->AddComponent<RectTransform>();
+  auto* canvas = canvasGo->AddComponent<Canvas>();
+  canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+  RectTransform* rt = CreateUIElement("driver", &canvasGo->transform());
+  rt->anchoredPosition = {-30, 0};  // the pivot 30 pixels left of the screen's centre: (20, 50)
+  auto* g = rt->gameObject().AddComponent<SkeletonGraphic>();
+  g->scale = 10.0f;
   g->Initialize(data);
   renderer->Render();
-  // The arm at 1 unit = 10 pixels right of the object: the front square is 10 pixels wide there.
-  EXPECT_TRUE(Near(renderer->ReadPixel(30, 50), kBlue));
+  // The arm at 1 unit = 10 pixels right of the pivot: the front square is 10 pixels wide there.
+  EXPECT_TRUE(Near(renderer->ReadPixel(30, 50), kBlue)) << int(renderer->ReadPixel(30, 50).b);
   EXPECT_TRUE(Near(renderer->ReadPixel(30 + 15, 50 + 15), kWhite));
   EXPECT_TRUE(Near(renderer->ReadPixel(30 + 25, 50), kBlack));
   Vector3 arm = g->GetBoneWorldPosition("arm");
-  EXPECT_NEAR(arm.x, 30, 1e-4);
-  EXPECT_NEAR(arm.y, 50, 1e-4);
+  EXPECT_NEAR(arm.x, 30, 1e-3);
+  EXPECT_NEAR(arm.y, 50, 1e-3);
+  // The canvas's colour and the graphic's own colour tint it.
+  g->color = Color(1, 0, 0, 1);
+  renderer->Render();
+  EXPECT_TRUE(Near(renderer->ReadPixel(30 + 15, 50 + 15), kRed));
+  EXPECT_TRUE(Near(renderer->ReadPixel(30, 50), kBlack)) << "blue times red";
+  // It steps with the frame like the world's skeletons.
+  g->SetAnimation("raise", false);
+  world.Frame(0.25f);
+  world.Frame(0.25f);
+  EXPECT_NEAR(g->state().GetCurrent()->AnimationTime(), 0.5f, 1e-4);
 }
 
 }  // namespace
