@@ -55,13 +55,18 @@ class Component : public Object {
   virtual void FixedUpdate() { notOverridden_ |= kFixedBit; }
   virtual void OnDestroy() {}             // once, if it was ever awake
 
-  // Physics contacts (dispatched after the step; see physics/).
-  virtual void OnCollisionEnter2D(const Collision2D&) {}
-  virtual void OnCollisionStay2D(const Collision2D&) {}
-  virtual void OnCollisionExit2D(const Collision2D&) {}
-  virtual void OnTriggerEnter2D(Collider2D*) {}
-  virtual void OnTriggerStay2D(Collider2D*) {}
-  virtual void OnTriggerExit2D(Collider2D*) {}
+  // Physics contacts (dispatched after the step; see physics/). Like the phase callbacks, the
+  // empty defaults mark themselves, so physics stops calling a component that does not listen.
+  virtual void OnCollisionEnter2D(const Collision2D&) { contactDefaults_ |= kCollisionEnterBit; }
+  virtual void OnCollisionStay2D(const Collision2D&) { contactDefaults_ |= kCollisionStayBit; }
+  virtual void OnCollisionExit2D(const Collision2D&) { contactDefaults_ |= kCollisionExitBit; }
+  virtual void OnTriggerEnter2D(Collider2D*) { contactDefaults_ |= kTriggerEnterBit; }
+  virtual void OnTriggerStay2D(Collider2D*) { contactDefaults_ |= kTriggerStayBit; }
+  virtual void OnTriggerExit2D(Collider2D*) { contactDefaults_ |= kTriggerExitBit; }
+  static constexpr uint8_t kCollisionEnterBit = 1, kCollisionStayBit = 2, kCollisionExitBit = 4,
+                           kTriggerEnterBit = 8, kTriggerStayBit = 16, kTriggerExitBit = 32;
+  // Which contact callbacks have been found to be the empty defaults.
+  uint8_t contactDefaults() const { return contactDefaults_; }
 
   // Pointer handlers: return true when the component takes the event.
   virtual bool OnPointerDown(PointerEventData&) { return false; }
@@ -87,6 +92,7 @@ class Component : public Object {
   bool destroyRequested_ = false;
   bool destroyed_ = false;
   uint8_t notOverridden_ = 0;     // phase callbacks found to be the empty defaults
+  uint8_t contactDefaults_ = 0;   // contact callbacks found to be the empty defaults
   uint8_t inPhaseLists_ = 0;      // which phase lists hold this component
   int phaseIndex_[3] = {-1, -1, -1};
 };
