@@ -165,14 +165,25 @@ void Physics2D::SetLayerCollisionMask(int layer, uint32_t mask) {
 
 // --- registration ---------------------------------------------------------------------------------
 
+void Physics2D::ReadPose(const Transform& t, Vector2& position, float& rotation) {
+  if (!t.parent()) {
+    // A root's world pose is its local one: no matrix to build.
+    Vector3 lp = t.localPosition();
+    position = {lp.x, lp.y};
+    rotation = t.localRotation();
+  } else {
+    position = t.position().xy();
+    rotation = t.rotation();
+  }
+}
+
 void Physics2D::RegisterBody(Rigidbody2D* rb) {
   static uint32_t serial = 0;
   rb->serial = ++serial;
   int depth = 0;
   for (Transform* t = rb->transform().parent(); t; t = t->parent()) ++depth;
   rb->depth = depth;
-  rb->syncedPosition = rb->transform().position().xy();
-  rb->syncedRotation = rb->transform().rotation();
+  ReadPose(rb->transform(), rb->syncedPosition, rb->syncedRotation);
   bodies_.push_back(rb);
   bodiesDirty_ = true;
 }
@@ -181,8 +192,7 @@ void Physics2D::UnregisterBody(Rigidbody2D* rb) { std::erase(bodies_, rb); }
 
 void Physics2D::RegisterCollider(Collider2D* c) {
   colliders_.push_back(c);
-  c->syncedPosition = c->transform().position().xy();
-  c->syncedRotation = c->transform().rotation();
+  ReadPose(c->transform(), c->syncedPosition, c->syncedRotation);
 }
 
 void Physics2D::UnregisterCollider(Collider2D* c) { std::erase(colliders_, c); }
@@ -209,9 +219,9 @@ void Physics2D::SyncTransformsIn() {
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
     if (!b || !b->IsEnabled()) continue;
-    const Transform& t = rb->transform();
-    Vector2 p = t.position().xy();
-    float r = t.rotation();
+    Vector2 p;
+    float r;
+    ReadPose(rb->transform(), p, r);
     if (p != rb->syncedPosition || r != rb->syncedRotation) {
       // Moved by game code: teleport, keeping the body's winding of its angle.
       float angle = b->GetAngle() + Mathf::DeltaAngle(rb->syncedRotation, r) * Mathf::Deg2Rad;
@@ -245,9 +255,9 @@ void Physics2D::SyncTransformsIn() {
       for (b2Fixture* f : c->fixtures()) f->Refilter();
     }
     if (!c->ownsBody()) continue;
-    const Transform& t = c->transform();
-    Vector2 p = t.position().xy();
-    float r = t.rotation();
+    Vector2 p;
+    float r;
+    ReadPose(c->transform(), p, r);
     if (p != c->syncedPosition || r != c->syncedRotation) {
       c->body()->SetTransform(B2(p), r * Mathf::Deg2Rad);
       c->syncedPosition = p;
@@ -270,10 +280,16 @@ void Physics2D::SyncTransformsOut() {
     }
     Transform& t = rb->transform();
     const b2Vec2& p = b->GetPosition();
-    float z = t.position().z;
-    t.SetPositionAndRotation({p.x, p.y, z}, Mathf::NormalizeAngle(b->GetAngle() * Mathf::Rad2Deg));
-    rb->syncedPosition = t.position().xy();
-    rb->syncedRotation = t.rotation();
+    float degrees = Mathf::NormalizeAngle(b->GetAngle() * Mathf::Rad2Deg);
+    if (!t.parent()) {
+      t.SetLocalPosition({p.x, p.y, t.localPosition().z});
+      t.SetLocalRotation(degrees);
+      rb->syncedPosition = {p.x, p.y};
+      rb->syncedRotation = degrees;
+    } else {
+      t.SetPositionAndRotation({p.x, p.y, t.position().z}, degrees);
+      ReadPose(t, rb->syncedPosition, rb->syncedRotation);
+    }
   }
 }
 
@@ -434,8 +450,8 @@ void Physics2D::GatherContacts() {
   }
 }
 
-bool Physics2D::Alive(Collider2D* c, Handle h) {
-  return c && ObjectRegistry::Get().Resolve(h) == static_cast<Object*>(c);
+bool Physics2D::Alive(const Collider2D* c, Handle h) {
+  return c && ObjectRegistry::Get().Resolve(h) == static_cast<const Object*>(c);
 }
 
 void Physics2D::DispatchContacts() {
@@ -456,14 +472,26 @@ void Physics2D::DispatchContacts() {
 }
 
 void Physics2D::Deliver(EventKind kind, const ContactPair& p, bool receiverIsA) {
+  const ObjectRegistry& registry = ObjectRegistry::Get();
   Collider2D* self = receiverIsA ? p.a : p.b;
   Collider2D* other = receiverIsA ? p.b : p.a;
   const Handle hs = receiverIsA ? p.ha : p.hb;
   const Handle ho = receiverIsA ? p.hb : p.ha;
-  if (!Alive(self, hs) || !Alive(other, ho)) return;
+  auto bothAlive = [&] {
+    return registry.Resolve(hs) == static_cast<Object*>(self) &&
+           registry.Resolve(ho) == static_cast<Object*>(other);
+  };
+  if (!bothAlive()) return;
+
+  static constexpr uint8_t kTriggerBits[3] = {Component::kTriggerEnterBit, Component::kTriggerStayBit,
+                                              Component::kTriggerExitBit};
+  static constexpr uint8_t kCollisionBits[3] = {
+      Component::kCollisionEnterBit, Component::kCollisionStayBit, Component::kCollisionExitBit};
+  const uint8_t bit = (p.trigger ? kTriggerBits : kCollisionBits)[static_cast<int>(kind)];
 
   Collision2D col;
-  if (!p.trigger) {
+  bool colReady = p.trigger;
+  auto buildCollision = [&] {
     col.collider = other;
     col.otherCollider = self;
     col.rigidbody = other->attachedRigidbody();
@@ -477,23 +505,22 @@ void Physics2D::Deliver(EventKind kind, const ContactPair& p, bool receiverIsA) 
       col.contacts[static_cast<size_t>(i)] = p.points[i];
       col.contacts[static_cast<size_t>(i)].normal = p.normal * sign;
     }
-  }
+    colReady = true;
+  };
 
-  GameObject* targets[2] = {&self->gameObject(), nullptr};
+  // The collider's own object, then its body's object when that is another one.
+  Handle targets[2] = {self->gameObject().GetHandle(), {}};
   if (Rigidbody2D* rb = self->attachedRigidbody()) {
-    if (&rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+    if (&rb->gameObject() != &self->gameObject()) targets[1] = rb->gameObject().GetHandle();
   }
-  Handle targetHandles[2] = {targets[0]->GetHandle(), targets[1] ? targets[1]->GetHandle() : Handle{}};
-  for (int t = 0; t < 2; ++t) {
-    if (!targets[t]) continue;
-    for (size_t i = 0;; ++i) {
-      if (!Alive(self, hs) || !Alive(other, ho)) return;
-      auto* go = static_cast<GameObject*>(ObjectRegistry::Get().Resolve(targetHandles[t]));
-      if (!go || !go->activeInHierarchy()) break;
-      const auto& comps = go->components();
-      if (i >= comps.size()) break;
-      Component* comp = comps[i].get();
-      if (!comp->isActiveAndEnabled()) continue;
+  for (const Handle& target : targets) {
+    auto* go = static_cast<GameObject*>(registry.Resolve(target));
+    if (!go || !go->activeInHierarchy()) continue;
+    for (size_t i = 0; i < go->components().size(); ++i) {
+      Component* comp = go->components()[i].get();
+      // Components that keep the empty default are skipped once found out.
+      if ((comp->contactDefaults() & bit) || !comp->enabled()) continue;
+      if (!colReady) buildCollision();
       if (p.trigger) {
         switch (kind) {
           case EventKind::Enter: comp->OnTriggerEnter2D(other); break;
@@ -507,6 +534,10 @@ void Physics2D::Deliver(EventKind kind, const ContactPair& p, bool receiverIsA) 
           case EventKind::Exit: comp->OnCollisionExit2D(col); break;
         }
       }
+      // The callback may have destroyed or deactivated anything.
+      if (!bothAlive()) return;
+      go = static_cast<GameObject*>(registry.Resolve(target));
+      if (!go || !go->activeInHierarchy()) break;
     }
   }
 }

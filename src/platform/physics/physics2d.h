@@ -109,6 +109,8 @@ class Physics2D : public Subsystem {
   int TouchingOf(const Collider2D* c, const ContactFilter2D& filter, Collider2D** results,
                  int maxResults) const;
   bool AreTouching(const Collider2D* a, const Collider2D* b) const;
+  // World position and rotation as physics compares them (a root's local values, unwrapped).
+  static void ReadPose(const Transform& t, Vector2& position, float& rotation);
 
  private:
   struct ContactPair {
@@ -149,7 +151,7 @@ class Physics2D : public Subsystem {
   void OverlapPassForKinematic(Rigidbody2D* rb);
   void DispatchContacts();
   void Deliver(EventKind kind, const ContactPair& p, bool receiverIsA);
-  static bool Alive(Collider2D* c, Handle h);
+  static bool Alive(const Collider2D* c, Handle h);
 
   World* world_;
   std::unique_ptr<b2World> b2world_;

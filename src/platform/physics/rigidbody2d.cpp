@@ -100,9 +100,9 @@ void Rigidbody2D::UpdateEnabled() {
 
 void Rigidbody2D::SyncFromTransform() {
   if (!body_) return;
-  const Transform& t = transform();
-  Vector2 p = t.position().xy();
-  float r = t.rotation();
+  Vector2 p;
+  float r;
+  Physics2D::ReadPose(transform(), p, r);
   if (p == syncedPosition && r == syncedRotation) return;
   float angle = body_->GetAngle() + Mathf::DeltaAngle(syncedRotation, r) * Mathf::Deg2Rad;
   body_->SetTransform(B2(p), angle);
@@ -250,8 +250,7 @@ void Rigidbody2D::SetPosition(Vector2 p) {
   if (!body_) return;
   body_->SetTransform(B2(p), body_->GetAngle());
   body_->SetAwake(true);
-  syncedPosition = t.position().xy();
-  syncedRotation = t.rotation();
+  Physics2D::ReadPose(t, syncedPosition, syncedRotation);
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
@@ -260,8 +259,7 @@ void Rigidbody2D::SetRotation(float degrees) {
   if (!body_) return;
   body_->SetTransform(body_->GetPosition(), degrees * Mathf::Deg2Rad);
   body_->SetAwake(true);
-  syncedPosition = t.position().xy();
-  syncedRotation = t.rotation();
+  Physics2D::ReadPose(t, syncedPosition, syncedRotation);
 }
 
 void Rigidbody2D::MovePosition(Vector2 p) {
