@@ -23,6 +23,8 @@ struct TweenSequenceItem {
 
 enum TweenCallback { kOnStart = 0, kOnUpdate = 1, kOnComplete = 2, kOnStepComplete = 3, kOnKill = 4, kCallbackCount = 5 };
 
+struct TweenExtra;
+
 struct TweenRecord {
   uint32_t generation = 1;
   TweenState state = TweenState::Free;
@@ -58,33 +60,39 @@ struct TweenRecord {
   float overshoot = -1.0f;
   float period = 0.0f;
   bool useCurve = false;
-  AnimationCurve curve;
 
   // Values: start and change are set when the tween starts; `to` is what was asked for.
   uint8_t mask = kMaskAll;
   TweenValue to, start, change;
   TweenGetter get = nullptr;
   TweenSetter set = nullptr;
-  std::function<float()> getFloat;
-  std::function<void(float)> setFloat;
-  std::function<Vector3()> getVector;
-  std::function<void(Vector3)> setVector;
-  std::function<Color()> getColor;
-  std::function<void(Color)> setColor;
 
-  // Path, punch and shake.
-  CatmullRomPath path;
+  // Punch and shake.
   Vector3 strength;
   int vibrato = 10;
   float elasticity = 1.0f;  // punch; the shake keeps its randomness here
   uint32_t seed = 0;
 
   // Sequence.
-  std::vector<TweenSequenceItem> items;
   float lastStart = 0.0f;
   float lastLocal = -1.0f;
   int lastCycle = -1;
 
+  uint8_t callbackMask = 0;  // which callbacks are set
+  // The parts few tweens use, kept apart so that stepping many tweens stays within the cache.
+  struct TweenExtra* x = nullptr;
+};
+
+struct TweenExtra {
+  std::function<float()> getFloat;
+  std::function<void(float)> setFloat;
+  std::function<Vector3()> getVector;
+  std::function<void(Vector3)> setVector;
+  std::function<Color()> getColor;
+  std::function<void(Color)> setColor;
+  AnimationCurve curve;
+  CatmullRomPath path;
+  std::vector<TweenSequenceItem> items;
   std::function<void()> callbacks[kCallbackCount];
 };
 

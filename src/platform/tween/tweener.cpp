@@ -87,7 +87,7 @@ void TweenRef::ApplyEase(TweenRecord* r, Ease ease, float overshoot, float perio
   r->useCurve = false;
 }
 void TweenRef::ApplyCurve(TweenRecord* r, const AnimationCurve& curve) {
-  r->curve = curve;  // copies into the record's kept storage
+  r->x->curve = curve;  // copies into the record's kept storage
   r->useCurve = !curve.empty();
 }
 void TweenRef::ApplyDelay(TweenRecord* r, float seconds) { r->delay = std::max(0.0f, seconds); }
@@ -107,7 +107,9 @@ void TweenRef::ApplyTarget(TweenRecord* r, Object* target) {
 void TweenRef::ApplyRelative(TweenRecord* r, bool on) { r->relative = on; }
 void TweenRef::ApplyPaused(TweenRecord* r, bool on) { r->paused = on; }
 void TweenRef::ApplyCallback(TweenRecord* r, int which, std::function<void()> fn) {
-  r->callbacks[which] = std::move(fn);
+  r->x->callbacks[which] = std::move(fn);
+  if (r->x->callbacks[which]) r->callbackMask |= static_cast<uint8_t>(1u << which);
+  else r->callbackMask &= static_cast<uint8_t>(~(1u << which));
 }
 
 Sequence& Sequence::Append(const TweenRef& t) {
@@ -186,7 +188,11 @@ void Tweener::SetCapacity(int n) {
 void Tweener::Grow(int newCapacity) {
   auto oldCap = static_cast<uint32_t>(capacity_);
   auto cap = static_cast<uint32_t>(newCapacity);
-  while (chunks_.size() * kChunk < cap) chunks_.push_back(std::make_unique<TweenRecord[]>(kChunk));
+  while (chunks_.size() * kChunk < cap) {
+    chunks_.push_back(std::make_unique<TweenRecord[]>(kChunk));
+    extras_.push_back(std::make_unique<TweenExtra[]>(kChunk));
+    for (uint32_t i = 0; i < kChunk; ++i) chunks_.back()[i].x = &extras_.back()[i];
+  }
   free_.reserve(cap);
   active_.reserve(cap);
   dead_.reserve(cap);
@@ -222,7 +228,7 @@ TweenHandle Tweener::HandleOf(uint32_t slot) { return TweenHandle(serial_, slot,
 void Tweener::ReleaseRecord(uint32_t slot) {
   TweenRecord& r = At(slot);
   if (r.state == TweenState::Free) return;
-  for (auto& item : r.items) {
+  for (auto& item : r.x->items) {
     if (item.child != kNoSlot) ReleaseRecord(item.child);
   }
   if (r.state == TweenState::Active) --activeCount_;
@@ -251,26 +257,28 @@ void Tweener::ReleaseRecord(uint32_t slot) {
   r.to = r.start = r.change = TweenValue{};
   r.get = nullptr;
   r.set = nullptr;
-  r.getFloat = nullptr;
-  r.setFloat = nullptr;
-  r.getVector = nullptr;
-  r.setVector = nullptr;
-  r.getColor = nullptr;
-  r.setColor = nullptr;
+  r.x->getFloat = nullptr;
+  r.x->setFloat = nullptr;
+  r.x->getVector = nullptr;
+  r.x->setVector = nullptr;
+  r.x->getColor = nullptr;
+  r.x->setColor = nullptr;
   r.strength = {};
   r.vibrato = 10;
   r.elasticity = 1.0f;
   r.seed = 0;
-  r.items.clear();
+  r.x->items.clear();
   r.lastStart = 0.0f;
   r.lastLocal = -1.0f;
   r.lastCycle = -1;
-  for (auto& cb : r.callbacks) cb = nullptr;
+  for (auto& cb : r.x->callbacks) cb = nullptr;
+  r.callbackMask = 0;
   free_.push_back(slot);
 }
 
 void Tweener::Reclaim() {
-  if (stepping_ || callbackDepth_ > 0) return;
+  if (stepping_ || callbackDepth_ > 0 || !compact_) return;
+  compact_ = false;
   for (uint32_t slot : dead_) ReleaseRecord(slot);
   dead_.clear();
   std::erase_if(active_, [this](uint32_t s) {
@@ -280,7 +288,9 @@ void Tweener::Reclaim() {
 }
 
 void Tweener::Invoke(uint32_t slot, int which) {
-  auto& fn = At(slot).callbacks[which];
+  TweenRecord& r = At(slot);
+  if (!(r.callbackMask & (1u << which))) return;
+  auto& fn = r.x->callbacks[which];
   if (!fn) return;
   ++callbackDepth_;
   fn();
@@ -309,7 +319,7 @@ TweenHandle Tweener::Value(float from, float to, float duration, std::function<v
   uint32_t s = Allocate();
   TweenRecord& r = At(s);
   r.kind = TweenKind::FloatFn;
-  r.setFloat = std::move(onValue);
+  r.x->setFloat = std::move(onValue);
   r.start = TweenValue::Of(from);
   r.to = TweenValue::Of(to);
   r.fromGiven = true;
@@ -321,7 +331,7 @@ TweenHandle Tweener::Value(Vector3 from, Vector3 to, float duration, std::functi
   uint32_t s = Allocate();
   TweenRecord& r = At(s);
   r.kind = TweenKind::VectorFn;
-  r.setVector = std::move(onValue);
+  r.x->setVector = std::move(onValue);
   r.start = TweenValue::Of(from);
   r.to = TweenValue::Of(to);
   r.fromGiven = true;
@@ -333,7 +343,7 @@ TweenHandle Tweener::Value(Color from, Color to, float duration, std::function<v
   uint32_t s = Allocate();
   TweenRecord& r = At(s);
   r.kind = TweenKind::ColorFn;
-  r.setColor = std::move(onValue);
+  r.x->setColor = std::move(onValue);
   r.start = TweenValue::Of(from);
   r.to = TweenValue::Of(to);
   r.fromGiven = true;
@@ -345,8 +355,8 @@ TweenHandle Tweener::To(std::function<float()> get, std::function<void(float)> s
   uint32_t s = Allocate();
   TweenRecord& r = At(s);
   r.kind = TweenKind::FloatFn;
-  r.getFloat = std::move(get);
-  r.setFloat = std::move(set);
+  r.x->getFloat = std::move(get);
+  r.x->setFloat = std::move(set);
   r.to = TweenValue::Of(to);
   r.mask = kMaskX;
   r.duration = std::max(0.0f, duration);
@@ -357,8 +367,8 @@ TweenHandle Tweener::To(std::function<Vector3()> get, std::function<void(Vector3
   uint32_t s = Allocate();
   TweenRecord& r = At(s);
   r.kind = TweenKind::VectorFn;
-  r.getVector = std::move(get);
-  r.setVector = std::move(set);
+  r.x->getVector = std::move(get);
+  r.x->setVector = std::move(set);
   r.to = TweenValue::Of(to);
   r.mask = kMaskXYZ;
   r.duration = std::max(0.0f, duration);
@@ -368,8 +378,8 @@ TweenHandle Tweener::To(std::function<Color()> get, std::function<void(Color)> s
   uint32_t s = Allocate();
   TweenRecord& r = At(s);
   r.kind = TweenKind::ColorFn;
-  r.getColor = std::move(get);
-  r.setColor = std::move(set);
+  r.x->getColor = std::move(get);
+  r.x->setColor = std::move(set);
   r.to = TweenValue::Of(to);
   r.mask = kMaskAll;
   r.duration = std::max(0.0f, duration);
@@ -385,7 +395,7 @@ TweenHandle Tweener::Path(Object* target, TweenGetter get, TweenSetter set, cons
   r.get = get;
   r.set = set;
   r.mask = kMaskXYZ;
-  r.path.SetPoints(points, n);
+  r.x->path.SetPoints(points, n);
   r.duration = std::max(0.0f, duration);
   TweenRef::ApplyTarget(&r, target);
   return HandleOf(s);
@@ -448,9 +458,9 @@ Sequence Tweener::NewSequence() {
 // --- sequences -----------------------------------------------------------------------------------
 
 void Tweener::InsertItem(TweenRecord& seq, TweenSequenceItem&& item) {
-  auto it = std::upper_bound(seq.items.begin(), seq.items.end(), item.start,
+  auto it = std::upper_bound(seq.x->items.begin(), seq.x->items.end(), item.start,
                              [](float t, const TweenSequenceItem& i) { return t < i.start; });
-  seq.items.insert(it, std::move(item));
+  seq.x->items.insert(it, std::move(item));
 }
 
 void Tweener::AddToSequence(uint32_t seqSlot, uint32_t childSlot, int mode, float atTime) {
@@ -470,6 +480,7 @@ void Tweener::AddToSequence(uint32_t seqSlot, uint32_t childSlot, int mode, floa
     c.loops = 1;
   }
   c.parent = seqSlot;
+  compact_ = true;
   float span = c.delay + c.duration * static_cast<float>(c.loops);
   TweenSequenceItem item;
   item.child = childSlot;
@@ -479,7 +490,7 @@ void Tweener::AddToSequence(uint32_t seqSlot, uint32_t childSlot, int mode, floa
     case 1: item.start = seq.lastStart; break;
     case 2: item.start = std::max(0.0f, atTime); break;
     default:
-      for (auto& i : seq.items) i.start += span;
+      for (auto& i : seq.x->items) i.start += span;
       seq.lastStart += span;
       seq.duration += span;
       item.start = 0.0f;
@@ -502,7 +513,7 @@ void Tweener::AddIntervalToSequence(uint32_t seqSlot, float seconds, bool prepen
   TweenRecord& seq = At(seqSlot);
   seconds = std::max(0.0f, seconds);
   if (prepend) {
-    for (auto& i : seq.items) i.start += seconds;
+    for (auto& i : seq.x->items) i.start += seconds;
     seq.lastStart += seconds;
   }
   seq.duration += seconds;
@@ -525,13 +536,13 @@ void Tweener::Startup(uint32_t slot) {
       r.start = r.get(r.target);
       break;
     case TweenKind::FloatFn:
-      if (!r.fromGiven && r.getFloat) r.start = TweenValue::Of(r.getFloat());
+      if (!r.fromGiven && r.x->getFloat) r.start = TweenValue::Of(r.x->getFloat());
       break;
     case TweenKind::VectorFn:
-      if (!r.fromGiven && r.getVector) r.start = TweenValue::Of(r.getVector());
+      if (!r.fromGiven && r.x->getVector) r.start = TweenValue::Of(r.x->getVector());
       break;
     case TweenKind::ColorFn:
-      if (!r.fromGiven && r.getColor) r.start = TweenValue::Of(r.getColor());
+      if (!r.fromGiven && r.x->getColor) r.start = TweenValue::Of(r.x->getColor());
       break;
     default: break;
   }
@@ -547,7 +558,7 @@ void Tweener::ApplyAt(uint32_t slot, float fraction, int loopIndex) {
   TweenRecord& r = At(slot);
   bool backwards = r.loopType == LoopType::Yoyo && (loopIndex % 2) == 1;
   float f = backwards ? 1.0f - fraction : fraction;
-  float e = r.useCurve ? r.curve.Evaluate(f) : Easing::Evaluate(r.ease, f, r.overshoot, r.period);
+  float e = r.useCurve ? r.x->curve.Evaluate(f) : Easing::Evaluate(r.ease, f, r.overshoot, r.period);
   float inc = r.loopType == LoopType::Incremental ? static_cast<float>(loopIndex) : 0.0f;
 
   auto lerped = [&] {
@@ -566,15 +577,15 @@ void Tweener::ApplyAt(uint32_t slot, float fraction, int loopIndex) {
   switch (r.kind) {
     case TweenKind::Typed: write(lerped()); break;
     case TweenKind::FloatFn:
-      if (r.setFloat) r.setFloat(lerped().v[0]);
+      if (r.x->setFloat) r.x->setFloat(lerped().v[0]);
       break;
     case TweenKind::VectorFn:
-      if (r.setVector) r.setVector(lerped().AsVector3());
+      if (r.x->setVector) r.x->setVector(lerped().AsVector3());
       break;
     case TweenKind::ColorFn:
-      if (r.setColor) r.setColor(lerped().AsColor());
+      if (r.x->setColor) r.x->setColor(lerped().AsColor());
       break;
-    case TweenKind::Path: write(TweenValue::Of(r.path.Evaluate(e))); break;
+    case TweenKind::Path: write(TweenValue::Of(r.x->path.Evaluate(e))); break;
     case TweenKind::Punch: {
       float w = PunchWave(Mathf::Clamp01(e), r.vibrato, r.elasticity);
       Vector3 base = r.start.AsVector3();
@@ -644,12 +655,12 @@ void Tweener::SequenceGoto(uint32_t slot, float local, bool backwards) {
   TweenRecord& seq = At(slot);
   float prev = seq.lastLocal;
   seq.lastLocal = local;
-  size_t n = seq.items.size();
+  size_t n = seq.x->items.size();
   bool reverse = local < prev;
   for (size_t k = 0; k < n; ++k) {
     size_t idx = reverse ? n - 1 - k : k;
     if (At(slot).state != TweenState::Active) return;
-    TweenSequenceItem& item = At(slot).items[idx];
+    TweenSequenceItem& item = At(slot).x->items[idx];
     if (item.child == kNoSlot) {
       if (!backwards && !reverse && prev < item.start && item.start <= local) {
         ++callbackDepth_;
@@ -671,8 +682,8 @@ void Tweener::SequenceGoto(uint32_t slot, float local, bool backwards) {
 
 void Tweener::Rewind(uint32_t slot) {
   TweenRecord& seq = At(slot);
-  for (size_t k = seq.items.size(); k > 0; --k) {
-    TweenSequenceItem& item = At(slot).items[k - 1];
+  for (size_t k = seq.x->items.size(); k > 0; --k) {
+    TweenSequenceItem& item = At(slot).x->items[k - 1];
     if (item.child == kNoSlot) continue;
     TweenRecord& c = At(item.child);
     if (c.started && TargetAlive(c)) {
@@ -701,7 +712,8 @@ bool Tweener::Goto(uint32_t slot, double t, bool child) {
   if (t < 0.0) t = 0.0;
   // Frame steps add up with rounding; a hair short of a loop's end counts as the end.
   const double eps = 1e-6;
-  int reached = static_cast<int>(std::floor(t / d + eps));
+  const double q = t / d;  // loops run so far
+  int reached = static_cast<int>(std::floor(q + eps));
   bool done = loops >= 0 && reached >= loops;
   int cycle;
   float frac;
@@ -711,14 +723,14 @@ bool Tweener::Goto(uint32_t slot, double t, bool child) {
     frac = 1.0f;
     t = d * loops;
   } else {
-    double local = t - reached * d;
-    if (reached > 0 && local <= eps * d) {
+    double local = q - reached;  // fraction of the current loop
+    if (reached > 0 && local <= eps) {
       // Exactly at the end of a loop: show that loop's end value.
       cycle = reached - 1;
       frac = 1.0f;
     } else {
       cycle = reached;
-      frac = static_cast<float>(Mathf::Clamp01(static_cast<float>(local / d)));
+      frac = Mathf::Clamp01(static_cast<float>(local));
     }
   }
   if (r.completedLoops > reached) r.completedLoops = reached;  // moved back (inside a sequence)
@@ -763,7 +775,7 @@ void Tweener::Finish(uint32_t slot, bool completed) {
   r.completed = completed;
   --activeCount_;
   // Children go with their sequence.
-  for (auto& item : r.items) {
+  if (r.kind == TweenKind::Sequence) for (auto& item : r.x->items) {
     if (item.child == kNoSlot) continue;
     TweenRecord& c = At(item.child);
     if (c.state == TweenState::Active) {
@@ -772,6 +784,7 @@ void Tweener::Finish(uint32_t slot, bool completed) {
     }
   }
   dead_.push_back(slot);
+  compact_ = true;
   if (completed) Invoke(slot, kOnComplete);
   Invoke(slot, kOnKill);
 }

@@ -33,6 +33,7 @@ class Component;
 class Transform;
 class Tweener;
 struct TweenRecord;
+struct TweenExtra;
 struct TweenSequenceItem;
 
 enum class LoopType : uint8_t {
@@ -328,6 +329,7 @@ class Tweener : public Subsystem {
   World& world_;
   uint32_t serial_;
   std::vector<std::unique_ptr<TweenRecord[]>> chunks_;
+  std::vector<std::unique_ptr<TweenExtra[]>> extras_;
   std::vector<uint32_t> free_;     // free slots, last out first
   std::vector<uint32_t> active_;   // top-level tweens and sequences, in creation order
   std::vector<uint32_t> dead_;     // ended, waiting to be released
@@ -336,6 +338,7 @@ class Tweener : public Subsystem {
   int growths_ = 0;
   int callbackDepth_ = 0;
   bool stepping_ = false;
+  bool compact_ = false;  // something ended or joined a sequence since the last reclaim
 };
 
 }  // namespace platform
