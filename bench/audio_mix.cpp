@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <vorbis/vorbisfile.h>
+
+#include <fstream>
+#include <iterator>
+
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/mixer.h"
 
@@ -82,6 +87,57 @@ void BM_Mix32PitchedVoices_Bare(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Mix32PitchedVoices_Bare)->Unit(benchmark::kMillisecond);
+
+// A music track streamed through a voice (decoded as it plays), against decoding the same file
+// with libvorbisfile alone. One iteration is one second of audio.
+std::vector<uint8_t> MusicFile() {
+  std::ifstream in(std::string(BUSYROAD_ASSETS_DIR) + "/sounds/music/Menu.ogg", std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void BM_StreamedMusic_Ours(benchmark::State& state) {
+  auto bytes = MusicFile();
+  std::string error;
+  AudioClipPtr clip = AudioClip::Decode(bytes.data(), bytes.size(), "menu", &error);
+  if (!clip || !clip->streamed()) return state.SkipWithError("no streamed music track");
+  Mixer mixer(kRate);
+  VoiceParams p;
+  p.loop = true;
+  p.group = AudioGroup::Music;
+  mixer.Play(clip, p);
+  std::vector<float> out(kBlock * 2);
+  for (auto _ : state) {
+    for (int done = 0; done < kRate; done += kBlock) {
+      mixer.Render(out.data(), kBlock);
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+}
+BENCHMARK(BM_StreamedMusic_Ours)->Unit(benchmark::kMillisecond);
+
+void BM_StreamedMusic_Bare(benchmark::State& state) {
+  auto bytes = MusicFile();
+  FILE* f = fmemopen(bytes.data(), bytes.size(), "rb");
+  OggVorbis_File vf;
+  if (!f || ov_open(f, &vf, nullptr, 0) != 0) return state.SkipWithError("no music track");
+  const long rate = ov_info(&vf, -1)->rate;
+  for (auto _ : state) {
+    long frames = 0;
+    while (frames < rate * kRate / 48000) {
+      float** pcm;
+      int section;
+      long n = ov_read_float(&vf, &pcm, kBlock, &section);
+      if (n <= 0) {
+        ov_pcm_seek(&vf, 0);
+        continue;
+      }
+      benchmark::DoNotOptimize(pcm[0][0]);
+      frames += n;
+    }
+  }
+  ov_clear(&vf);  // closes f
+}
+BENCHMARK(BM_StreamedMusic_Bare)->Unit(benchmark::kMillisecond);
 
 // Prints ours / bare for each pair after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
