@@ -1,0 +1,426 @@
+#include "playgrounds/render_playground.h"
+#include "playgrounds/render_playground_fx.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/camera/virtual_camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/core/report.h"
+#include "platform/core/world.h"
+#include "platform/physics/collider2d.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_mask.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_shape.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+
+namespace playgrounds {
+
+using namespace platform;
+
+namespace {
+
+std::shared_ptr<Sprite> Art(const char* name, float pixelsPerUnit = 100.0f) {
+  return Sprite::Load(std::string(BUSYROAD_ASSETS_DIR) + "/playground/" + name, pixelsPerUnit);
+}
+
+// A friendly palette.
+constexpr uint32_t kPalette[] = {0xFF5A5F, 0xFFB400, 0x00A699, 0x7B61FF, 0xFF7EB6, 0x3DB2FF, 0x8BD346};
+
+float RoadHeight(float x) { return 1.2f * std::sin(x * 0.23f) + 0.7f * std::sin(x * 0.11f + 1.0f) - 2.6f; }
+
+// World objects that report taps and bounce.
+class TapReporter : public Component {
+ public:
+  bool OnPointerClick(PointerEventData&) override {
+    Report::Event("world_click", {{"name", gameObject().name}});
+    Tween::PunchScale(transform(), {0.2f, 0.2f, 0.0f}, 0.4f);
+    return true;
+  }
+};
+
+// Drives along the road's polyline, tilted with the slope, and loops.
+class RoadDriver : public Component {
+ public:
+  std::vector<Vector2> path;
+  float speed = 3.0f;
+  float lift = 0.72f;
+  void Update() override {
+    if (path.size() < 2) return;
+    distance_ += speed * world().time().deltaTime;
+    float d = distance_;
+    for (size_t i = 1; i < path.size(); ++i) {
+      Vector2 a = path[i - 1], b = path[i];
+      float len = Vector2::Distance(a, b);
+      if (d <= len || i + 1 == path.size()) {
+        float t = len > 0 ? std::min(1.0f, d / len) : 0.0f;
+        Vector2 p = Vector2::Lerp(a, b, t);
+        Vector2 dir = (b - a).Normalized();
+        transform().SetPosition(p + dir.Perpendicular() * lift);
+        transform().SetRotation(std::atan2(dir.y, dir.x) * 57.29578f);
+        if (d > len && i + 1 == path.size()) distance_ = 0.0f;
+        return;
+      }
+      d -= len;
+    }
+  }
+
+ private:
+  float distance_ = 0.0f;
+};
+
+class Drift : public Component {
+ public:
+  float speed = 0.3f;
+  float minX = -30, maxX = 90;
+  void Update() override {
+    Vector3 p = transform().position();
+    p.x += speed * world().time().deltaTime;
+    if (p.x > maxX) p.x = minX;
+    transform().SetPosition(p);
+  }
+};
+
+class Spin : public Component {
+ public:
+  float degreesPerSecond = 20.0f;
+  void Update() override { transform().Rotate(degreesPerSecond * world().time().deltaTime); }
+};
+
+class Twinkle : public Component {
+ public:
+  float phase = 0.0f;
+  void Update() override {
+    auto* sr = GetComponent<SpriteRenderer>();
+    float t = static_cast<float>(world().time().time);
+    sr->color.a = 0.55f + 0.45f * std::sin(t * 2.5f + phase);
+  }
+};
+
+class GaugeSweep : public Component {
+ public:
+  void Update() override {
+    auto* img = GetComponent<Image>();
+    float t = static_cast<float>(world().time().time);
+    img->fillAmount = 0.5f + 0.5f * std::sin(t * 1.3f);
+  }
+};
+
+SpriteRenderer* AddSprite(World& w, const char* name, std::shared_ptr<Sprite> s, Vector2 at, float scale,
+                          int order, Color tint = Color::white()) {
+  GameObject* go = w.CreateGameObject(name);
+  go->transform().SetPosition(at);
+  go->transform().SetLocalScale({scale, scale, 1.0f});
+  auto* r = go->AddComponent<SpriteRenderer>();
+  r->sprite = std::move(s);
+  r->sortingOrder = order;
+  r->color = tint;
+  return r;
+}
+
+Text* AddLabel(Transform* parent, const char* text, float size, Color color = Color::white()) {
+  RectTransform* rt = CreateUIElement("Label", parent);
+  rt->Stretch(10, 10, 10, 16);
+  Text* t = rt->gameObject().AddComponent<Text>();
+  t->text = text;
+  t->fontSize = size;
+  t->alignment = TextAnchor::MiddleCenter;
+  t->color = color;
+  t->outlineColor = Color::FromHex(0x2B2D42, 0.85f);
+  t->outlineWidth = 3.0f;
+  return t;
+}
+
+Button* AddButton(Transform* parent, const char* name, const char* label, std::shared_ptr<Sprite> art,
+                  Color tint, Vector2 pos, Vector2 size) {
+  RectTransform* rt = CreateUIElement(name, parent);
+  rt->SetAnchor({0, 0});
+  rt->pivot = {0, 0};
+  rt->anchoredPosition = pos;
+  rt->sizeDelta = size;
+  auto* img = rt->gameObject().AddComponent<Image>();
+  img->sprite = std::move(art);
+  img->color = tint;
+  auto* b = rt->gameObject().AddComponent<Button>();
+  std::string n = name;
+  b->onClick += [n] { Report::Event("button_click", {{"name", n}}); };
+  if (label) AddLabel(&rt->transform(), label, 54);
+  return b;
+}
+
+void BuildWorld(World& w, GameObject*& car, VirtualCamera*& follow, VirtualCamera*& overview,
+                ParticleSystem*& fountain) {
+  RandomSource rng(7);
+  auto rnd = [&](float a, float b) { return rng.Range(a, b); };
+
+  GameObject* camGo = w.CreateGameObject("Main Camera");
+  camGo->tag = "MainCamera";
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->orthographicSize = 5.0f;
+  cam->backgroundColor = Color::FromHex(0x8FD8FF);
+  camGo->AddComponent<CameraBrain>();
+
+  // Sky: sun, clouds, stars.
+  // The sun rides with the camera, so it is always in the sky.
+  auto sun = AddSprite(w, "Sun", Art("sun.svg"), {0, 0}, 0.8f, -20);
+  sun->transform().SetParent(&camGo->transform(), false);
+  sun->transform().SetLocalPosition({1.8f, 2.9f, 0.0f});
+  sun->gameObject().AddComponent<Spin>()->degreesPerSecond = 12.0f;
+  sun->gameObject().AddComponent<CircleCollider2D>(1.0f);
+  sun->gameObject().AddComponent<TapReporter>();
+  auto cloudArt = Art("cloud.svg");
+  for (int i = 0; i < 14; ++i) {
+    auto* c = AddSprite(w, "Cloud", cloudArt, {rnd(-28, 88), rnd(1.2f, 5.0f)}, rnd(0.6f, 1.1f), -18);
+    c->gameObject().AddComponent<Drift>()->speed = rnd(0.15f, 0.5f);
+  }
+  auto starArt = Art("star.svg");
+  for (int i = 0; i < 110; ++i) {
+    Color tint = Color::FromHex(kPalette[i % 7]);
+    auto* s = AddSprite(w, "Star", starArt, {rnd(-28, 88), rnd(5.5f, 12.0f)}, rnd(0.12f, 0.3f), -19, tint);
+    s->gameObject().AddComponent<Twinkle>()->phase = rnd(0, 6.28f);
+  }
+
+  // The road: a hilly sprite shape with an asphalt edge, and its collider.
+  GameObject* roadGo = w.CreateGameObject("Road");
+  auto* road = roadGo->AddComponent<SpriteShapeRenderer>();
+  for (float x = -30.0f; x <= 90.0f; x += 5.0f) {
+    int i = road->spline.GetPointCount();
+    road->spline.AddPoint({x, RoadHeight(x)});
+    float slope = (RoadHeight(x + 0.01f) - RoadHeight(x - 0.01f)) / 0.02f;
+    road->spline.SetTangentMode(i, ShapeTangentMode::Continuous);
+    road->spline.SetLeftTangent(i, Vector2{-1.6f, -1.6f * slope});
+    road->spline.SetRightTangent(i, Vector2{1.6f, 1.6f * slope});
+  }
+  road->baseY = -14.0f;
+  road->fillColor = Color::FromHex(0x7CCB5B);
+  road->edgeSprite = Art("road_edge.svg");
+  road->edgeWidth = 0.9f;
+  road->edgeTileLength = 3.0f;
+  road->sortingOrder = 0;
+  std::vector<Vector2> path = road->GetColliderPoints();
+  roadGo->AddComponent<EdgeCollider2D>()->SetPoints(path);
+  roadGo->AddComponent<TapReporter>();
+
+  // Trees behind the road, flowers in the grass below it.
+  auto treeArt = Art("tree.svg");
+  for (int i = 0; i < 36; ++i) {
+    float x = -28.0f + i * 3.3f + rnd(-0.8f, 0.8f);
+    float s = rnd(0.7f, 1.2f);
+    auto* t = AddSprite(w, "Tree", treeArt, {x, RoadHeight(x) + 0.95f * s + 0.2f}, s, -5);
+    t->gameObject().AddComponent<BoxCollider2D>(Vector2{1.5f, 2.3f});
+    t->gameObject().AddComponent<TapReporter>();
+  }
+  auto flowerArt = Art("flower.svg");
+  for (int i = 0; i < 150; ++i) {
+    float x = rnd(-28.0f, 88.0f);
+    Color tint = Color::FromHex(kPalette[i % 7]);
+    AddSprite(w, "Flower", flowerArt, {x, RoadHeight(x) - 1.3f - rnd(0.0f, 3.5f)}, rnd(0.35f, 0.6f), 5, tint);
+  }
+
+  // A round window onto a night sky: the picture shows only inside the mask.
+  GameObject* maskGo = w.CreateGameObject("WindowMask");
+  maskGo->transform().SetPosition({16.0f, RoadHeight(16.0f) + 3.4f});
+  maskGo->transform().SetLocalScale({0.9f, 0.9f, 1.0f});
+  maskGo->AddComponent<SpriteMask>()->sprite = Art("mask_circle.svg");
+  auto* view = AddSprite(w, "NightSky", Art("window_view.svg"), {16.0f, RoadHeight(16.0f) + 3.4f}, 1.2f, -4);
+  view->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+  view->gameObject().AddComponent<Drift>()->speed = 0.0f;
+  auto* ring = AddSprite(w, "Porthole", Art("porthole.svg"), {16.0f, RoadHeight(16.0f) + 3.4f}, 0.9f, -3);
+  ring->gameObject().AddComponent<CircleCollider2D>(1.2f);
+  ring->gameObject().AddComponent<TapReporter>();
+
+  // The car.
+  auto* carSr = AddSprite(w, "Car", Art("car.svg"), {0, 0}, 0.6f, 10, Color::FromHex(0xFF5A5F));
+  car = &carSr->gameObject();
+  car->AddComponent<BoxCollider2D>(Vector2{3.0f, 1.6f});
+  car->AddComponent<TapReporter>();
+  auto* driver = car->AddComponent<RoadDriver>();
+  driver->path = path;
+
+  // The star fountain.
+  fountain = AddStarFountain(w, {10.0f, RoadHeight(10.0f) - 1.0f}, starArt);
+
+  // Two virtual cameras: one rides with the car, one looks over the valley.
+  GameObject* followGo = w.CreateGameObject("FollowCam");
+  follow = followGo->AddComponent<VirtualCamera>();
+  follow->lens.orthographicSize = 4.5f;
+  follow->SetFollow(&car->transform());
+  auto* framing = followGo->AddComponent<CameraFraming>();
+  framing->screenX = 0.4f;
+  framing->screenY = 0.45f;
+  follow->SetPriority(20);
+  GameObject* wideGo = w.CreateGameObject("OverviewCam");
+  wideGo->transform().SetPosition({14.0f, 1.5f, 0.0f});
+  overview = wideGo->AddComponent<VirtualCamera>();
+  overview->lens.orthographicSize = 8.0f;
+  overview->SetPriority(10);
+}
+
+void BuildCanvas(World& w, GameObject* car, VirtualCamera* follow, VirtualCamera* overview,
+                 ParticleSystem* fountain) {
+  GameObject* canvasGo = w.CreateGameObject("Canvas");
+  auto* canvas = canvasGo->AddComponent<Canvas>();
+  auto* scaler = canvasGo->AddComponent<CanvasScaler>();
+  scaler->referenceResolution = {1920, 1080};
+  scaler->matchWidthOrHeight = 0.5f;
+  Transform* root = &canvas->transform();
+  auto buttonArt = Art("button.svg");
+  auto roundArt = Art("round.svg");
+  auto starArt = Art("star.svg");
+  auto panelArt = Art("panel.svg");
+
+  // Title.
+  RectTransform* title = CreateUIElement("Title", root);
+  title->SetAnchor({0, 1});
+  title->pivot = {0, 1};
+  title->anchoredPosition = {40, -30};
+  title->sizeDelta = {720, 130};
+  title->gameObject().AddComponent<Image>()->sprite = panelArt;
+  Text* titleText = AddLabel(&title->transform(), "Busy Road Playground", 62, Color::FromHex(0xFF7043));
+  titleText->outlineColor = Color::white();
+
+  // Buttons along the bottom.
+  AddButton(root, "Honk", "Honk!", buttonArt, Color::FromHex(0xFF7043), {60, 60}, {300, 150})
+      ->onClick += [car] { Tween::PunchScale(car->transform(), {0.25f, 0.25f, 0}, 0.5f); };
+  auto wide = std::make_shared<bool>(false);
+  AddButton(root, "Camera", "Camera", buttonArt, Color::FromHex(0x3DB2FF), {400, 60}, {300, 150})
+      ->onClick += [follow, overview, wide] {
+    *wide = !*wide;
+    follow->SetPriority(*wide ? 5 : 20);
+    overview->SetPriority(10);
+  };
+  AddButton(root, "Stars", "Stars", buttonArt, Color::FromHex(0x7B61FF), {740, 60}, {300, 150})
+      ->onClick += [fountain] { BurstStars(fountain, 60); };
+
+  // Colour toggles for the car, top right.
+  RectTransform* toggles = CreateUIElement("CarColours", root);
+  toggles->SetAnchor({1, 1});
+  toggles->pivot = {1, 1};
+  toggles->anchoredPosition = {-40, -30};
+  toggles->sizeDelta = {420, 140};
+  auto* row = toggles->gameObject().AddComponent<HorizontalLayoutGroup>();
+  row->spacing = 20;
+  row->childAlignment = TextAnchor::MiddleRight;
+  auto* group = toggles->gameObject().AddComponent<ToggleGroup>();
+  const uint32_t colours[] = {0xFF5A5F, 0x00A699, 0xFFB400};
+  const char* names[] = {"Red", "Green", "Yellow"};
+  for (int i = 0; i < 3; ++i) {
+    RectTransform* t = CreateUIElement(names[i], &toggles->transform());
+    t->sizeDelta = {120, 120};
+    auto* img = t->gameObject().AddComponent<Image>();
+    img->sprite = roundArt;
+    img->color = Color::FromHex(colours[i]);
+    RectTransform* mark = CreateUIElement("Check", &t->transform());
+    mark->Stretch(24, 24, 24, 24);
+    auto* markImg = mark->gameObject().AddComponent<Image>();
+    markImg->sprite = starArt;
+    markImg->raycastTarget = false;
+    auto* toggle = t->gameObject().AddComponent<Toggle>();
+    toggle->graphic = markImg;
+    toggle->SetGroup(group);
+    std::string n = names[i];
+    Color c = Color::FromHex(colours[i]);
+    toggle->onValueChanged += [n, c, car](bool on) {
+      if (!on) return;
+      Report::Event("button_click", {{"name", "Colour" + n}});
+      car->GetComponent<SpriteRenderer>()->color = c;
+    };
+    toggle->SetIsOn(i == 0, false);
+  }
+
+  // A gauge that fills round and round.
+  RectTransform* gauge = CreateUIElement("Gauge", root);
+  gauge->SetAnchor({1, 1});
+  gauge->pivot = {1, 1};
+  gauge->anchoredPosition = {-40, -190};
+  gauge->sizeDelta = {150, 150};
+  auto* back = gauge->gameObject().AddComponent<Image>();
+  back->sprite = roundArt;
+  back->color = Color::FromHex(0xFFFFFF, 0.6f);
+  RectTransform* fillRt = CreateUIElement("Fill", &gauge->transform());
+  fillRt->Stretch(18, 18, 18, 18);
+  auto* fill = fillRt->gameObject().AddComponent<Image>();
+  fill->color = Color::FromHex(0x8BD346);
+  fill->type = Image::Type::Filled;
+  fill->fillMethod = Image::FillMethod::Radial360;
+  fill->fillOrigin = 2;
+  fill->raycastTarget = false;
+  fillRt->gameObject().AddComponent<GaugeSweep>();
+
+  // A scroll view of colourful stickers, bottom right.
+  RectTransform* viewRt = CreateUIElement("StickerView", root);
+  viewRt->SetAnchor({1, 0});
+  viewRt->pivot = {1, 0};
+  viewRt->anchoredPosition = {-60, 90};
+  viewRt->sizeDelta = {720, 190};
+  auto* viewImg = viewRt->gameObject().AddComponent<Image>();
+  viewImg->sprite = panelArt;
+  viewRt->gameObject().AddComponent<RectMask2D>();
+  auto* scroll = viewRt->gameObject().AddComponent<ScrollRect>();
+  scroll->vertical = false;
+  RectTransform* content = CreateUIElement("Content", &viewRt->transform());
+  content->SetAnchors({0, 0}, {0, 1});
+  content->pivot = {0, 0.5f};
+  content->sizeDelta = {100, 0};
+  auto* list = content->gameObject().AddComponent<HorizontalLayoutGroup>();
+  list->padding = {20, 20, 20, 20};
+  list->spacing = 20;
+  list->childAlignment = TextAnchor::MiddleLeft;
+  list->fitToContent = true;
+  scroll->content = content;
+  for (int i = 0; i < 14; ++i) {
+    std::string name = "Sticker" + std::to_string(i + 1);
+    RectTransform* item = CreateUIElement(name.c_str(), &content->transform());
+    item->sizeDelta = {140, 140};
+    auto* img = item->gameObject().AddComponent<Image>();
+    img->sprite = i % 2 ? starArt : roundArt;
+    img->color = Color::FromHex(kPalette[i % 7]);
+    img->preserveAspect = true;
+    auto* b = item->gameObject().AddComponent<Button>();
+    b->onClick += [name] { Report::Event("button_click", {{"name", name}}); };
+    if (i % 2 == 0) AddLabel(&item->transform(), std::to_string(i + 1).c_str(), 56);
+  }
+  // Its scrollbar.
+  RectTransform* barRt = CreateUIElement("StickerScrollbar", root);
+  barRt->SetAnchor({1, 0});
+  barRt->pivot = {1, 0};
+  barRt->anchoredPosition = {-60, 50};
+  barRt->sizeDelta = {720, 28};
+  auto* barImg = barRt->gameObject().AddComponent<Image>();
+  barImg->color = Color::FromHex(0xFFFFFF, 0.5f);
+  RectTransform* handle = CreateUIElement("Handle", &barRt->transform());
+  auto* handleImg = handle->gameObject().AddComponent<Image>();
+  handleImg->color = Color::FromHex(0xFF7EB6);
+  handleImg->raycastTarget = false;
+  auto* bar = barRt->gameObject().AddComponent<Scrollbar>();
+  bar->handleRect = handle;
+  bar->targetGraphic = handleImg;
+  scroll->horizontalScrollbar = bar;
+}
+
+void BuildRenderPlayground(World& w) {
+  GameObject* car = nullptr;
+  VirtualCamera* follow = nullptr;
+  VirtualCamera* overview = nullptr;
+  ParticleSystem* fountain = nullptr;
+  BuildWorld(w, car, follow, overview, fountain);
+  BuildCanvas(w, car, follow, overview, fountain);
+}
+
+}  // namespace
+
+void RegisterRenderPlayground() { Registry::RegisterScene("RenderPlayground", BuildRenderPlayground); }
+
+}  // namespace playgrounds

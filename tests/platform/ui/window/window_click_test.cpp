@@ -1,0 +1,202 @@
+// The real game binary in a real window under Xvfb: xdotool clicks the playground's Honk button
+// and drags across its sticker strip; the run's report must hold the button's event, and the
+// recorded pointer stream the drag. Skips when Xvfb or xdotool is not installed.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool OnPath(const char* tool) {
+  std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+// Starts a program with extra environment entries; returns its pid (or -1).
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            const std::string& logFile) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  for (auto& e : extraEnv) env.push_back(e);
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&fa, 1, 2);
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  return rc == 0 ? pid : -1;
+}
+
+// Waits for a child up to a deadline; returns its exit status, or -1 when it is still running.
+int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    int status = 0;
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    std::this_thread::sleep_for(50ms);
+  }
+  return -1;
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  if (WaitFor(pid, 3000ms) < 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+}
+
+// Runs a shell command and returns its standard output.
+std::string Capture(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+struct XvfbGuard {
+  pid_t pid = -1;
+  ~XvfbGuard() { Stop(pid); }
+};
+struct GameGuard {
+  pid_t pid = -1;
+  ~GameGuard() { Stop(pid); }
+};
+
+TEST(WindowUnderXvfb, AMouseClickOnAButtonReachesTheReportAndADragTheRecording) {
+  if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  const char* bin = std::getenv("BUSYROAD_BINARY");
+  std::string binary = bin && *bin ? bin : BUSYROAD_BINARY;
+  ASSERT_TRUE(fs::exists(binary)) << binary;
+
+  fs::path dir = fs::temp_directory_path() / ("busyroad_window_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+
+  // A display nobody uses.
+  int display = 0;
+  for (int n = 90; n < 190; ++n) {
+    if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+        !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+      display = n;
+      break;
+    }
+  }
+  ASSERT_NE(display, 0) << "no free X display";
+  const std::string disp = ":" + std::to_string(display);
+  XvfbGuard xvfb;
+  xvfb.pid = Spawn({"Xvfb", disp, "-screen", "0", "1600x900x24", "-nolisten", "tcp"}, {},
+                   (dir / "xvfb.log").string());
+  ASSERT_GT(xvfb.pid, 0);
+  for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); ++i) {
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(fs::exists("/tmp/.X11-unix/X" + std::to_string(display))) << "Xvfb did not start";
+
+  const std::string report = (dir / "report.json").string();
+  const std::string recording = (dir / "pointers.txt").string();
+  GameGuard game;
+  game.pid = Spawn({binary, "--scene", "RenderPlayground", "--seconds", "7", "--size", "1280x720",
+                    "--report", report, "--record-input", recording},
+                   {"DISPLAY=" + disp, "SDL_AUDIODRIVER=dummy"}, (dir / "game.log").string());
+  ASSERT_GT(game.pid, 0);
+
+  const std::string x = "DISPLAY=" + disp + " xdotool ";
+  std::string window;
+  for (int i = 0; i < 100 && window.empty(); ++i) {
+    window = Capture(x + "search --name 'Busy Road' 2>/dev/null | head -n 1");
+    if (window.empty()) std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_FALSE(window.empty()) << "the game's window did not appear";
+  std::this_thread::sleep_for(1500ms);  // let the scene build and draw a few frames
+
+  // The Honk button: 300 x 150 canvas units at (60, 60) from the lower left, at 2/3 scale on a
+  // 1280 x 720 window: its centre is at (140, 630) from the window's top left.
+  std::system((x + "mousemove --window " + window + " 140 630 click 1").c_str());
+  std::this_thread::sleep_for(400ms);
+  // A drag from right to left across the sticker strip (y 600 from the top).
+  std::system((x + "mousemove --window " + window + " 1150 600 mousedown 1").c_str());
+  for (int step = 1; step <= 10; ++step) {
+    std::system((x + "mousemove --window " + window + " " + std::to_string(1150 - 30 * step) +
+                 " 600").c_str());
+    std::this_thread::sleep_for(30ms);
+  }
+  std::system((x + "mouseup 1").c_str());
+
+  int rc = WaitFor(game.pid, 20000ms);
+  ASSERT_EQ(rc, 0) << "the game did not finish cleanly; see " << (dir / "game.log").string();
+  game.pid = -1;
+
+  std::ifstream in(report);
+  ASSERT_TRUE(in) << report;
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(j.is_discarded());
+  int honks = 0;
+  for (auto& ev : j["events"]) {
+    for (auto& [key, value] : ev.items()) {
+      if (value.is_string() && value.get<std::string>() == "Honk") ++honks;
+    }
+  }
+  EXPECT_EQ(honks, 1) << j["events"].dump();
+
+  // The recording holds the click and then the drag: a press, moves leftwards, a release.
+  std::ifstream rec(recording);
+  ASSERT_TRUE(rec) << recording;
+  std::string line;
+  int downs = 0, ups = 0, moves = 0;
+  double firstMoveX = -1, lastMoveX = -1;
+  while (std::getline(rec, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream ls(line);
+    double t, px, py;
+    std::string kind;
+    int id;
+    ls >> t >> kind >> id >> px >> py;
+    if (kind == "down") ++downs;
+    if (kind == "up") ++ups;
+    if (kind == "move") {
+      ++moves;
+      if (firstMoveX < 0) firstMoveX = px;
+      lastMoveX = px;
+    }
+  }
+  EXPECT_EQ(downs, 2);
+  EXPECT_EQ(ups, 2);
+  EXPECT_GE(moves, 5);
+  EXPECT_LT(lastMoveX, firstMoveX);
+  fs::remove_all(dir);
+}
+
+}  // namespace
