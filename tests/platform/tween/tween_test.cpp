@@ -217,6 +217,67 @@ TEST_F(TweenTest, SequenceLoopsReplayFromTheStart) {
   EXPECT_NEAR(go->transform().position().x, 0.0f, 1e-4f);
 }
 
+TEST_F(TweenTest, YoyoSequenceRunsBackwardsAndSequencesNest) {
+  GameObject* go = Make("box");
+  Sequence seq = Tween::NewSequence();
+  seq.Append(Tween::MoveX(go->transform(), 2.0f, 0.5f).SetEase(Ease::Linear))
+      .Append(Tween::MoveY(go->transform(), 2.0f, 0.5f).SetEase(Ease::Linear))
+      .SetLoops(2, LoopType::Yoyo);
+  const Vector3 expected[] = {{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {2, 2, 0},   // forwards
+                              {2, 1, 0}, {2, 0, 0}, {1, 0, 0}, {0, 0, 0}};  // and back
+  for (const Vector3& e : expected) {
+    Frames(5, 0.05f);  // 0.25 s
+    EXPECT_NEAR(go->transform().position().x, e.x, 1e-4f) << world.time().time;
+    EXPECT_NEAR(go->transform().position().y, e.y, 1e-4f) << world.time().time;
+  }
+  Frames(20, 0.05f);
+  EXPECT_NEAR(go->transform().position().x, 0.0f, 1e-4f);  // ended there: the second loop runs back
+
+  GameObject* other = Make("other");
+  int innerDone = 0, innerCalls = 0, outerDone = 0;
+  Sequence inner = Tween::NewSequence();
+  inner.Append(Tween::MoveX(other->transform(), 1.0f, 0.5f))
+      .AppendCallback([&] { ++innerCalls; })
+      .OnComplete([&] { ++innerDone; });
+  Sequence outer = Tween::NewSequence();
+  outer.Append(inner).Append(Tween::MoveX(other->transform(), 3.0f, 0.5f)).OnComplete([&] { ++outerDone; });
+  Frames(7);
+  EXPECT_EQ(innerCalls, 1);
+  EXPECT_EQ(innerDone, 1);
+  EXPECT_GT(other->transform().position().x, 1.0f);
+  Frames(5);
+  EXPECT_EQ(other->transform().position().x, 3.0f);
+  EXPECT_EQ(outerDone, 1);
+  EXPECT_EQ(innerCalls, 1);
+}
+
+TEST_F(TweenTest, CallbacksMayKillAndMakeTweensWhileTweensStep) {
+  GameObject* a = Make("a");
+  GameObject* b = Make("b");
+  int madeSteps = 0;
+  Tween::MoveX(a->transform(), 1.0f, 0.2f).OnComplete([&] {
+    Tween::Kill(b);  // later in this very step
+    Tween::Value(0.0f, 1.0f, 1.0f, [&](float) { ++madeSteps; });
+  });
+  Tween::MoveX(b->transform(), 1.0f, 1.0f).SetEase(Ease::Linear);
+  Frames(2);
+  float bx = b->transform().position().x;
+  EXPECT_NEAR(bx, 0.1f, 1e-4f);  // the kill came before b's step in the same frame
+  EXPECT_EQ(madeSteps, 0);       // made in a callback: moves from the next frame
+  Frames(3);
+  EXPECT_EQ(b->transform().position().x, bx);
+  EXPECT_EQ(madeSteps, 3);
+  // A tween that kills itself from its own update.
+  TweenHandle self;
+  int updates = 0;
+  self = Tween::Value(0.0f, 1.0f, 1.0f, [&](float) {
+    if (++updates == 2) self.Kill();
+  });
+  Frames(5);
+  EXPECT_EQ(updates, 2);
+  EXPECT_FALSE(self.IsActive());
+}
+
 TEST_F(TweenTest, TweenInASequenceBelongsToIt) {
   GameObject* go = Make("box");
   auto inner = Tween::MoveX(go->transform(), 5.0f, 1.0f);
