@@ -5,6 +5,7 @@
 #include "platform/audio/audio_module.h"
 #include "platform/input/input_module.h"
 #include "platform/render/render_module.h"
+#include "platform/ui/ui_module.h"
 
 namespace platform {
 
@@ -12,6 +13,7 @@ void InstallEngineModules() {
   // Each engine area that needs the application's life adds its module here.
   InstallAppModule(MakeRenderModule());
   InstallAppModule(MakeInputModule());
+  InstallAppModule(MakeUiModule());
   InstallAppModule(MakeAudioModule());
   InstallAppModule(MakeAssetsModule());
   InstallAppModule(MakeSkeletonViewerModule());
