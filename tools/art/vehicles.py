@@ -182,6 +182,30 @@ class Vehicle:
             f.write(compact_json(out) + "\n")
 
 
+class Scaled:
+    """Draws into a sprite with every length multiplied by k (for a vehicle sized up as a whole)."""
+
+    def __init__(self, sprite, k):
+        self.s, self.k = sprite, k
+
+    def _p(self, pts):
+        return [(x * self.k, y * self.k) for x, y in pts]
+
+    def line(self, pts, color, w, **kw):
+        self.s.line(self._p(pts), color, w * self.k, **kw)
+
+    def poly(self, pts, fill, r=0.12, **kw):
+        self.s.poly(self._p(pts), fill, r * self.k, **kw)
+
+    def rect(self, x0, y0, x1, y1, fill, r=0.1, **kw):
+        k = self.k
+        self.s.rect(x0 * k, y0 * k, x1 * k, y1 * k, fill, r * k, **kw)
+
+    def ellipse(self, cx, cy, rx, ry, fill, **kw):
+        k = self.k
+        self.s.ellipse(cx * k, cy * k, rx * k, ry * k, fill, **kw)
+
+
 def compact_json(obj):
     """Indented JSON with short number lists kept on one line."""
     import re
@@ -428,7 +452,7 @@ def tractor():
     v = Vehicle("Tractor", "Tractors", {"primary": P["green"], "secondary": P["yellow"], "accent": P["dark"]})
     s = v.body
     v.add_wheel(-1.0, 0.25, 0.85, key="wheel_rear", rim=P["yellow"], style="tractor")
-    v.add_wheel(1.4, 0, 0.5, key="wheel_front", rim=P["yellow"], style="tractor")
+    v.add_wheel(1.4, -0.1, 0.5, key="wheel_front", rim=P["yellow"], style="tractor")
     # Open cab frame (the driver sits in front of the back wall).
     s.rect(-1.75, 0.7, -0.1, 0.95, P["green"], r=0.08)
     s.rect(-1.55, 0.9, -1.4, 2.3, P["dark"], r=0.05)
@@ -740,7 +764,7 @@ def lego_car():
     v = Vehicle("LegoCar", "Lightweight", {"primary": P["yellow"], "secondary": P["red"], "accent": P["blue"]})
     s = v.body
     v.add_wheel(-1.35, 0, 0.5, rim=P["red"])
-    v.add_wheel(1.45, 0, 0.55, rim=P["red"])
+    v.add_wheel(1.45, 0.05, 0.55, rim=P["red"])
     # A racer built from bricks: square blocks with studs on top.
     def brick(x0, y0, x1, y1, c):
         s.rect(x0, y0, x1, y1, c, r=0.05)
@@ -767,9 +791,10 @@ def lego_car():
 
 def bike():
     v = Vehicle("Bike", "Lightweight", {"primary": P["orange"], "secondary": P["dark"], "accent": P["steel"]})
-    s = v.body
-    v.add_wheel(-0.85, 0, 0.45, rim=P["orange"], style="bike")
-    v.add_wheel(0.85, 0, 0.45, rim=P["orange"], style="bike")
+    s = Scaled(v.body, 1.3)  # a motorbike sized for a child rider
+    K = 1.3
+    v.add_wheel(-0.85 * K, 0, 0.45 * K, rim=P["orange"], style="bike")
+    v.add_wheel(0.85 * K, 0, 0.45 * K, rim=P["orange"], style="bike")
     s.line([(0.85, 0.0), (0.55, 0.95)], P["steel"], 0.09)  # front fork
     s.line([(-0.85, 0.0), (-0.2, 0.45)], P["steel"], 0.09)  # swing arm
     s.line([(0.55, 0.95), (0.35, 1.2)], P["dark"], 0.07)  # handlebar
@@ -780,10 +805,10 @@ def bike():
     s.poly([(-1.2, 0.55), (-0.75, 0.68), (-0.55, 0.82), (-1.15, 0.75)], P["orange"], r=0.08)  # rear fender
     s.line([(-0.3, 0.2), (-1.1, 0.3)], P["grey"], 0.08)  # exhaust
     s.ellipse(0.62, 0.88, 0.07, 0.09, "#FFF4B0", sw=DETAIL)
-    v.seat = (-0.35, 0.9)
+    v.seat = (-0.35 * K, 0.9 * K)
     v.driver.update({"z": 1, "pose": "moto"})
-    v.points = {"handlebar": (0.4, 1.21)}
-    v.exit = (-0.6, -0.45)
+    v.points = {"handlebar": (0.4 * K, 1.21 * K)}
+    v.exit = (-0.6 * K, -0.45 * K)
     return v
 
 

@@ -148,9 +148,74 @@ bool ReadJson(const fs::path& p, json& out) {
   return true;
 }
 
-// Draws a vehicle so that chassis point (0, 0) lands at pixel (ox, oy), ppu pixels per unit.
-void DrawVehicle(SDL_Surface* dst, const fs::path& dir, const json& v, int ox, int oy, double ppu) {
+// A figure in its setup pose without rotations (enough to see where a seat puts the head),
+// hip at pixel (hx, hy). Legs are left out: seated, they are behind the body.
+void DrawSeatedFigure(SDL_Surface* dst, const fs::path& skeletonFile, int hx, int hy, double ppu) {
+  json sk;
+  std::ifstream in(skeletonFile);
+  if (!in) return;
+  try {
+    sk = json::parse(in);
+  } catch (...) {
+    return;
+  }
+  std::map<std::string, std::pair<double, double>> world;  // bone -> position relative to the hip
+  double hipY = 0;
+  for (const auto& b : sk["bones"]) {
+    std::string name = b["name"];
+    if (name == "hip") hipY = b.value("y", 0.0);
+    double x = b.value("x", 0.0), y = b.value("y", 0.0);
+    if (b.contains("parent")) {
+      auto [px, py] = world[b["parent"].get<std::string>()];
+      x += px;
+      y += py;
+    }
+    world[name] = {x, y};
+  }
+  const json& skin = sk["skins"]["original"];
+  for (const auto& slot : sk["slots"]) {
+    std::string name = slot["name"], bone = slot["bone"];
+    if (!slot.contains("attachment") || name.rfind("thigh", 0) == 0 || name.rfind("shin", 0) == 0) continue;
+    std::string att = slot["attachment"];
+    if (!skin.contains(name) || !skin[name].contains(att)) continue;
+    const json& a = skin[name][att];
+    double w = a.value("width", 1.0), h = a.value("height", 1.0);
+    double px = a.value("pivot", json::array({0.5, 0.5}))[0], py = a.value("pivot", json::array({0.5, 0.5}))[1];
+    auto [bx, by] = world[bone];
+    by -= hipY;
+    double x0 = bx + a.value("x", 0.0) - px * w, y1 = by + a.value("y", 0.0) - py * h + h;
+    Surface img = LoadSvg(skeletonFile.parent_path() / a["image"].get<std::string>(),
+                          std::max(1, int(w * ppu)), std::max(1, int(h * ppu)));
+    if (img) Blit(img.get(), dst, hx + int(std::lround(x0 * ppu)), hy - int(std::lround(y1 * ppu)));
+  }
+}
+
+// Draws a vehicle so that chassis point (0, 0) lands at pixel (ox, oy), ppu pixels per unit,
+// with a driver (and passengers) from assets/skeletons when `riders` is given.
+void DrawVehicle(SDL_Surface* dst, const fs::path& dir, const json& v, int ox, int oy, double ppu,
+                 const fs::path& riders = {}) {
+  auto drawRiders = [&](bool front) {
+    if (riders.empty() || !v.contains("driver")) return;
+    const json& d = v["driver"];
+    if ((d.value("z", -1.0) > 0) != front) return;
+    std::string figure = d.value("pose", "") == "moto" ? "Pellin" : "Brom";
+    DrawSeatedFigure(dst, riders / figure / (figure + ".skeleton.json"),
+                     ox + int(std::lround(double(d["seat"][0]) * ppu)), oy - int(std::lround(double(d["seat"][1]) * ppu)), ppu);
+    if (front) return;
+    const char* passengers[] = {"Bear", "Grandpa", "Bunny", "Auntie"};
+    int i = 0;
+    for (const auto& p : v.value("passengerSeats", json::array())) {
+      std::string n = passengers[i++ % 4];
+      DrawSeatedFigure(dst, riders / n / (n + ".skeleton.json"), ox + int(std::lround(double(p[0]) * ppu)),
+                       oy - int(std::lround(double(p[1]) * ppu)), ppu);
+    }
+  };
+  bool ridersDrawn = false;
   for (const auto& s : VehicleSprites(dir, v)) {
+    if (!ridersDrawn && s.z >= 0) {
+      drawRiders(false);
+      ridersDrawn = true;
+    }
     int w = std::max(1, int(std::lround(s.w * ppu))), h = std::max(1, int(std::lround(s.h * ppu)));
     Surface img = LoadSvg(s.file, w, h);
     if (!img) {
@@ -159,35 +224,49 @@ void DrawVehicle(SDL_Surface* dst, const fs::path& dir, const json& v, int ox, i
       continue;
     }
     Blit(img.get(), dst, ox + int(std::lround(s.x * ppu)), oy - int(std::lround((s.y + s.h) * ppu)));
+    if (s.z == 0) drawRiders(true);  // open seats: right after the body
   }
 }
 
-void VehicleSheet(const fs::path& assets, const fs::path& out) {
+void VehicleSheet(const fs::path& assets, const fs::path& out, const std::vector<fs::path>& dirs,
+                  const std::string& name, int cols, double ppu);
+
+void VehicleSheets(const fs::path& assets, const fs::path& out) {
   std::vector<fs::path> dirs;
   if (!fs::exists(assets / "vehicles")) return;
   for (auto& e : fs::directory_iterator(assets / "vehicles"))
     if (fs::exists(e.path() / "vehicle.json")) dirs.push_back(e.path());
   std::sort(dirs.begin(), dirs.end());
+  VehicleSheet(assets, out, dirs, "vehicles.png", 5, 60);
+  // Close-ups, four to a page.
+  for (size_t i = 0; i < dirs.size(); i += 4) {
+    std::vector<fs::path> page(dirs.begin() + i, dirs.begin() + std::min(dirs.size(), i + 4));
+    VehicleSheet(assets, out, page, "vehicles_" + std::to_string(i / 4 + 1) + ".png", 2, 130);
+  }
+}
+
+void VehicleSheet(const fs::path& assets, const fs::path& out, const std::vector<fs::path>& dirs,
+                  const std::string& name, int cols, double ppu) {
   if (dirs.empty()) return;
-  const int cw = 520, ch = 400, cols = 5, rows = (int(dirs.size()) + cols - 1) / cols;
-  const double ppu = 60;
+  const int cw = int(ppu * 8.7), ch = int(ppu * 6.7), rows = (int(dirs.size()) + cols - 1) / cols;
   Surface sheet = NewSurface(cols * cw, rows * ch, 0xFFBFE6F7);
   for (size_t i = 0; i < dirs.size(); ++i) {
     json v;
     if (!ReadJson(dirs[i] / "vehicle.json", v)) continue;
     int cx = int(i % cols) * cw, cy = int(i / cols) * ch;
-    SDL_Rect ground{cx, cy + ch - 70, cw, 70};
+    SDL_Rect ground{cx, cy + ch - int(ppu), cw, int(ppu)};
     SDL_FillRect(sheet.get(), &ground, 0xFF6B7078);
-    SDL_Rect grass{cx, cy + ch - 80, cw, 12};
+    SDL_Rect grass{cx, cy + ch - int(ppu) - 10, cw, 12};
     SDL_FillRect(sheet.get(), &grass, 0xFF5DBB4A);
     // Lowest wheel touches the ground line.
     double lowest = 0;
     for (const auto& wh : v.value("wheels", json::array()))
       lowest = std::min(lowest, double(wh["position"][1]) - double(wh["radius"]));
-    DrawVehicle(sheet.get(), dirs[i], v, cx + cw / 2, cy + ch - 74 + int(lowest * ppu), ppu);
+    DrawVehicle(sheet.get(), dirs[i], v, cx + cw / 2, cy + ch - int(ppu) + int(lowest * ppu), ppu,
+                assets / "skeletons");
     std::printf("  [%zu] %s\n", i, dirs[i].filename().string().c_str());
   }
-  IMG_SavePNG(sheet.get(), (out / "vehicles.png").string().c_str());
+  IMG_SavePNG(sheet.get(), (out / name).string().c_str());
 }
 
 // Tiles an SVG layer across the picture at the given height, bottom at `bottom`.
@@ -224,7 +303,7 @@ void ReferencePicture(const fs::path& assets, const fs::path& out) {
     double lowest = 0;
     for (const auto& wh : v.value("wheels", json::array()))
       lowest = std::min(lowest, double(wh["position"][1]) - double(wh["radius"]));
-    DrawVehicle(pic.get(), dir, v, xs[i], roadTop + 30 + int(lowest * ppu), ppu);
+    DrawVehicle(pic.get(), dir, v, xs[i], roadTop + 30 + int(lowest * ppu), ppu, assets / "skeletons");
   }
   IMG_SavePNG(pic.get(), (out / "reference.png").string().c_str());
 }
@@ -247,7 +326,7 @@ int main(int argc, char** argv) {
     FolderSheet(dir, files, out, assets);
   }
   std::printf("vehicles\n");
-  VehicleSheet(assets, out);
+  VehicleSheets(assets, out);
   ReferencePicture(assets, out);
   IMG_Quit();
   std::printf("%d failure(s)\n", failures);

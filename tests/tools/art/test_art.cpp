@@ -119,6 +119,14 @@ std::vector<std::string> CheckVehicle(const fs::path& dir) {
     if (!d.ok || std::abs(d.width - 2 * r * ppu) > 1.5 || d.width != d.height)
       errors.push_back("wheel picture is not 2 x radius across: " + f.filename().string());
   }
+  // Standing on flat ground, every wheel touches it.
+  double lowest = 1e9, highest = -1e9;
+  for (const auto& w : wheels) {
+    double bottom = double(w.value("position", json::array({0, 0}))[1]) - w.value("radius", 0.0);
+    lowest = std::min(lowest, bottom);
+    highest = std::max(highest, bottom);
+  }
+  if (!wheels.empty() && highest - lowest > 0.02) errors.push_back("a wheel does not reach the ground");
   if (!v.contains("driver") || !v["driver"].contains("seat")) errors.push_back("no driver seat");
   return errors;
 }
@@ -185,6 +193,7 @@ TEST(ArtKit, VehicleCheckCatchesBrokenData) {
       {"category 6", [](json& v, const fs::path&) { v["category"] = 6; }},
       {"body size off", [](json& v, const fs::path&) { v["body"]["size"][0] = 1.0; }},
       {"wrong type id", [](json& v, const fs::path&) { v["typeId"] = 4; }},
+      {"floating wheel", [](json& v, const fs::path&) { v["wheels"][0]["position"][1] = 0.1; }},
       {"body file deleted", [](json&, const fs::path& d) { fs::remove(d / "body.svg"); }},
   };
   for (const auto& c : cases) {
