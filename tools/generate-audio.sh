@@ -5,6 +5,8 @@
 #
 #   tools/generate-audio.sh            everything
 #   tools/generate-audio.sh sfx|voice|music|manifest
+#   tools/generate-audio.sh sheets [DIR]   pictures of every clip (waveform over spectrogram, a dotted
+#                                          line at 8 kHz) for looking over them; default build/sound/sheets
 #
 # Needs espeak-ng, libvorbis-dev and libogg-dev (tools/install-deps.sh). Builds soundgen in
 # build/sound. The same sources give the same files, byte for byte.
@@ -53,6 +55,17 @@ say() {  # speaker text out.ogg
 music_level=-23
 
 start=$(date +%s)
+
+if [ "$what" = sheets ]; then
+  dir="${2:-$build/sheets}"
+  mkdir -p "$dir"
+  (cd "$out" && "$sg" sheet "$dir/sfx.png" sfx/*.ogg)
+  (cd "$out" && "$sg" sheet "$dir/voice.png" voice/*.ogg charvoice/*/*.ogg)
+  (cd "$out" && "$sg" sheet "$dir/music.png" music/*.ogg)
+  for f in "$out"/music/*.ogg; do "$sg" picture "$f" "$dir/music_$(basename "$f" .ogg).png" --seconds 10 --width 1000; done
+  echo "generate-audio: sheets in $dir"
+  exit 0
+fi
 
 if [ "$what" = all ] || [ "$what" = sfx ]; then
   rm -rf "$out/sfx" && mkdir -p "$out/sfx"

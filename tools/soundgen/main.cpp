@@ -2,9 +2,11 @@
 //
 //   soundgen sfx <recipes.json> <out dir> [--only NAME] [--wav]
 //   soundgen voice <in.wav> <out.ogg> [--shift F] [--lowpass HZ] [--level DB] [--speed F]
-//   soundgen music <score> <instruments.json> <out.ogg> [--level DB] [--wav]
+//   soundgen music <score> <instruments.json> <out.ogg> [--level DB] [--wav] [--stems]
 //   soundgen manifest <sounds dir> <recipes.json>...
 //   soundgen measure <clip.ogg|clip.wav>...
+//   soundgen picture <clip> <out.png> [--width N] [--seconds S]   (waveform and spectrogram)
+//   soundgen sheet <out.png> <clip>...                             (small pictures of many clips)
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +19,7 @@
 
 #include "soundgen/audio_file.h"
 #include "soundgen/manifest.h"
+#include "soundgen/picture.h"
 #include "soundgen/processing.h"
 #include "soundgen/recipe.h"
 #include "soundgen/sequencer.h"
@@ -35,9 +38,11 @@ int Usage() {
                "usage:\n"
                "  soundgen sfx <recipes.json> <out dir> [--only NAME] [--wav]\n"
                "  soundgen voice <in.wav> <out.ogg> [--shift F] [--lowpass HZ] [--level DB]\n"
-               "  soundgen music <score> <instruments.json> <out.ogg> [--level DB] [--wav]\n"
+               "  soundgen music <score> <instruments.json> <out.ogg> [--level DB] [--wav] [--stems]\n"
                "  soundgen manifest <sounds dir> <recipes.json>...\n"
-               "  soundgen measure <clip>...\n");
+               "  soundgen measure <clip>...\n"
+               "  soundgen picture <clip> <out.png> [--width N] [--seconds S]\n"
+               "  soundgen sheet <out.png> <clip>...\n");
   return 2;
 }
 
@@ -140,6 +145,15 @@ int Music(const std::vector<std::string>& args) {
   }
   const std::string level = Option(args, "--level", "");
   if (!level.empty() && !score.hasLevel) score.levelDb = std::stod(level);
+  if (Flag(args, "--stems")) {
+    // How loud each track is on its own, before the mix is levelled: for balancing the gains.
+    for (const Track& t : score.tracks) {
+      Score solo = score;
+      solo.tracks = {t};
+      std::printf("%-12s %-10s %6.1f dB\n", t.name.c_str(), t.instrument.c_str(),
+                  Loudness(RenderScore(solo, instruments, kMusicRate, 0.0, false)));
+    }
+  }
   SoundBuffer b = RenderScore(score, instruments, kMusicRate);
   if (!Save(args[2], b, Flag(args, "--wav"), &error)) {
     std::fprintf(stderr, "soundgen: %s\n", error.c_str());
@@ -193,6 +207,44 @@ int Measure(const std::vector<std::string>& args) {
   return status;
 }
 
+int Picture(const std::vector<std::string>& args) {
+  if (args.size() < 2) return Usage();
+  SoundBuffer b;
+  std::string error;
+  if (!Load(args[0], &b, &error)) {
+    std::fprintf(stderr, "soundgen: %s\n", error.c_str());
+    return 1;
+  }
+  const double seconds = std::stod(Option(args, "--seconds", "0"));
+  if (seconds > 0.0 && seconds < b.Seconds())
+    b.samples.resize(static_cast<size_t>(seconds * b.rate) * b.channels);
+  if (!WritePicture(args[1], b, std::stoi(Option(args, "--width", "800")), &error)) {
+    std::fprintf(stderr, "soundgen: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int Sheet(const std::vector<std::string>& args) {
+  if (args.size() < 2) return Usage();
+  std::vector<Image> tiles;
+  for (size_t i = 1; i < args.size(); ++i) {
+    SoundBuffer b;
+    std::string error;
+    if (!Load(args[i], &b, &error)) {
+      std::fprintf(stderr, "soundgen: %s\n", error.c_str());
+      return 1;
+    }
+    tiles.push_back(DrawClip(b, 150, 90));
+  }
+  std::string error;
+  if (!WritePng(args[0], Tile(tiles, 12, 4), &error)) {
+    std::fprintf(stderr, "soundgen: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,6 +257,8 @@ int main(int argc, char** argv) {
     if (command == "music") return Music(args);
     if (command == "manifest") return Manifest(args);
     if (command == "measure") return Measure(args);
+    if (command == "picture") return Picture(args);
+    if (command == "sheet") return Sheet(args);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "soundgen: %s\n", e.what());
     return 1;

@@ -380,7 +380,7 @@ SoundBuffer RenderNote(const Instrument& inst, int midi, double gate, int rate) 
 }  // namespace
 
 SoundBuffer RenderScore(const Score& score, const std::map<std::string, Instrument>& instruments, int rate,
-                        double peakCeilingDb) {
+                        double peakCeilingDb, bool normalize) {
   const double secondsPerBeat = 60.0 / score.tempo;
   const int64_t loopFrames = LoopFrames(score.LoopSeconds(), rate);
   const int64_t tail = static_cast<int64_t>(4.0 * rate);
@@ -425,7 +425,7 @@ SoundBuffer RenderScore(const Score& score, const std::map<std::string, Instrume
   SoundBuffer out(rate, 2, loopFrames);
   std::copy(wet.samples.begin() + loopFrames * 2, wet.samples.begin() + loopFrames * 4, out.samples.begin());
   RemoveDc(out);
-  NormalizeLoudness(out, score.levelDb, peakCeilingDb);
+  if (normalize) NormalizeLoudness(out, score.levelDb, peakCeilingDb);
   return out;
 }
 

@@ -85,7 +85,8 @@ double MidiToFreq(double midi);
 // Renders two passes of the loop and keeps the second, so that every tail (notes ringing on,
 // reverb) wraps into the beginning: the result's last frame runs on into its first. Stereo, at
 // rate, loudness-normalised to the score's level (peak at most peakCeilingDb).
+// With normalize false the level is left as the tracks' gains make it (for weighing a mix).
 SoundBuffer RenderScore(const Score& score, const std::map<std::string, Instrument>& instruments, int rate,
-                        double peakCeilingDb = -1.5);
+                        double peakCeilingDb = -1.5, bool normalize = true);
 
 }  // namespace soundgen
