@@ -183,7 +183,7 @@ def part_head(pr, look):
         for side in (-1, 1):
             s.poly([(side * 0.06, hh * 0.8), (side * 0.2, hh * 0.8), (side * 0.2, hh * 1.55), (side * 0.08, hh * 1.55)], skin,
                    r=0.07)
-            s.rect(side * 0.1 - 0.03, hh * 0.9, side * 0.16 + 0.01, hh * 1.45, P["pink"], r=0.03, stroke=None)
+            s.rect(side * 0.13 - 0.028, hh * 0.9, side * 0.13 + 0.028, hh * 1.45, P["pink"], r=0.028, stroke=None)
     elif look.animal == "bear":
         for side in (-1, 1):
             s.circle(side * hw * 0.36, hh * 0.88, 0.1, skin)

@@ -831,8 +831,14 @@ def evacuator():
     px, py = -0.6, 1.3
     a.poly([(px + 0.15, py - 0.1), (px + 0.15, py + 0.12), (px - 2.25, py + 0.45), (px - 2.35, py + 0.25)], P["yellow"], r=0.08)
     a.rect(px - 2.5, py + 0.15, px - 2.2, py + 0.55, P["steel"], r=0.06)
+    # The hook hanging from the arm's end.
+    hx, hy = px - 2.35, py + 0.15
+    a.line([(hx, hy), (hx, hy - 0.35)], P["dark"], 0.05)
+    a.path(lambda tf, k: "M%.1f %.1f A%.1f %.1f 0 1 1 %.1f %.1f" % (
+        *tf((hx, hy - 0.35)), 0.12 * k, 0.12 * k, *tf((hx - 0.2, hy - 0.42))),
+        [(hx - 0.25, hy - 0.62), (hx + 0.13, hy - 0.35)], "none", stroke=P["steel"], sw=0.07)
     a.circle(px, py, 0.12, P["dark"], sw=DETAIL)
-    v.part("arm", a, (px, py), z=1, points={"hook": (px - 2.35, py + 0.15)}, rng=(-20, 35))
+    v.part("arm", a, (px, py), z=1, points={"hook": (hx, hy - 0.55)}, rng=(-20, 35))
     return v
 
 
