@@ -497,7 +497,7 @@ void World::ActivatePendingScene() {
   pendingLoad_.reset();
   const SceneBuilder* builder = Registry::FindScene(op->sceneName);
   UnloadSceneObjects();
-  for (auto& s : subsystems_) s->OnSceneUnloaded(*this);
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnSceneUnloaded(*this);
   activeScene_ = op->sceneName;
   if (builder) Construct([&] { (*builder)(*this); });
   op->progress = 1.0f;
@@ -528,7 +528,7 @@ void World::Frame(float dt) {
   time_.deltaTime = gdt;
   time_.time += gdt;
 
-  for (auto& s : subsystems_) s->OnInput(*this);
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnInput(*this);
 
   // Fixed steps.
   fixedAccumulator_ += gdt;
@@ -539,7 +539,7 @@ void World::Frame(float dt) {
     time_.deltaTime = fdt;
     ProcessStarts();
     DispatchPhase(kFixed);
-    for (auto& s : subsystems_) s->OnFixedStep(*this, fdt);
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnFixedStep(*this, fdt);
     time_.fixedTime += fdt;
     ++time_.fixedStepCount;
     routines_.Resume(RoutineScheduler::Phase::FixedStep, time_.time, time_.realtimeSinceStartup,
@@ -558,19 +558,19 @@ void World::Frame(float dt) {
   DispatchPhase(kUpdate);
   routines_.Resume(RoutineScheduler::Phase::Frame, time_.time, time_.realtimeSinceStartup,
                    time_.frameCount);
-  for (auto& s : subsystems_) s->OnTweens(*this);
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnTweens(*this);
   auto t2 = Clock::now();
 
   DispatchPhase(kLate);
-  for (auto& s : subsystems_) s->OnCameraRig(*this);
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnCameraRig(*this);
   auto t3 = Clock::now();
 
-  for (auto& s : subsystems_) s->OnRender(*this);
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnRender(*this);
   auto t4 = Clock::now();
 
   routines_.Resume(RoutineScheduler::Phase::EndOfFrame, time_.time, time_.realtimeSinceStartup,
                    time_.frameCount);
-  for (auto& s : subsystems_) s->OnEndOfFrame(*this);
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnEndOfFrame(*this);
   ProcessDestroyQueue();
   StepSceneLoad();
   ++time_.frameCount;

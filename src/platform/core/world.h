@@ -234,6 +234,7 @@ class World {
   bool anyDead_ = false;
   int constructDepth_ = 0;
 
+  // Indexed, not iterated: a subsystem may be added while a phase runs (it joins at once).
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   std::unordered_map<std::type_index, size_t> subsystemIndex_;
 
