@@ -155,6 +155,7 @@ void Collider2D::Teardown(bool sendExits) {
   if (!physics_ || !built_) return;
   built_ = false;
   if (sendExits) physics_->EndContactsOf(this);
+  physics_->BeforeContactsChange();
   if (body_) {
     for (b2Fixture* f : fixtures_) body_->DestroyFixture(f);
   }
@@ -172,6 +173,7 @@ void Collider2D::Teardown(bool sendExits) {
 
 void Collider2D::OnBodyLost() {
   // Called by the body before it goes: take the shapes off it now.
+  physics_->BeforeContactsChange();
   if (body_) {
     for (b2Fixture* f : fixtures_) body_->DestroyFixture(f);
   }

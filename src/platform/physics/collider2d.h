@@ -79,8 +79,7 @@ class Collider2D : public Component {
   b2Body* body() const { return body_; }
   bool ownsBody() const { return ownsBody_; }
   bool built() const { return built_; }
-  Vector2 syncedPosition;
-  float syncedRotation = 0.0f;
+  PoseStamp synced;
 
  protected:
   Collider2D() = default;

@@ -103,6 +103,7 @@ Physics2D::Physics2D(World& world)
   touching_.reserve(512);
   previous_.reserve(512);
   events_.reserve(1024);
+  details_.reserve(256);
   begins_.reserve(128);
   hits_.reserve(64);
   found_.reserve(64);
@@ -165,25 +166,13 @@ void Physics2D::SetLayerCollisionMask(int layer, uint32_t mask) {
 
 // --- registration ---------------------------------------------------------------------------------
 
-void Physics2D::ReadPose(const Transform& t, Vector2& position, float& rotation) {
-  if (!t.parent()) {
-    // A root's world pose is its local one: no matrix to build.
-    Vector3 lp = t.localPosition();
-    position = {lp.x, lp.y};
-    rotation = t.localRotation();
-  } else {
-    position = t.position().xy();
-    rotation = t.rotation();
-  }
-}
-
 void Physics2D::RegisterBody(Rigidbody2D* rb) {
   static uint32_t serial = 0;
   rb->serial = ++serial;
   int depth = 0;
   for (Transform* t = rb->transform().parent(); t; t = t->parent()) ++depth;
   rb->depth = depth;
-  ReadPose(rb->transform(), rb->syncedPosition, rb->syncedRotation);
+  rb->synced.Take(rb->transform(), rb->transform().rotation());
   bodies_.push_back(rb);
   bodiesDirty_ = true;
 }
@@ -192,7 +181,7 @@ void Physics2D::UnregisterBody(Rigidbody2D* rb) { std::erase(bodies_, rb); }
 
 void Physics2D::RegisterCollider(Collider2D* c) {
   colliders_.push_back(c);
-  ReadPose(c->transform(), c->syncedPosition, c->syncedRotation);
+  c->synced.Take(c->transform(), c->transform().rotation());
 }
 
 void Physics2D::UnregisterCollider(Collider2D* c) { std::erase(colliders_, c); }
@@ -219,16 +208,14 @@ void Physics2D::SyncTransformsIn() {
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
     if (!b || !b->IsEnabled()) continue;
-    Vector2 p;
-    float r;
-    ReadPose(rb->transform(), p, r);
-    if (p != rb->syncedPosition || r != rb->syncedRotation) {
+    const Transform& t = rb->transform();
+    if (!rb->synced.Same(t)) {
       // Moved by game code: teleport, keeping the body's winding of its angle.
-      float angle = b->GetAngle() + Mathf::DeltaAngle(rb->syncedRotation, r) * Mathf::Deg2Rad;
-      b->SetTransform(B2(p), angle);
+      float r = t.rotation();
+      float angle = b->GetAngle() + Mathf::DeltaAngle(rb->synced.worldRotation, r) * Mathf::Deg2Rad;
+      b->SetTransform(B2(t.position().xy()), angle);
       b->SetAwake(true);
-      rb->syncedPosition = p;
-      rb->syncedRotation = r;
+      rb->synced.Take(t, r);
     }
     if (rb->hasMovePosition_ || rb->hasMoveRotation_) {
       if (b->GetType() == b2_kinematicBody) {
@@ -255,13 +242,11 @@ void Physics2D::SyncTransformsIn() {
       for (b2Fixture* f : c->fixtures()) f->Refilter();
     }
     if (!c->ownsBody()) continue;
-    Vector2 p;
-    float r;
-    ReadPose(c->transform(), p, r);
-    if (p != c->syncedPosition || r != c->syncedRotation) {
-      c->body()->SetTransform(B2(p), r * Mathf::Deg2Rad);
-      c->syncedPosition = p;
-      c->syncedRotation = r;
+    const Transform& t = c->transform();
+    if (!c->synced.Same(t)) {
+      float r = t.rotation();
+      c->body()->SetTransform(B2(t.position().xy()), r * Mathf::Deg2Rad);
+      c->synced.Take(t, r);
     }
   }
 }
@@ -284,12 +269,10 @@ void Physics2D::SyncTransformsOut() {
     if (!t.parent()) {
       t.SetLocalPosition({p.x, p.y, t.localPosition().z});
       t.SetLocalRotation(degrees);
-      rb->syncedPosition = {p.x, p.y};
-      rb->syncedRotation = degrees;
     } else {
       t.SetPositionAndRotation({p.x, p.y, t.position().z}, degrees);
-      ReadPose(t, rb->syncedPosition, rb->syncedRotation);
     }
+    rb->synced.Take(t, degrees);
   }
 }
 
@@ -387,6 +370,7 @@ void Physics2D::OverlapPassForKinematic(Rigidbody2D* rb) {
 void Physics2D::GatherContacts() {
   previous_.swap(touching_);
   touching_.clear();
+  details_.clear();
   for (b2Contact* c = b2world_->GetContactList(); c; c = c->GetNext()) {
     if (!c->IsTouching() || !c->IsEnabled()) continue;
     b2Fixture* fa = c->GetFixtureA();
@@ -403,24 +387,13 @@ void Physics2D::GatherContacts() {
     p.hb = p.b->GetHandle();
     p.trigger = fa->IsSensor() || fb->IsSensor();
     if (p.trigger) continue;
-    b2WorldManifold wm;
-    c->GetWorldManifold(&wm);
-    const b2Manifold* m = c->GetManifold();
-    float sign = flipped ? -1.0f : 1.0f;
-    p.normal = V2(wm.normal) * sign;
-    p.pointCount = std::min<int>(m->pointCount, 2);
-    for (int i = 0; i < p.pointCount; ++i) {
-      p.points[i].point = V2(wm.points[i]);
-      p.points[i].separation = wm.separations[i];
-      p.points[i].normalImpulse = m->points[i].normalImpulse;
-      p.points[i].tangentImpulse = m->points[i].tangentImpulse;
-    }
-    b2Vec2 at = p.pointCount > 0 ? wm.points[0] : fa->GetBody()->GetWorldCenter();
-    b2Vec2 va = fa->GetBody()->GetLinearVelocityFromWorldPoint(at);
-    b2Vec2 vb = fb->GetBody()->GetLinearVelocityFromWorldPoint(at);
-    p.relativeVelocity = V2(vb - va) * sign;
+    p.contact = c;
+    p.flipped = flipped;
     for (const BeginRecord& r : begins_) {
-      if (r.contact == c) p.relativeVelocity = r.relativeVelocity * sign;
+      if (r.contact == c) {
+        p.approach = flipped ? -r.relativeVelocity : r.relativeVelocity;
+        p.began = true;
+      }
     }
   }
   for (Rigidbody2D* rb : bodies_) {
@@ -450,28 +423,71 @@ void Physics2D::GatherContacts() {
   }
 }
 
+const Physics2D::ContactDetail& Physics2D::Detail(ContactPair& p) {
+  static const ContactDetail kNone;
+  if (p.detail >= 0) return details_[static_cast<size_t>(p.detail)];
+  if (!p.contact) return kNone;
+  const auto* c = static_cast<const b2Contact*>(p.contact);
+  ContactDetail& d = details_.emplace_back();
+  p.detail = static_cast<int>(details_.size() - 1);
+  b2WorldManifold wm;
+  c->GetWorldManifold(&wm);
+  const b2Manifold* m = c->GetManifold();
+  float sign = p.flipped ? -1.0f : 1.0f;
+  d.normal = V2(wm.normal) * sign;
+  d.pointCount = std::min<int>(m->pointCount, 2);
+  for (int i = 0; i < d.pointCount; ++i) {
+    d.points[i].point = V2(wm.points[i]);
+    d.points[i].separation = wm.separations[i];
+    d.points[i].normalImpulse = m->points[i].normalImpulse;
+    d.points[i].tangentImpulse = m->points[i].tangentImpulse;
+  }
+  if (p.began) {
+    d.relativeVelocity = p.approach;
+  } else {
+    const b2Body* ba = c->GetFixtureA()->GetBody();
+    const b2Body* bb = c->GetFixtureB()->GetBody();
+    b2Vec2 at = d.pointCount > 0 ? wm.points[0] : ba->GetWorldCenter();
+    d.relativeVelocity =
+        V2(bb->GetLinearVelocityFromWorldPoint(at) - ba->GetLinearVelocityFromWorldPoint(at)) * sign;
+  }
+  return details_[static_cast<size_t>(p.detail)];
+}
+
+void Physics2D::BeforeContactsChange() {
+  if (locked_ == 0) return;
+  for (ContactPair& p : touching_) {
+    if (p.contact && p.detail < 0 && !p.ended) Detail(p);
+    p.contact = nullptr;  // may go now; what it said is kept
+  }
+}
+
+void Physics2D::Unlock() {
+  if (--locked_ == 0) std::erase_if(touching_, [](const ContactPair& p) { return p.ended; });
+}
+
 bool Physics2D::Alive(const Collider2D* c, Handle h) {
   return c && ObjectRegistry::Get().Resolve(h) == static_cast<const Object*>(c);
 }
 
 void Physics2D::DispatchContacts() {
-  dispatching_ = true;
+  ++locked_;
   for (size_t e = 0; e < events_.size(); ++e) {
     const PendingEvent ev = events_[e];
-    const ContactPair& p = ev.fromCurrent ? touching_[ev.index] : previous_[ev.index];
-    if (p.ended) continue;
-    if (!Alive(p.a, p.ha) || !Alive(p.b, p.hb)) continue;
+    ContactPair& p = ev.fromCurrent ? touching_[ev.index] : previous_[ev.index];
+    if (p.ended || !Alive(p.a, p.ha) || !Alive(p.b, p.hb)) continue;
     if (ev.kind != EventKind::Exit && (!p.a->IsInWorld() || !p.b->IsInWorld())) continue;
-    ContactPair copy = p;  // callbacks may end pairs; the record stays as it was
-    Deliver(ev.kind, copy, true);
-    if (ev.fromCurrent && touching_[ev.index].ended && ev.kind != EventKind::Exit) continue;
-    Deliver(ev.kind, copy, false);
+    if (Deliver(ev.kind, p, true)) {
+      // Callbacks ran: what they did may end this pair or its colliders.
+      if (p.ended && ev.kind != EventKind::Exit) continue;
+      if (!Alive(p.a, p.ha) || !Alive(p.b, p.hb)) continue;
+    }
+    Deliver(ev.kind, p, false);
   }
-  dispatching_ = false;
-  std::erase_if(touching_, [](const ContactPair& p) { return p.ended; });
+  Unlock();
 }
 
-void Physics2D::Deliver(EventKind kind, const ContactPair& p, bool receiverIsA) {
+bool Physics2D::Deliver(EventKind kind, ContactPair& p, bool receiverIsA) {
   const ObjectRegistry& registry = ObjectRegistry::Get();
   Collider2D* self = receiverIsA ? p.a : p.b;
   Collider2D* other = receiverIsA ? p.b : p.a;
@@ -481,8 +497,6 @@ void Physics2D::Deliver(EventKind kind, const ContactPair& p, bool receiverIsA) 
     return registry.Resolve(hs) == static_cast<Object*>(self) &&
            registry.Resolve(ho) == static_cast<Object*>(other);
   };
-  if (!bothAlive()) return;
-
   static constexpr uint8_t kTriggerBits[3] = {Component::kTriggerEnterBit, Component::kTriggerStayBit,
                                               Component::kTriggerExitBit};
   static constexpr uint8_t kCollisionBits[3] = {
@@ -490,8 +504,12 @@ void Physics2D::Deliver(EventKind kind, const ContactPair& p, bool receiverIsA) 
   const uint8_t bit = (p.trigger ? kTriggerBits : kCollisionBits)[static_cast<int>(kind)];
 
   Collision2D col;
-  bool colReady = p.trigger;
-  auto buildCollision = [&] {
+  bool called = false;
+  bool ready = false;  // both colliders checked alive (and the collision filled in)
+  auto prepare = [&] {
+    ready = true;
+    if (!bothAlive()) return false;
+    if (p.trigger) return true;
     col.collider = other;
     col.otherCollider = self;
     col.rigidbody = other->attachedRigidbody();
@@ -499,13 +517,18 @@ void Physics2D::Deliver(EventKind kind, const ContactPair& p, bool receiverIsA) 
     col.gameObject = &other->gameObject();
     col.transform = &other->transform();
     float sign = receiverIsA ? -1.0f : 1.0f;  // from the other side towards the receiver
-    col.relativeVelocity = p.relativeVelocity * -sign;
-    col.contactCount = kind == EventKind::Exit ? 0 : p.pointCount;
-    for (int i = 0; i < col.contactCount; ++i) {
-      col.contacts[static_cast<size_t>(i)] = p.points[i];
-      col.contacts[static_cast<size_t>(i)].normal = p.normal * sign;
+    if (kind == EventKind::Exit) {
+      col.relativeVelocity = (p.began ? p.approach : Vector2{}) * -sign;
+      return true;
     }
-    colReady = true;
+    const ContactDetail& d = Detail(p);
+    col.relativeVelocity = d.relativeVelocity * -sign;
+    col.contactCount = d.pointCount;
+    for (int i = 0; i < col.contactCount; ++i) {
+      col.contacts[static_cast<size_t>(i)] = d.points[i];
+      col.contacts[static_cast<size_t>(i)].normal = d.normal * sign;
+    }
+    return true;
   };
 
   // The collider's own object, then its body's object when that is another one.
@@ -514,13 +537,19 @@ void Physics2D::Deliver(EventKind kind, const ContactPair& p, bool receiverIsA) 
     if (&rb->gameObject() != &self->gameObject()) targets[1] = rb->gameObject().GetHandle();
   }
   for (const Handle& target : targets) {
+    if (!target) continue;
     auto* go = static_cast<GameObject*>(registry.Resolve(target));
-    if (!go || !go->activeInHierarchy()) continue;
-    for (size_t i = 0; i < go->components().size(); ++i) {
+    bool checked = false;  // the object's activity, looked at once someone listens
+    for (size_t i = 0; go && i < go->components().size(); ++i) {
       Component* comp = go->components()[i].get();
       // Components that keep the empty default are skipped once found out.
       if ((comp->contactDefaults() & bit) || !comp->enabled()) continue;
-      if (!colReady) buildCollision();
+      if (!ready && !prepare()) return called;
+      if (!checked) {
+        if (!go->activeInHierarchy()) break;
+        checked = true;
+      }
+      called = true;
       if (p.trigger) {
         switch (kind) {
           case EventKind::Enter: comp->OnTriggerEnter2D(other); break;
@@ -535,24 +564,25 @@ void Physics2D::Deliver(EventKind kind, const ContactPair& p, bool receiverIsA) 
         }
       }
       // The callback may have destroyed or deactivated anything.
-      if (!bothAlive()) return;
+      if (!bothAlive()) return true;
       go = static_cast<GameObject*>(registry.Resolve(target));
       if (!go || !go->activeInHierarchy()) break;
     }
   }
+  return called;
 }
 
 void Physics2D::EndContactsOf(Collider2D* c) {
   // Marked now, removed once no dispatch walks the list.
+  ++locked_;
   for (size_t i = 0; i < touching_.size(); ++i) {
     ContactPair& p = touching_[i];
     if (p.ended || (p.a != c && p.b != c)) continue;
     p.ended = true;
-    ContactPair copy = p;
-    Deliver(EventKind::Exit, copy, true);
-    Deliver(EventKind::Exit, copy, false);
+    if (Deliver(EventKind::Exit, p, true) && (!Alive(p.a, p.ha) || !Alive(p.b, p.hb))) continue;
+    Deliver(EventKind::Exit, p, false);
   }
-  if (!dispatching_) std::erase_if(touching_, [](const ContactPair& p) { return p.ended; });
+  Unlock();
 }
 
 int Physics2D::TouchingOf(const Collider2D* c, const ContactFilter2D& filter,

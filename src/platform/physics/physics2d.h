@@ -109,8 +109,9 @@ class Physics2D : public Subsystem {
   int TouchingOf(const Collider2D* c, const ContactFilter2D& filter, Collider2D** results,
                  int maxResults) const;
   bool AreTouching(const Collider2D* a, const Collider2D* b) const;
-  // World position and rotation as physics compares them (a root's local values, unwrapped).
-  static void ReadPose(const Transform& t, Vector2& position, float& rotation);
+  // Called before Box2D contacts may go (shapes or bodies removed, disabled, retyped) while
+  // callbacks run: the contacts still to be delivered are read first.
+  void BeforeContactsChange();
 
  private:
   struct ContactPair {
@@ -118,11 +119,17 @@ class Physics2D : public Subsystem {
     Collider2D* a = nullptr;
     Collider2D* b = nullptr;
     Handle ha, hb;
+    const void* contact = nullptr;  // the b2Contact of a solid pair, read when a listener asks
+    Vector2 approach;               // b's velocity minus a's when the contact began
+    int detail = -1;                // index into details_ once read
     bool trigger = false;
-    bool ended = false;  // ended between steps (collider disabled); dropped after dispatch
-    // Seen from a: normal from a towards b.
-    Vector2 normal;
-    Vector2 relativeVelocity;  // b's velocity minus a's at the first point
+    bool flipped = false;       // a is Box2D's fixture B
+    bool began = false;         // `approach` is set
+    bool ended = false;         // ended between steps (collider disabled); dropped after dispatch
+  };
+  struct ContactDetail {
+    Vector2 normal;            // from a towards b
+    Vector2 relativeVelocity;  // b's minus a's at the first point
     ContactPoint2D points[2];
     int pointCount = 0;
   };
@@ -150,7 +157,10 @@ class Physics2D : public Subsystem {
   void GatherContacts();
   void OverlapPassForKinematic(Rigidbody2D* rb);
   void DispatchContacts();
-  void Deliver(EventKind kind, const ContactPair& p, bool receiverIsA);
+  // Whether any callback ran.
+  bool Deliver(EventKind kind, ContactPair& p, bool receiverIsA);
+  const ContactDetail& Detail(ContactPair& p);
+  void Unlock();
   static bool Alive(const Collider2D* c, Handle h);
 
   World* world_;
@@ -171,8 +181,9 @@ class Physics2D : public Subsystem {
 
   std::vector<ContactPair> touching_;   // pairs touching after the last step
   std::vector<ContactPair> previous_;   // the step before (exit events point here)
+  std::vector<ContactDetail> details_;
   std::vector<PendingEvent> events_;
-  bool dispatching_ = false;
+  int locked_ = 0;  // dispatches under way: pairs are marked ended, not erased
 
   // Query scratch, reused so that queries do not allocate in steady state.
   std::vector<RaycastHit2D> hits_;

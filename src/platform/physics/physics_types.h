@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "platform/core/transform.h"
 #include "platform/math/vector.h"
 
 namespace platform {
@@ -106,6 +107,34 @@ struct ColliderDistance2D {
   float distance = 0.0f;
   bool isOverlapped = false;
   bool isValid = false;
+};
+
+// What a transform looked like when physics last synced with it: its local values and its
+// parent's world matrix. Comparing these finds moves by game code (of the object or of any parent)
+// without building the object's own world matrix.
+struct PoseStamp {
+  Vector2 local;
+  float localRotation = 0.0f;
+  Affine2 parent;
+  float worldRotation = 0.0f;  // degrees, as the body last had it
+
+  bool Same(const Transform& t) const {
+    Vector3 lp = t.localPosition();
+    if (lp.x != local.x || lp.y != local.y || t.localRotation() != localRotation) return false;
+    if (const Transform* p = t.parent()) {
+      const Affine2& m = p->WorldMatrix();
+      return m.a == parent.a && m.b == parent.b && m.c == parent.c && m.d == parent.d &&
+             m.tx == parent.tx && m.ty == parent.ty;
+    }
+    return true;
+  }
+  void Take(const Transform& t, float worldDegrees) {
+    Vector3 lp = t.localPosition();
+    local = {lp.x, lp.y};
+    localRotation = t.localRotation();
+    parent = t.parent() ? t.parent()->WorldMatrix() : Affine2{};
+    worldRotation = worldDegrees;
+  }
 };
 
 }  // namespace platform

@@ -55,6 +55,7 @@ b2Body* Rigidbody2D::EnsureBody() {
 void Rigidbody2D::DestroyBody() {
   if (!body_ || !physics_) return;
   dying = true;
+  physics_->BeforeContactsChange();
   // The colliders' shapes go first; those still in use find their new body afterwards.
   std::vector<Collider2D*> cols;
   cols.swap(colliders_);
@@ -95,20 +96,19 @@ void Rigidbody2D::UpdateEnabled() {
   bool want = WantsEnabled();
   if (body_->IsEnabled() == want) return;
   if (want) SyncFromTransform();
+  if (!want && physics_) physics_->BeforeContactsChange();
   body_->SetEnabled(want);
 }
 
 void Rigidbody2D::SyncFromTransform() {
   if (!body_) return;
-  Vector2 p;
-  float r;
-  Physics2D::ReadPose(transform(), p, r);
-  if (p == syncedPosition && r == syncedRotation) return;
-  float angle = body_->GetAngle() + Mathf::DeltaAngle(syncedRotation, r) * Mathf::Deg2Rad;
-  body_->SetTransform(B2(p), angle);
+  const Transform& t = transform();
+  if (synced.Same(t)) return;
+  float r = t.rotation();
+  float angle = body_->GetAngle() + Mathf::DeltaAngle(synced.worldRotation, r) * Mathf::Deg2Rad;
+  body_->SetTransform(B2(t.position().xy()), angle);
   body_->SetAwake(true);
-  syncedPosition = p;
-  syncedRotation = r;
+  synced.Take(t, r);
 }
 
 void Rigidbody2D::AttachCollider(Collider2D* c) {
@@ -152,6 +152,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   if (bodyType_ == type) return;
   bodyType_ = type;
   if (!body_) return;
+  if (physics_) physics_->BeforeContactsChange();
   body_->SetType(ToB2(type));
   ApplyMass();
 }
@@ -250,7 +251,7 @@ void Rigidbody2D::SetPosition(Vector2 p) {
   if (!body_) return;
   body_->SetTransform(B2(p), body_->GetAngle());
   body_->SetAwake(true);
-  Physics2D::ReadPose(t, syncedPosition, syncedRotation);
+  synced.Take(t, t.rotation());
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
@@ -259,7 +260,7 @@ void Rigidbody2D::SetRotation(float degrees) {
   if (!body_) return;
   body_->SetTransform(body_->GetPosition(), degrees * Mathf::Deg2Rad);
   body_->SetAwake(true);
-  Physics2D::ReadPose(t, syncedPosition, syncedRotation);
+  synced.Take(t, degrees);
 }
 
 void Rigidbody2D::MovePosition(Vector2 p) {

@@ -109,8 +109,7 @@ class Rigidbody2D : public Component {
   void SyncFromTransform();
   bool dying = false;  // being destroyed: colliders look further up for a body
   // Transform sync: what the transform said when physics last looked at it.
-  Vector2 syncedPosition;
-  float syncedRotation = 0.0f;
+  PoseStamp synced;
   int depth = 0;
   uint32_t serial = 0;
 
