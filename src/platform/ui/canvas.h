@@ -98,6 +98,7 @@ class CanvasScaler : public Component {
 
 class Canvas : public Drawable, public PointerRaycaster {
  public:
+  // Set before the canvas is enabled (or disable and enable it again after a change).
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   Ref<Camera> worldCamera;  // ScreenSpaceCamera and WorldSpace; the main camera when unset
 

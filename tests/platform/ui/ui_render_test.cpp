@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer2d.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
 
@@ -203,6 +204,69 @@ TEST_F(UiRenderTest, TextDrawsInsideItsRectangleInItsAlignment) {
   rt->sizeDelta = {120, 150};
   Frame();
   EXPECT_GE(text->preferredSize().y, 79.0f);
+}
+
+TEST_F(UiRenderTest, CameraAndWorldCanvasesDrawAndTakePointersWhereTheCameraSeesThem) {
+  Open(400, 200);
+  Camera* cam = Camera::main();
+  cam->orthographicSize = 5.0f;  // 10 units high, 20 wide: 20 pixels per unit
+  cam->transform().SetPosition({10.0f, 0.0f, 0.0f});
+
+  // Camera space: the canvas covers the camera's view wherever the camera is.
+  canvas->renderMode = RenderMode::ScreenSpaceCamera;
+  canvas->SetEnabled(false);
+  canvas->SetEnabled(true);
+  Image* corner = Solid("corner", nullptr, kRed);
+  corner->rectTransform()->SetAnchor({1, 1});
+  corner->rectTransform()->pivot = {1, 1};
+  corner->rectTransform()->sizeDelta = {100, 50};
+  int clicks = 0;
+  corner->gameObject().AddComponent<Button>()->onClick += [&] { ++clicks; };
+
+  // World space: a 200 x 100 canvas at 1/100 scale, i.e. 2 x 1 units, at world (6, -2).
+  auto* sign = world->CreateGameObject("Sign")->AddComponent<Canvas>();
+  sign->renderMode = RenderMode::WorldSpace;
+  sign->SetEnabled(false);
+  sign->SetEnabled(true);
+  sign->rectTransform()->sizeDelta = {200, 100};
+  sign->transform().SetPosition({6.0f, -2.0f, 0.0f});
+  sign->transform().SetLocalScale({0.01f, 0.01f, 1.0f});
+  RectTransform* face = CreateUIElement("face", &sign->transform());
+  face->Stretch();
+  face->gameObject().AddComponent<Image>()->color = kGreen.ToColor();
+  int signClicks = 0;
+  face->gameObject().AddComponent<Button>()->onClick += [&] { ++signClicks; };
+  Frame();
+
+  EXPECT_TRUE(Near(At(395, 195), kRed)) << Str(At(395, 195));
+  EXPECT_TRUE(Near(At(305, 155), kRed));
+  EXPECT_TRUE(Near(At(295, 195), kBackground));
+  // World (6, -2) is 4 units left of the camera and 2 below: pixel (120, 60); the sign spans
+  // 40 x 20 pixels around it.
+  EXPECT_TRUE(Near(At(120, 60), kGreen)) << Str(At(120, 60));
+  EXPECT_TRUE(Near(At(138, 68), kGreen));
+  EXPECT_TRUE(Near(At(143, 60), kBackground));
+
+  Input& in = world->GetSubsystem<Input>();
+  in.SetScreenSize({400, 200});
+  auto tap = [&](Vector2 p) {
+    in.Push(PointerKind::Down, 0, p);
+    Frame();
+    in.Push(PointerKind::Up, 0, p);
+    Frame();
+  };
+  tap({380, 190});
+  tap({125, 62});
+  tap({200, 100});  // neither
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(signClicks, 1);
+
+  // The camera moves: the camera canvas follows it, the world canvas stays in the world.
+  cam->transform().SetPosition({12.0f, 0.0f, 0.0f});
+  Frame();
+  EXPECT_TRUE(Near(At(395, 195), kRed));
+  EXPECT_TRUE(Near(At(80, 60), kGreen)) << Str(At(80, 60));
+  EXPECT_TRUE(Near(At(120, 60), kBackground));
 }
 
 }  // namespace
