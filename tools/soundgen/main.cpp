@@ -104,23 +104,12 @@ int Voice(const std::vector<std::string>& args) {
     std::fprintf(stderr, "soundgen: %s\n", error.c_str());
     return 1;
   }
-  if (b.channels == 2) {
-    SoundBuffer mono(b.rate, 1, b.Frames());
-    for (int64_t i = 0; i < b.Frames(); ++i) mono.At(i, 0) = 0.5f * (b.At(i, 0) + b.At(i, 1));
-    b = mono;
-  }
-  const double shift = std::stod(Option(args, "--shift", "1"));
-  const double lowpass = std::stod(Option(args, "--lowpass", "6000"));
-  const double level = std::stod(Option(args, "--level", "-18"));
-  b = ConvertRate(b, kVoiceRate);
-  if (shift != 1.0) b = Resample(b, shift);
-  HighPass(b, 90.0, 1);
-  LowPass(b, lowpass, 1);
-  LowPass(b, std::min(lowpass * 1.4, 0.45 * b.rate), 1);
-  TrimSilence(b, -40.0, 0.02);
-  RemoveDc(b);
-  Fade(b, 0.01, 0.04);
-  NormalizeLoudness(b, level, -2.0);
+  VoiceFinish finish;
+  finish.rate = kVoiceRate;
+  finish.shift = std::stod(Option(args, "--shift", "1"));
+  finish.lowPass = std::stod(Option(args, "--lowpass", "6000"));
+  finish.levelDb = std::stod(Option(args, "--level", "-18"));
+  b = FinishVoice(b, finish);
   if (!WriteOgg(args[1], b, kQuality, &error)) {
     std::fprintf(stderr, "soundgen: %s\n", error.c_str());
     return 1;

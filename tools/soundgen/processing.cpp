@@ -183,6 +183,25 @@ void Pad(SoundBuffer& b, double seconds) {
   b.samples.resize(b.samples.size() + static_cast<size_t>(seconds * b.rate) * b.channels, 0.0f);
 }
 
+SoundBuffer FinishVoice(const SoundBuffer& raw, const VoiceFinish& finish) {
+  SoundBuffer b = raw;
+  if (b.channels == 2) {
+    SoundBuffer mono(b.rate, 1, b.Frames());
+    for (int64_t i = 0; i < b.Frames(); ++i) mono.At(i, 0) = 0.5f * (b.At(i, 0) + b.At(i, 1));
+    b = std::move(mono);
+  }
+  b = ConvertRate(b, finish.rate);
+  if (finish.shift != 1.0) b = Resample(b, finish.shift);
+  HighPass(b, 90.0, 1);
+  LowPass(b, finish.lowPass, 1);
+  LowPass(b, std::min(finish.lowPass * 1.4, 0.45 * b.rate), 1);
+  TrimSilence(b, -40.0, 0.02);
+  RemoveDc(b);
+  Fade(b, 0.01, 0.04);
+  NormalizeLoudness(b, finish.levelDb, finish.peakCeilingDb);
+  return b;
+}
+
 SoundBuffer ExtractLoop(const SoundBuffer& render, int64_t loopFrames, int64_t crossfadeFrames) {
   SoundBuffer out(render.rate, render.channels, loopFrames);
   crossfadeFrames = std::min(crossfadeFrames, loopFrames / 2);

@@ -40,6 +40,18 @@ void TrimSilence(SoundBuffer& b, double thresholdDb, double marginSeconds);
 // Appends silence.
 void Pad(SoundBuffer& b, double seconds);
 
+// How a spoken line is finished: sped up by shift (lifting pitch and formants: a smaller voice),
+// rumble cut, gently low-passed, trimmed, faded and brought to a loudness.
+struct VoiceFinish {
+  int rate = 22050;
+  double shift = 1.0;
+  double lowPass = 6000.0;
+  double levelDb = -18.0;
+  double peakCeilingDb = -2.0;
+};
+// Mono at finish.rate, whatever the input's rate and channels.
+SoundBuffer FinishVoice(const SoundBuffer& raw, const VoiceFinish& finish);
+
 // From a render of at least 2 * loopFrames + crossfadeFrames, the steady-state loop of loopFrames
 // frames starting at loopFrames, its seam crossfaded with what follows the second pass, so that the
 // last frame leads smoothly into the first.

@@ -197,3 +197,34 @@ TEST(Processing, TrimSilenceKeepsTheSoundAndAMargin) {
 
 }  // namespace
 }  // namespace soundgen
+
+namespace soundgen {
+namespace {
+
+TEST(Processing, FinishedVoiceIsTrimmedSmallerSoftAndLevelled) {
+  // A stand-in for a spoken word: a quarter second of buzz between half-second silences, stereo,
+  // at espeak's rate.
+  SoundBuffer raw(22050, 2, 22050 * 5 / 4);
+  for (int64_t i = 11025; i < 11025 + 5512; ++i) {
+    float v = 0.3f * static_cast<float>(std::sin(i * 2.0 * kPi * 180.0 / 22050) + 0.3 * std::sin(i * 2.0 * kPi * 7000.0 / 22050));
+    raw.At(i, 0) = v;
+    raw.At(i, 1) = v;
+  }
+  VoiceFinish finish;
+  finish.shift = 1.2;
+  SoundBuffer out = FinishVoice(raw, finish);
+  EXPECT_EQ(out.rate, 22050);
+  EXPECT_EQ(out.channels, 1);
+  // The word, 1.2 times faster, and 20 ms either side.
+  EXPECT_NEAR(out.Seconds(), 0.25 / 1.2 + 0.04, 0.01);
+  EXPECT_NEAR(Loudness(out), -18.0, 0.1);
+  EXPECT_LE(GainToDb(Peak(out)), -2.0 + 1e-6);
+  EXPECT_LT(std::abs(out.At(0, 0)), 1e-3);
+  EXPECT_LT(std::abs(out.At(out.Frames() - 1, 0)), 1e-3);
+  // The buzz went up with the shift; its top was taken off.
+  EXPECT_NEAR(test::PeakFrequency(out), 216.0, 4.0);
+  EXPECT_LT(test::EnergyAbove(out, 6500), 0.02);
+}
+
+}  // namespace
+}  // namespace soundgen
