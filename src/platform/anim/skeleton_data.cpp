@@ -44,12 +44,29 @@ constexpr NamedEase kEases[] = {
 };
 }  // namespace
 
+Curve Curve::Bezier(float x1, float y1, float x2, float y2) {
+  Curve c;
+  c.kind = Kind::Bezier;
+  c.x1 = x1; c.y1 = y1; c.x2 = x2; c.y2 = y2;
+  for (int i = 0; i <= kSamples; ++i) c.samples[i] = c.Solve(static_cast<float>(i) / kSamples);
+  return c;
+}
+
 float Curve::Evaluate(float t) const {
   switch (kind) {
     case Kind::Linear: return t;
     case Kind::Stepped: return t >= 1.0f ? 1.0f : 0.0f;
     case Kind::Bezier: break;
   }
+  if (t <= 0.0f) return 0.0f;
+  if (t >= 1.0f) return 1.0f;
+  float f = t * kSamples;
+  int i = static_cast<int>(f);
+  if (i >= kSamples) return samples[kSamples];
+  return samples[i] + (samples[i + 1] - samples[i]) * (f - static_cast<float>(i));
+}
+
+float Curve::Solve(float t) const {
   if (t <= 0.0f) return 0.0f;
   if (t >= 1.0f) return 1.0f;
   // Solve x(s) = t: Newton from s = t, bisection when the slope is flat.

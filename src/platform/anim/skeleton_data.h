@@ -83,14 +83,15 @@ struct Curve {
   float x1 = 0, y1 = 0, x2 = 1, y2 = 1;  // Bezier control points, as CSS cubic-bezier()
   // Maps the fraction of time between two keys to the fraction of the value change.
   float Evaluate(float t) const;
+  // The exact Bezier value, solved each time (Evaluate reads a table made from it).
+  float Solve(float t) const;
   // Named eases ("easeInQuad", "easeOutBack", ...) as Bezier curves; false for an unknown name.
   static bool FromName(std::string_view name, Curve& out);
-  static Curve Bezier(float x1, float y1, float x2, float y2) {
-    Curve c;
-    c.kind = Kind::Bezier;
-    c.x1 = x1; c.y1 = y1; c.x2 = x2; c.y2 = y2;
-    return c;
-  }
+  static Curve Bezier(float x1, float y1, float x2, float y2);
+
+  // A Bezier curve's values at kSamples + 1 even steps of t.
+  static constexpr int kSamples = 24;
+  float samples[kSamples + 1] = {};
 };
 
 enum class TimelineKind : uint8_t { Rotate, Translate, Scale, Attachment, Color };

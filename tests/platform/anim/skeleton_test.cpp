@@ -1,6 +1,7 @@
 // Bone poses, timelines, skins and reading skeleton files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -127,6 +128,28 @@ TEST(Timeline, InterpolatesEachCurveKindAtKnownTimes) {
   // Scale multiplies the setup scale.
   EXPECT_NEAR(b.scaleX, 2 * 3, 1e-4);
   EXPECT_NEAR(b.scaleY, 0.5, 1e-4);
+}
+
+TEST(Timeline, CurveTablesFollowTheExactBezier) {
+  const char* names[] = {"ease", "easeInOutSine", "easeInQuad", "easeOutCubic", "easeOutBack",
+                         "easeInOutBack"};
+  for (const char* name : names) {
+    Curve c;
+    ASSERT_TRUE(Curve::FromName(name, c)) << name;
+    float top = 0;
+    for (int i = 0; i <= 100; ++i) {
+      float t = static_cast<float>(i) / 100.0f;
+      EXPECT_NEAR(c.Evaluate(t), c.Solve(t), 0.01f) << name << " at " << t;
+      top = std::max(top, c.Evaluate(t));
+    }
+    EXPECT_FLOAT_EQ(c.Evaluate(0), 0);
+    EXPECT_FLOAT_EQ(c.Evaluate(1), 1);
+    if (std::string(name) == "easeOutBack") {
+      EXPECT_GT(top, 1.05f) << "the overshoot survives";
+    }
+  }
+  Curve unknown;
+  EXPECT_FALSE(Curve::FromName("wobbly", unknown));
 }
 
 TEST(Timeline, SlotAttachmentAndColourKeys) {
