@@ -40,7 +40,7 @@ void SetCapacity(int n) {
 
 TweenHandle Move(Transform& t, Vector3 to, float d) {
   Tweener* e = E();
-  return e ? e->Typed(Go(t), GetPosition, SetPosition, TweenValue::Of(to), d, kMaskXYZ) : TweenHandle{};
+  return e ? e->Typed(Go(t), GetPosition, SetPosition, TweenValue::Of(to), d, kMaskAll) : TweenHandle{};
 }
 TweenHandle MoveX(Transform& t, float to, float d) {
   Tweener* e = E();
@@ -53,7 +53,7 @@ TweenHandle MoveY(Transform& t, float to, float d) {
 }
 TweenHandle LocalMove(Transform& t, Vector3 to, float d) {
   Tweener* e = E();
-  return e ? e->Typed(Go(t), GetLocalPosition, SetLocalPosition, TweenValue::Of(to), d, kMaskXYZ)
+  return e ? e->Typed(Go(t), GetLocalPosition, SetLocalPosition, TweenValue::Of(to), d, kMaskAll)
            : TweenHandle{};
 }
 TweenHandle LocalMoveX(Transform& t, float to, float d) {
@@ -77,18 +77,18 @@ TweenHandle MoveAlongSpline(Transform& t, const Vector3* points, size_t n, float
 }
 TweenHandle Rotate(Transform& t, float deg, float d, RotateMode mode) {
   Tweener* e = E();
-  return e ? e->Typed(Go(t), GetRotation, SetRotation, TweenValue::Of(deg), d, kMaskX, mode == RotateMode::Fast)
+  return e ? e->Typed(Go(t), GetRotation, SetRotation, TweenValue::Of(deg), d, kMaskAll, mode == RotateMode::Fast)
            : TweenHandle{};
 }
 TweenHandle LocalRotate(Transform& t, float deg, float d, RotateMode mode) {
   Tweener* e = E();
-  return e ? e->Typed(Go(t), GetLocalRotation, SetLocalRotation, TweenValue::Of(deg), d, kMaskX,
+  return e ? e->Typed(Go(t), GetLocalRotation, SetLocalRotation, TweenValue::Of(deg), d, kMaskAll,
                       mode == RotateMode::Fast)
            : TweenHandle{};
 }
 TweenHandle Scale(Transform& t, Vector3 to, float d) {
   Tweener* e = E();
-  return e ? e->Typed(Go(t), GetLocalScale, SetLocalScale, TweenValue::Of(to), d, kMaskXYZ) : TweenHandle{};
+  return e ? e->Typed(Go(t), GetLocalScale, SetLocalScale, TweenValue::Of(to), d, kMaskAll) : TweenHandle{};
 }
 TweenHandle Scale(Transform& t, float uniform, float d) { return Scale(t, Vector3(uniform, uniform, uniform), d); }
 TweenHandle ScaleX(Transform& t, float to, float d) {

@@ -394,7 +394,7 @@ TweenHandle Tweener::Path(Object* target, TweenGetter get, TweenSetter set, cons
   r.kind = TweenKind::Path;
   r.get = get;
   r.set = set;
-  r.mask = kMaskXYZ;
+  r.mask = kMaskAll;
   r.x->path.SetPoints(points, n);
   r.duration = std::max(0.0f, duration);
   TweenRef::ApplyTarget(&r, target);
@@ -567,6 +567,10 @@ void Tweener::ApplyAt(uint32_t slot, float fraction, int loopIndex) {
     return out;
   };
   auto write = [&](const TweenValue& v) {
+    if (r.mask == kMaskAll) {  // nothing of the target's own value to keep
+      r.set(r.target, v);
+      return;
+    }
     TweenValue cur = r.get(r.target);
     for (int i = 0; i < 4; ++i) {
       if (r.mask & (1u << i)) cur.v[i] = v.v[i];

@@ -246,7 +246,8 @@ class Tweener : public Subsystem {
 
   // --- making tweens (tween.h has the friendly forms) ------------------------------------------
   // A typed tween of a target: from the target's current value (read when the delay ends) to
-  // `to`. Only the floats in mask are written.
+  // `to`. Only the floats in mask are written; with kMaskAll the setter gets the tween's value
+  // alone, without a read of the target first.
   // An angle tween (angleShortest) turns the short way round to `to`.
   TweenHandle Typed(Object* target, TweenGetter get, TweenSetter set, TweenValue to, float duration,
                     uint8_t mask = kMaskAll, bool angleShortest = false);
