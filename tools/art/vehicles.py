@@ -16,6 +16,10 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from svgkit import P, Sprite, shade, OUTLINE, DETAIL, rect_pts  # noqa: E402
 
+# A grown-up's head sits this much higher above the hip than a child's: the mother's seat is lower
+# by as much, so her head shows in the same window (see tools/art/characters.py).
+ADULT_DROP = 0.09
+
 CATEGORIES = {"Service": 0, "Builders": 1, "Buses": 2, "Lightweight": 3, "Tractors": 4, "NewCars": 5}
 CAR_TYPES = ["SchoolBus", "Police", "IceCream", "Taxi", "Doubledecker", "Mail", "Tractor", "FoodTruck",
              "MonstrTruck", "StickerCar", "Cola", "Pickup", "Ambulance", "ConcreteMixer", "FireEngine",
@@ -168,7 +172,8 @@ class Vehicle:
                                for k, v in p["points"].items()}
             parts.append(e)
         out["parts"] = parts
-        drv = {"seat": [round(self.seat[0], 3), round(self.seat[1], 3)]}
+        drv = {"seat": [round(self.seat[0], 3), round(self.seat[1], 3)],
+               "seatAdult": [round(self.seat[0], 3), round(self.seat[1] - ADULT_DROP, 3)]}
         drv.update(self.driver)
         out["driver"] = drv
         if self.passengers:

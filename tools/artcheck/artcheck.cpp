@@ -193,14 +193,16 @@ void DrawSeatedFigure(SDL_Surface* dst, const fs::path& skeletonFile, int hx, in
 // Draws a vehicle so that chassis point (0, 0) lands at pixel (ox, oy), ppu pixels per unit,
 // with a driver (and passengers) from assets/skeletons when `riders` is given.
 void DrawVehicle(SDL_Surface* dst, const fs::path& dir, const json& v, int ox, int oy, double ppu,
-                 const fs::path& riders = {}) {
+                 const fs::path& riders = {}, const std::string& driverName = "Brom") {
   auto drawRiders = [&](bool front) {
     if (riders.empty() || !v.contains("driver")) return;
     const json& d = v["driver"];
     if ((d.value("z", -1.0) > 0) != front) return;
-    std::string figure = d.value("pose", "") == "moto" ? "Pellin" : "Brom";
+    const std::string figure = driverName;
+    // Grown-ups sit lower so that their heads land where a child's does.
+    const json& seat = (figure == "Mother" && d.contains("seatAdult")) ? d["seatAdult"] : d["seat"];
     DrawSeatedFigure(dst, riders / figure / (figure + ".skeleton.json"),
-                     ox + int(std::lround(double(d["seat"][0]) * ppu)), oy - int(std::lround(double(d["seat"][1]) * ppu)), ppu);
+                     ox + int(std::lround(double(seat[0]) * ppu)), oy - int(std::lround(double(seat[1]) * ppu)), ppu);
     if (front) return;
     const char* passengers[] = {"Bear", "Grandpa", "Bunny", "Auntie"};
     int i = 0;
@@ -229,7 +231,7 @@ void DrawVehicle(SDL_Surface* dst, const fs::path& dir, const json& v, int ox, i
 }
 
 void VehicleSheet(const fs::path& assets, const fs::path& out, const std::vector<fs::path>& dirs,
-                  const std::string& name, int cols, double ppu);
+                  const std::string& name, int cols, double ppu, const std::string& driver = "Brom");
 
 void VehicleSheets(const fs::path& assets, const fs::path& out) {
   std::vector<fs::path> dirs;
@@ -238,6 +240,7 @@ void VehicleSheets(const fs::path& assets, const fs::path& out) {
     if (fs::exists(e.path() / "vehicle.json")) dirs.push_back(e.path());
   std::sort(dirs.begin(), dirs.end());
   VehicleSheet(assets, out, dirs, "vehicles.png", 5, 60);
+  VehicleSheet(assets, out, dirs, "vehicles_mother.png", 5, 60, "Mother");
   // Close-ups, four to a page.
   for (size_t i = 0; i < dirs.size(); i += 4) {
     std::vector<fs::path> page(dirs.begin() + i, dirs.begin() + std::min(dirs.size(), i + 4));
@@ -246,7 +249,7 @@ void VehicleSheets(const fs::path& assets, const fs::path& out) {
 }
 
 void VehicleSheet(const fs::path& assets, const fs::path& out, const std::vector<fs::path>& dirs,
-                  const std::string& name, int cols, double ppu) {
+                  const std::string& name, int cols, double ppu, const std::string& driver) {
   if (dirs.empty()) return;
   const int cw = int(ppu * 8.7), ch = int(ppu * 6.7), rows = (int(dirs.size()) + cols - 1) / cols;
   Surface sheet = NewSurface(cols * cw, rows * ch, 0xFFBFE6F7);
@@ -263,7 +266,7 @@ void VehicleSheet(const fs::path& assets, const fs::path& out, const std::vector
     for (const auto& wh : v.value("wheels", json::array()))
       lowest = std::min(lowest, double(wh["position"][1]) - double(wh["radius"]));
     DrawVehicle(sheet.get(), dirs[i], v, cx + cw / 2, cy + ch - int(ppu) + int(lowest * ppu), ppu,
-                assets / "skeletons");
+                assets / "skeletons", driver);
     std::printf("  [%zu] %s\n", i, dirs[i].filename().string().c_str());
   }
   IMG_SavePNG(sheet.get(), (out / name).string().c_str());
