@@ -150,7 +150,9 @@ bool ReadJson(const fs::path& p, json& out) {
 
 // A figure in its setup pose without rotations (enough to see where a seat puts the head),
 // hip at pixel (hx, hy). Legs are left out: seated, they are behind the body.
-void DrawSeatedFigure(SDL_Surface* dst, const fs::path& skeletonFile, int hx, int hy, double ppu) {
+// With standing set, the legs are drawn too and (hx, hy) is where the feet stand.
+void DrawSeatedFigure(SDL_Surface* dst, const fs::path& skeletonFile, int hx, int hy, double ppu,
+                      bool standing = false) {
   json sk;
   std::ifstream in(skeletonFile);
   if (!in) return;
@@ -175,14 +177,15 @@ void DrawSeatedFigure(SDL_Surface* dst, const fs::path& skeletonFile, int hx, in
   const json& skin = sk["skins"]["original"];
   for (const auto& slot : sk["slots"]) {
     std::string name = slot["name"], bone = slot["bone"];
-    if (!slot.contains("attachment") || name.rfind("thigh", 0) == 0 || name.rfind("shin", 0) == 0) continue;
+    bool leg = name.rfind("thigh", 0) == 0 || name.rfind("shin", 0) == 0;
+    if (!slot.contains("attachment") || (leg && !standing)) continue;
     std::string att = slot["attachment"];
     if (!skin.contains(name) || !skin[name].contains(att)) continue;
     const json& a = skin[name][att];
     double w = a.value("width", 1.0), h = a.value("height", 1.0);
     double px = a.value("pivot", json::array({0.5, 0.5}))[0], py = a.value("pivot", json::array({0.5, 0.5}))[1];
     auto [bx, by] = world[bone];
-    by -= hipY;
+    if (!standing) by -= hipY;
     double x0 = bx + a.value("x", 0.0) - px * w, y1 = by + a.value("y", 0.0) - py * h + h;
     Surface img = LoadSvg(skeletonFile.parent_path() / a["image"].get<std::string>(),
                           std::max(1, int(w * ppu)), std::max(1, int(h * ppu)));
@@ -307,6 +310,12 @@ void ReferencePicture(const fs::path& assets, const fs::path& out) {
     for (const auto& wh : v.value("wheels", json::array()))
       lowest = std::min(lowest, double(wh["position"][1]) - double(wh["radius"]));
     DrawVehicle(pic.get(), dir, v, xs[i], roadTop + 30 + int(lowest * ppu), ppu, assets / "skeletons");
+  }
+  // The drivers standing by the road.
+  const char* drivers[] = {"Brom", "Pellin", "Oska", "Mother"};
+  for (int i = 0; i < 4; ++i) {
+    fs::path f = assets / "skeletons" / drivers[i] / (std::string(drivers[i]) + ".skeleton.json");
+    DrawSeatedFigure(pic.get(), f, 1020 + i * 70, roadTop + 62, 70, true);
   }
   IMG_SavePNG(pic.get(), (out / "reference.png").string().c_str());
 }
