@@ -467,6 +467,9 @@ class Figure:
         body = part_body(pr, look)
         head = part_head(pr, look)
         k = 0.0
+        hb = hair_back(pr, look)
+        if hb is not None:
+            s.merge(hb, 0, -0.58 + pr["neck"] + k)
         s.merge(body, 0, -0.58 + k)
         s.merge(head, 0, -0.58 + pr["neck"] + k)
         s.merge(part_eyes(pr, "open"), 0, -0.58 + pr["neck"])
