@@ -16,7 +16,7 @@ namespace platform {
 
 class SkeletonGraphic : public Graphic, public SkeletonPlayer {
  public:
-  SkeletonGraphic() : SkeletonPlayer(static_cast<Component&>(*this)) { raycastTarget = false; }
+  SkeletonGraphic() : SkeletonPlayer(static_cast<Component&>(*this)) {}
 
   float scale = 100.0f;  // canvas units per skeleton unit
 
