@@ -74,6 +74,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   if (activeInHierarchy() && !world_->Constructing() && !deferredActivation_) {
     raw->awoken_ = true;
     raw->Awake();

@@ -116,6 +116,8 @@ class GameObject : public Object {
   }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Bumped whenever a component is added or removed, so that caches over the list can tell.
+  uint32_t componentsVersion() const { return componentsVersion_; }
 
  private:
   friend class World;
@@ -129,6 +131,7 @@ class GameObject : public Object {
   World* world_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  uint32_t componentsVersion_ = 0;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyRequested_ = false;

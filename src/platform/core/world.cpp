@@ -344,6 +344,7 @@ void World::DestroyComponentNow(Component& c) {
   c.destroyed_ = true;
   GameObject& go = *c.owner_;
   std::erase_if(go.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+  ++go.componentsVersion_;
 }
 
 void World::DestroyTreeNow(GameObject& go) {
