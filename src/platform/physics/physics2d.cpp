@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -104,6 +105,8 @@ Physics2D::Physics2D(World& world)
   previous_.reserve(512);
   events_.reserve(1024);
   details_.reserve(256);
+  order_.reserve(512);
+  scratch_.reserve(512);
   begins_.reserve(128);
   hits_.reserve(64);
   found_.reserve(64);
@@ -401,12 +404,17 @@ void Physics2D::GatherContacts() {
       OverlapPassForKinematic(rb);
     }
   }
-  std::sort(touching_.begin(), touching_.end(),
-            [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
-  // One pair per two colliders, whatever the number of shapes between them.
-  auto last = std::unique(touching_.begin(), touching_.end(),
-                          [](const ContactPair& x, const ContactPair& y) { return x.key == y.key; });
-  touching_.erase(last, touching_.end());
+  // Sorted by key (through a small array of keys, cheaper to sort than the records), one pair per
+  // two colliders whatever the number of shapes between them.
+  order_.clear();
+  for (uint32_t i = 0; i < touching_.size(); ++i) order_.push_back({touching_[i].key, i});
+  std::sort(order_.begin(), order_.end());
+  scratch_.clear();
+  for (size_t i = 0; i < order_.size(); ++i) {
+    if (i > 0 && order_[i].first == order_[i - 1].first) continue;
+    scratch_.push_back(touching_[order_[i].second]);
+  }
+  touching_.swap(scratch_);
 
   events_.clear();
   size_t i = 0, j = 0;
@@ -503,39 +511,53 @@ bool Physics2D::Deliver(EventKind kind, ContactPair& p, bool receiverIsA) {
       Component::kCollisionEnterBit, Component::kCollisionStayBit, Component::kCollisionExitBit};
   const uint8_t bit = (p.trigger ? kTriggerBits : kCollisionBits)[static_cast<int>(kind)];
 
-  Collision2D col;
+  std::optional<Collision2D> col;  // made only when someone listens
   bool called = false;
   bool ready = false;  // both colliders checked alive (and the collision filled in)
   auto prepare = [&] {
     ready = true;
     if (!bothAlive()) return false;
     if (p.trigger) return true;
-    col.collider = other;
-    col.otherCollider = self;
-    col.rigidbody = other->attachedRigidbody();
-    col.otherRigidbody = self->attachedRigidbody();
-    col.gameObject = &other->gameObject();
-    col.transform = &other->transform();
+    Collision2D& c = col.emplace();
+    c.collider = other;
+    c.otherCollider = self;
+    c.rigidbody = other->attachedRigidbody();
+    c.otherRigidbody = self->attachedRigidbody();
+    c.gameObject = &other->gameObject();
+    c.transform = &other->transform();
     float sign = receiverIsA ? -1.0f : 1.0f;  // from the other side towards the receiver
     if (kind == EventKind::Exit) {
-      col.relativeVelocity = (p.began ? p.approach : Vector2{}) * -sign;
+      c.relativeVelocity = (p.began ? p.approach : Vector2{}) * -sign;
       return true;
     }
     const ContactDetail& d = Detail(p);
-    col.relativeVelocity = d.relativeVelocity * -sign;
-    col.contactCount = d.pointCount;
-    for (int i = 0; i < col.contactCount; ++i) {
-      col.contacts[static_cast<size_t>(i)] = d.points[i];
-      col.contacts[static_cast<size_t>(i)].normal = d.normal * sign;
+    c.relativeVelocity = d.relativeVelocity * -sign;
+    c.contactCount = d.pointCount;
+    for (int i = 0; i < c.contactCount; ++i) {
+      c.contacts[static_cast<size_t>(i)] = d.points[i];
+      c.contacts[static_cast<size_t>(i)].normal = d.normal * sign;
     }
     return true;
   };
 
   // The collider's own object, then its body's object when that is another one.
-  Handle targets[2] = {self->gameObject().GetHandle(), {}};
+  GameObject* own = &self->gameObject();
+  GameObject* bodyObject = nullptr;
   if (Rigidbody2D* rb = self->attachedRigidbody()) {
-    if (&rb->gameObject() != &self->gameObject()) targets[1] = rb->gameObject().GetHandle();
+    if (&rb->gameObject() != own) bodyObject = &rb->gameObject();
   }
+  // Nobody listening, as found before and with the same components: nothing to do.
+  const uint32_t v0 = own->componentsVersion();
+  const uint32_t v1 = bodyObject ? bodyObject->componentsVersion() + 1u : 0u;
+  if (self->silentVersions[0] != v0 || self->silentVersions[1] != v1) {
+    self->silentKinds = 0;
+    self->silentVersions[0] = v0;
+    self->silentVersions[1] = v1;
+  }
+  if (self->silentKinds & bit) return false;
+  bool silent = true;
+
+  Handle targets[2] = {own->GetHandle(), bodyObject ? bodyObject->GetHandle() : Handle{}};
   for (const Handle& target : targets) {
     if (!target) continue;
     auto* go = static_cast<GameObject*>(registry.Resolve(target));
@@ -543,7 +565,9 @@ bool Physics2D::Deliver(EventKind kind, ContactPair& p, bool receiverIsA) {
     for (size_t i = 0; go && i < go->components().size(); ++i) {
       Component* comp = go->components()[i].get();
       // Components that keep the empty default are skipped once found out.
-      if ((comp->contactDefaults() & bit) || !comp->enabled()) continue;
+      if (comp->contactDefaults() & bit) continue;
+      silent = false;
+      if (!comp->enabled()) continue;
       if (!ready && !prepare()) return called;
       if (!checked) {
         if (!go->activeInHierarchy()) break;
@@ -558,9 +582,9 @@ bool Physics2D::Deliver(EventKind kind, ContactPair& p, bool receiverIsA) {
         }
       } else {
         switch (kind) {
-          case EventKind::Enter: comp->OnCollisionEnter2D(col); break;
-          case EventKind::Stay: comp->OnCollisionStay2D(col); break;
-          case EventKind::Exit: comp->OnCollisionExit2D(col); break;
+          case EventKind::Enter: comp->OnCollisionEnter2D(*col); break;
+          case EventKind::Stay: comp->OnCollisionStay2D(*col); break;
+          case EventKind::Exit: comp->OnCollisionExit2D(*col); break;
         }
       }
       // The callback may have destroyed or deactivated anything.
@@ -569,6 +593,7 @@ bool Physics2D::Deliver(EventKind kind, ContactPair& p, bool receiverIsA) {
       if (!go || !go->activeInHierarchy()) break;
     }
   }
+  if (silent) self->silentKinds |= bit;
   return called;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -182,6 +183,8 @@ class Physics2D : public Subsystem {
   std::vector<ContactPair> touching_;   // pairs touching after the last step
   std::vector<ContactPair> previous_;   // the step before (exit events point here)
   std::vector<ContactDetail> details_;
+  std::vector<std::pair<uint64_t, uint32_t>> order_;  // sorting scratch
+  std::vector<ContactPair> scratch_;
   std::vector<PendingEvent> events_;
   int locked_ = 0;  // dispatches under way: pairs are marked ended, not erased
 
