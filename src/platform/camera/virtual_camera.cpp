@@ -296,6 +296,7 @@ void CameraRig::Step(float dt, float dtReal) {
   float aspect = AspectFor();
   for (VirtualCamera* c : cameras_) {
     if (!c->isActiveAndEnabled()) continue;
+    c->lens.aspect = aspect;
     Transform& t = c->transform();
     CameraFraming* framing = c->framing();
     Transform* target = c->follow();

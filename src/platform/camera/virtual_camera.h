@@ -43,6 +43,9 @@ struct CameraState {
 
 struct LensSettings {
   float orthographicSize = 5.0f;  // half the height of the view in world units
+  // Width over height of the output camera; the rig keeps it up to date (16:9 until it knows).
+  float aspect = 16.0f / 9.0f;
+  float HalfWidth() const { return orthographicSize * aspect; }
 };
 
 class VirtualCamera : public Component {

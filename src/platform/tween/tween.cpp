@@ -178,6 +178,7 @@ int Kill(const Component* target, bool complete) {
   return e ? e->Kill(target, complete) : 0;
 }
 int Kill(const Transform& target, bool complete) { return Kill(Go(target), complete); }
+int Kill(const Transform* target, bool complete) { return target ? Kill(*target, complete) : 0; }
 int KillById(uint64_t id, bool complete) {
   Tweener* e = Existing();
   return e ? e->KillById(id, complete) : 0;

@@ -88,6 +88,7 @@ Sequence NewSequence();
 int Kill(const GameObject* target, bool complete = false);
 int Kill(const Component* target, bool complete = false);
 int Kill(const Transform& target, bool complete = false);
+int Kill(const Transform* target, bool complete = false);
 int KillById(uint64_t id, bool complete = false);
 int KillById(std::string_view id, bool complete = false);
 int KillAll(bool complete = false);

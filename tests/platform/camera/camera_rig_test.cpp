@@ -153,6 +153,8 @@ TEST_F(CameraRigTest, FramingSnapsThenKeepsTheTargetInItsDeadZone) {
   EXPECT_NEAR(v->transform().position().x, 0.0f, 1e-4f);
   EXPECT_NEAR(v->transform().position().y, -2.0f, 1e-4f);
   EXPECT_FLOAT_EQ(v->transform().position().z, -10.0f);
+  EXPECT_FLOAT_EQ(v->lens.aspect, 2.0f);  // taken from the output camera
+  EXPECT_FLOAT_EQ(v->lens.HalfWidth(), 10.0f);
   EXPECT_NEAR(framing->ScreenPointOf(car->transform().position(), v->transform().position(), 5.0f, 2.0f).y, 0.7f, 1e-5f);
 
   car->transform().SetPosition({1.5f, 0, 0});  // inside the dead zone
@@ -165,6 +167,11 @@ TEST_F(CameraRigTest, FramingSnapsThenKeepsTheTargetInItsDeadZone) {
   Frames(1);
   EXPECT_NEAR(v->transform().position().x, -1.0f, 1e-4f);
   EXPECT_NEAR(Out().x, -1.0f, 1e-4f);
+  // A followed object that goes away leaves the camera where it was.
+  world.Destroy(car);
+  Frames(2);
+  EXPECT_EQ(v->follow(), nullptr);
+  EXPECT_NEAR(v->transform().position().x, -1.0f, 1e-4f);
 }
 
 TEST_F(CameraRigTest, DampingClosesTheGapOverItsTime) {
