@@ -252,17 +252,18 @@ def badge_pill():
 
 
 def hand():
-    """Tutorial pointer: a friendly white-gloved hand pointing up; the fingertip is at the top-left."""
+    """Tutorial pointer: a friendly white-gloved hand pointing up; the fingertip is at the top."""
     s = Sprite()
     col = P["white"]
     edge = shade(P["sky"], 0.45)
-    for dx, h in ((0.2, 0.55), (0.42, 0.5), (0.62, 0.42)):  # folded fingers
-        s.rect(dx - 0.11, 0.05, dx + 0.11, h, col, r=0.11, stroke=edge, sw=0.05)
-    s.rect(-0.12, 0.0, 0.12, 1.1, col, r=0.12, stroke=edge, sw=0.05)  # index finger
-    s.poly([(-0.2, 0.3), (0.75, 0.3), (0.72, -0.45), (0.4, -0.7), (-0.05, -0.7), (-0.25, -0.3)], col, r=0.2, stroke=edge, sw=0.05)
-    s.poly([(-0.2, -0.1), (-0.52, 0.25), (-0.42, 0.38), (-0.08, 0.12)], col, r=0.1, stroke=edge, sw=0.05)  # thumb
-    s.rect(-0.1, -0.95, 0.7, -0.65, P["sky"], r=0.1, stroke=edge, sw=0.05)  # cuff
-    s.line([(0.05, 0.98), (0.05, 0.8)], "#FFFFFF", 0.04)
+    s.rect(-0.13, -0.1, 0.13, 1.1, col, r=0.13, stroke=edge, sw=0.05)  # index finger
+    s.rect(-0.24, -0.72, 0.62, 0.3, col, r=0.26, stroke=edge, sw=0.05)  # fist
+    for y0, y1 in ((0.08, 0.32), (-0.18, 0.06), (-0.44, -0.2)):  # curled fingers, knuckles to the right
+        s.rect(0.12, y0, 0.68, y1, col, r=0.12, stroke=edge, sw=0.04)
+    s.poly([(-0.3, -0.05), (-0.5, 0.22), (-0.38, 0.34), (-0.05, 0.05), (-0.05, -0.25)], col, r=0.1, stroke=edge, sw=0.05)  # thumb
+    s.line([(-0.13, -0.1), (0.13, -0.1)], col, 0.06)  # joins the finger to the fist
+    s.rect(-0.18, -0.98, 0.58, -0.68, P["sky"], r=0.1, stroke=edge, sw=0.05)  # cuff
+    s.line([(-0.04, 1.0), (-0.04, 0.8)], P["sky"], 0.035, opacity=0.6)  # a glint on the fingertip
     return s
 
 
@@ -413,10 +414,23 @@ def main():
         sp.save(os.path.join(ui, name + ".svg"), box=box)
     sp, box = badge_pill()
     sp.save(os.path.join(ui, "badge_pill.svg"), box=box)
-    hand().save(os.path.join(ui, "tutorial_hand.svg"))
-    speech_cloud().save(os.path.join(ui, "speech_cloud.svg"))
+    def frac(box, x, y):
+        return [round((x - box[0]) / (box[2] - box[0]), 4), round((y - box[1]) / (box[3] - box[1]), 4)]
+    points = {}
+    b = hand().save(os.path.join(ui, "tutorial_hand.svg"))
+    points["tutorial_hand.svg"] = {"tip": frac(b, 0.0, 1.1)}
+    b = speech_cloud().save(os.path.join(ui, "speech_cloud.svg"))
+    points["speech_cloud.svg"] = {"tail": frac(b, -0.8, -1.25), "content": frac(b, 0.0, 0.05)}
     check_mark().save(os.path.join(ui, "check_mark.svg"))
-    cup().save(os.path.join(ui, "cup.svg"))
+    b = cup().save(os.path.join(ui, "cup.svg"))
+    points["cup.svg"] = {"base": frac(b, 0.0, 0.0)}
+    for name in BUTTONS:
+        points[name + ".svg"] = {"diameterAt1080": 180}
+    # Named points of the interface pictures, as fractions of their size from the bottom-left.
+    import json
+    with open(os.path.join(ui, "ui.json"), "w") as f:
+        json.dump({"points": points}, f, indent=1, sort_keys=True)
+        f.write("\n")
     sp, box = load_screen()
     sp.save(os.path.join(ui, "load_screen.svg"), box=box)
     sp, box = load_wheel()
