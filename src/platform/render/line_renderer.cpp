@@ -46,8 +46,14 @@ int BuildStrip(const Vector2* p, int n, bool loop, const WidthCurve& width, floa
   if (total <= 1e-6f) return 0;
   int points = loop ? n + 1 : n;
   int base = static_cast<int>(verts.size());
-  float along = 0;
-  for (int k = 0; k < points; ++k) {
+
+  // Stations: where each point's two strip vertices go.
+  struct Station {
+    Vector2 pos, offset;
+    Color32 color;
+    float along;
+  };
+  auto station = [&](int k, float along) {
     int i = k % n;
     Vector2 cur = p[i];
     bool hasPrev = loop || k > 0, hasNext = loop || k < n - 1;
@@ -56,26 +62,59 @@ int BuildStrip(const Vector2* p, int n, bool loop, const WidthCurve& width, floa
     Vector2 dOut = hasNext ? (next - cur).Normalized() : Vector2{};
     if (!hasPrev) dIn = dOut;
     if (!hasNext) dOut = dIn;
-    Vector2 nIn = dIn.Perpendicular(), nOut = dOut.Perpendicular();
-    Vector2 miter = (nIn + nOut).Normalized();
-    if (miter.SqrMagnitude() < 1e-6f) miter = nOut;
-    float cosHalf = Vector2::Dot(miter, nOut);
-    float scale = 1.0f / std::max(cosHalf, 0.35f);  // mitre limit: sharp turns are bevelled in length
-    if (k > 0) along += Vector2::Distance(p[(k - 1) % n], cur);
+    Vector2 miter = (dIn.Perpendicular() + dOut.Perpendicular()).Normalized();
+    if (miter.SqrMagnitude() < 1e-6f) miter = dOut.Perpendicular();
+    float cosHalf = Vector2::Dot(miter, dOut.Perpendicular());
+    float scale = 1.0f / std::max(cosHalf, 0.35f);  // mitre limit for sharp turns
     float t = along / total;
-    float half = 0.5f * width.Evaluate(t) * widthScale * scale;
-    Color32 c(colors.Evaluate(t));
-    float u = tileLength > 0 ? along / tileLength : t;
+    return Station{cur, miter * (0.5f * width.Evaluate(t) * widthScale * scale), Color32(colors.Evaluate(t)), along};
+  };
+  auto emit = [&](const Station& s, float u) {
     float uu = uv.x + u * uv.width;
-    verts.push_back({cur + miter * half, c, {uu, uv.y}});
-    verts.push_back({cur - miter * half, c, {uu, uv.y + uv.height}});
-  }
-  for (int k = 0; k + 1 < points; ++k) {
-    int a = base + 2 * k;
+    verts.push_back({s.pos + s.offset, s.color, {uu, uv.y}});
+    verts.push_back({s.pos - s.offset, s.color, {uu, uv.y + uv.height}});
+  };
+  auto quad = [&](int a) {
     int q[6] = {a, a + 1, a + 3, a, a + 3, a + 2};
     idx.insert(idx.end(), q, q + 6);
+  };
+
+  float along = 0;
+  Station prev = station(0, 0.0f);
+  if (tileLength <= 0) {
+    emit(prev, 0.0f);
+    for (int k = 1; k < points; ++k) {
+      along += Vector2::Distance(p[(k - 1) % n], p[k % n]);
+      Station cur = station(k, along);
+      emit(cur, along / total);
+      quad(static_cast<int>(verts.size()) - 4);
+    }
+    return static_cast<int>(verts.size()) - base;
   }
-  return points * 2;
+  // Tiled: texture coordinates cannot wrap, so the strip is cut wherever u crosses a whole tile
+  // and each piece runs from its own u to at most 1.
+  auto lerp = [](const Station& a, const Station& b, float f) {
+    Color c = Color::Lerp(a.color.ToColor(), b.color.ToColor(), f);
+    return Station{Vector2::LerpUnclamped(a.pos, b.pos, f), Vector2::LerpUnclamped(a.offset, b.offset, f),
+                   Color32(c), a.along + (b.along - a.along) * f};
+  };
+  for (int k = 1; k < points; ++k) {
+    along += Vector2::Distance(p[(k - 1) % n], p[k % n]);
+    Station cur = station(k, along);
+    float ua = prev.along / tileLength, ub = cur.along / tileLength;
+    float start = ua;
+    while (start < ub - 1e-6f) {
+      float tile = std::floor(start + 1e-6f);
+      float end = std::min(ub, tile + 1.0f);
+      float fa = ub > ua ? (start - ua) / (ub - ua) : 0.0f, fb = ub > ua ? (end - ua) / (ub - ua) : 1.0f;
+      emit(lerp(prev, cur, fa), start - tile);
+      emit(lerp(prev, cur, fb), end - tile);
+      quad(static_cast<int>(verts.size()) - 4);
+      start = end;
+    }
+    prev = cur;
+  }
+  return static_cast<int>(verts.size()) - base;
 }
 
 namespace {

@@ -214,11 +214,14 @@ void Renderer2D::Append(Texture* texture, BlendMode blend, const Vertex* v, int 
     vertices_.push_back({{p.x, p.y}, {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a},
                          {v[i].uv.x, v[i].uv.y}});
   }
-  for (int i = 0; i < in; ++i) {
-    int k = idx[i];
-    if (k < 0 || k >= vn) continue;  // a bad index would make SDL reject the whole batch
-    indices_.push_back(base + k);
+  size_t firstIndex = indices_.size();
+  for (int i = 0; i + 2 < in; i += 3) {
+    int a = idx[i], b = idx[i + 1], c = idx[i + 2];
+    if (a < 0 || a >= vn || b < 0 || b >= vn || c < 0 || c >= vn) continue;  // SDL would reject the batch
+    int tri[3] = {base + a, base + b, base + c};
+    indices_.insert(indices_.end(), tri, tri + 3);
   }
+  if (software_ && texture) SplitLargeTriangles(firstIndex);
   stats_.triangles += in / 3;
 }
 
@@ -232,6 +235,7 @@ void Renderer2D::AppendQuads(Texture* texture, BlendMode blend, const Vertex* v,
       Vector2 p = ctx.ToOutput(s.position);
       vertices_.push_back({{p.x, p.y}, {s.color.r, s.color.g, s.color.b, s.color.a}, {s.uv.x, s.uv.y}});
     }
+    if (texture) ClipScreenAlignedQuad(&vertices_[static_cast<size_t>(base)]);
     if (software_ && texture) {
       // SDL's software renderer copies screen-aligned quads as rectangles and gets quarter-turned
       // texture coordinates wrong; a nudge too small to see sends such quads down its triangle path.
@@ -242,10 +246,95 @@ void Renderer2D::AppendQuads(Texture* texture, BlendMode blend, const Vertex* v,
       bool uChanges = b.tex_coord.x != a.tex_coord.x, vChanges = b.tex_coord.y != a.tex_coord.y;
       if ((vertical && uChanges) || (horizontal && vChanges)) a.position.x += 0.004f;
     }
+    size_t firstIndex = indices_.size();
     int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
     indices_.insert(indices_.end(), quad, quad + 6);
+    if (software_ && texture) SplitLargeTriangles(firstIndex);
   }
   stats_.triangles += quads * 2;
+}
+
+void Renderer2D::SplitLargeTriangles(size_t firstIndex) {
+  // SDL's software rasteriser computes texture coordinates in 32-bit integers as (twice the
+  // triangle's area in half pixels) times (texels spanned); big textures on big triangles overflow
+  // and show the wrong part of the texture. Such triangles are cut into four at their midpoints
+  // until the product is safe; the mapping stays exactly affine.
+  if (!batchTexture_) return;
+  float tw = static_cast<float>(std::max(1, batchTexture_->boundWidth()));
+  float th = static_cast<float>(std::max(1, batchTexture_->boundHeight()));
+  constexpr float kLimit = 1.0e8f;
+  for (size_t t = firstIndex; t + 2 < indices_.size(); t += 3) {
+    for (;;) {
+      const SDL_Vertex& a = vertices_[static_cast<size_t>(indices_[t])];
+      const SDL_Vertex& b = vertices_[static_cast<size_t>(indices_[t + 1])];
+      const SDL_Vertex& c = vertices_[static_cast<size_t>(indices_[t + 2])];
+      float area = std::fabs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                             (c.position.x - a.position.x) * (b.position.y - a.position.y));
+      float su = std::max({a.tex_coord.x, b.tex_coord.x, c.tex_coord.x}) - std::min({a.tex_coord.x, b.tex_coord.x, c.tex_coord.x});
+      float sv = std::max({a.tex_coord.y, b.tex_coord.y, c.tex_coord.y}) - std::min({a.tex_coord.y, b.tex_coord.y, c.tex_coord.y});
+      float span = std::max(su * tw, sv * th) + 2.0f;
+      if (area * span < kLimit || area < 64.0f || vertices_.size() + 3 > kMaxBatchVertices) break;
+      auto mid = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+        return SDL_Vertex{{(p.position.x + q.position.x) * 0.5f, (p.position.y + q.position.y) * 0.5f},
+                          {static_cast<Uint8>((p.color.r + q.color.r) / 2), static_cast<Uint8>((p.color.g + q.color.g) / 2),
+                           static_cast<Uint8>((p.color.b + q.color.b) / 2), static_cast<Uint8>((p.color.a + q.color.a) / 2)},
+                          {(p.tex_coord.x + q.tex_coord.x) * 0.5f, (p.tex_coord.y + q.tex_coord.y) * 0.5f}};
+      };
+      int ia = indices_[t], ib = indices_[t + 1], ic = indices_[t + 2];
+      SDL_Vertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+      int iab = static_cast<int>(vertices_.size());
+      vertices_.push_back(ab);
+      vertices_.push_back(bc);
+      vertices_.push_back(ca);
+      int ibc = iab + 1, ica = iab + 2;
+      indices_[t] = ia;
+      indices_[t + 1] = iab;
+      indices_[t + 2] = ica;
+      int more[9] = {iab, ib, ibc, ica, ibc, ic, iab, ibc, ica};
+      indices_.insert(indices_.end(), more, more + 9);
+    }
+  }
+}
+
+void Renderer2D::ClipScreenAlignedQuad(SDL_Vertex* q) const {
+  // A screen-aligned quad reaching past the viewport is cut to it here, with its texture
+  // coordinates carried along in floats: SDL's software renderer would clip it with whole source
+  // pixels, which shifts a magnified picture visibly at the viewport's edge.
+  float x0 = static_cast<float>(cameraClip_[0]), y0 = static_cast<float>(cameraClip_[1]);
+  float x1 = x0 + static_cast<float>(cameraClip_[2]), y1 = y0 + static_cast<float>(cameraClip_[3]);
+  float minX = q[0].position.x, maxX = minX, minY = q[0].position.y, maxY = minY;
+  for (int i = 1; i < 4; ++i) {
+    minX = std::min(minX, q[i].position.x);
+    maxX = std::max(maxX, q[i].position.x);
+    minY = std::min(minY, q[i].position.y);
+    maxY = std::max(maxY, q[i].position.y);
+  }
+  if (minX >= x0 && maxX <= x1 && minY >= y0 && maxY <= y1) return;
+  for (int i = 0; i < 4; ++i) {
+    const SDL_FPoint& p = q[i].position;
+    if ((p.x != minX && p.x != maxX) || (p.y != minY && p.y != maxY)) return;  // not screen-aligned
+  }
+  if (maxX - minX < 1e-3f || maxY - minY < 1e-3f) return;
+  // Texture coordinates are affine in x and y over the rectangle: from corner 0 along its two edges.
+  const SDL_Vertex& o = q[0];
+  const SDL_Vertex* ex = nullptr;
+  const SDL_Vertex* ey = nullptr;
+  for (int i = 1; i < 4; ++i) {
+    if (q[i].position.y == o.position.y && q[i].position.x != o.position.x) ex = &q[i];
+    if (q[i].position.x == o.position.x && q[i].position.y != o.position.y) ey = &q[i];
+  }
+  if (!ex || !ey) return;
+  float dx = ex->position.x - o.position.x, dy = ey->position.y - o.position.y;
+  float dudx = (ex->tex_coord.x - o.tex_coord.x) / dx, dvdx = (ex->tex_coord.y - o.tex_coord.y) / dx;
+  float dudy = (ey->tex_coord.x - o.tex_coord.x) / dy, dvdy = (ey->tex_coord.y - o.tex_coord.y) / dy;
+  SDL_FPoint origin = o.position;
+  SDL_FPoint uv0 = o.tex_coord;
+  for (int i = 0; i < 4; ++i) {
+    SDL_FPoint p{std::clamp(q[i].position.x, x0, std::max(x0, x1)), std::clamp(q[i].position.y, y0, std::max(y0, y1))};
+    float ox = p.x - origin.x, oy = p.y - origin.y;
+    q[i].position = p;
+    q[i].tex_coord = {uv0.x + dudx * ox + dudy * oy, uv0.y + dvdx * ox + dvdy * oy};
+  }
 }
 
 void Renderer2D::Flush() {
@@ -349,6 +438,10 @@ void Renderer2D::Render() {
   }
 
   // Screen drawables (overlay canvases) after every camera.
+  cameraClip_[0] = 0;
+  cameraClip_[1] = 0;
+  cameraClip_[2] = Screen::width();
+  cameraClip_[3] = Screen::height();
   DrawContext ctx;
   ctx.renderer_ = this;
   ctx.space_ = DrawSpace::Screen;

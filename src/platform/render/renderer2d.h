@@ -110,6 +110,8 @@ class Renderer2D : public Subsystem {
   void AppendQuads(Texture* texture, BlendMode blend, const Vertex* v, int quads, const DrawContext& ctx);
   bool BeginBatch(Texture* texture, BlendMode blend, int vertexCount, int indexCount);
   void Flush();
+  void ClipScreenAlignedQuad(SDL_Vertex* quad) const;
+  void SplitLargeTriangles(size_t firstIndex);
   void SetupCameraContext(const Camera& cam, DrawContext& ctx) const;
   void DrawCamera(Camera& cam, bool useTargets);
   void DrawMaskedRun(Camera& cam, DrawContext& ctx, size_t begin, size_t end);

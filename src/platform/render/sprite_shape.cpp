@@ -150,6 +150,10 @@ void SpriteShapeRenderer::BuildFill() {
     }
     if (earScratch_.size() == 3) fillIdx_.insert(fillIdx_.end(), earScratch_.begin(), earScratch_.end());
   }
+  if (fillSprite && fillTileSize.x > 0 && fillTileSize.y > 0) {
+    TileFill();
+    return;
+  }
   // Fill sprite stretched over the fill's box.
   Vector2 lo = fillVerts_[0].position, hi = lo;
   for (auto& v : fillVerts_) {
@@ -162,6 +166,77 @@ void SpriteShapeRenderer::BuildFill() {
     float s = (v.position.x - lo.x) / size.x, t = (hi.y - v.position.y) / size.y;
     v.uv = {uv.x + s * uv.width, uv.y + t * uv.height};
   }
+}
+
+void SpriteShapeRenderer::TileFill() {
+  // Texture coordinates cannot wrap, so every triangle is cut along the tile grid and each piece
+  // maps into one tile.
+  tiledVerts_.clear();
+  tiledIdx_.clear();
+  Rect uv = fillSprite->uv();
+  Vector2 tile = fillTileSize;
+  Color32 c(fillColor);
+  Vector2 poly[12], next[12];
+  for (size_t t = 0; t + 2 < fillIdx_.size(); t += 3) {
+    Vector2 a = fillVerts_[static_cast<size_t>(fillIdx_[t])].position;
+    Vector2 b = fillVerts_[static_cast<size_t>(fillIdx_[t + 1])].position;
+    Vector2 d = fillVerts_[static_cast<size_t>(fillIdx_[t + 2])].position;
+    float x0 = std::min({a.x, b.x, d.x}), x1 = std::max({a.x, b.x, d.x});
+    float y0 = std::min({a.y, b.y, d.y}), y1 = std::max({a.y, b.y, d.y});
+    int cx0 = static_cast<int>(std::floor(x0 / tile.x)), cx1 = static_cast<int>(std::ceil(x1 / tile.x));
+    int cy0 = static_cast<int>(std::floor(y0 / tile.y)), cy1 = static_cast<int>(std::ceil(y1 / tile.y));
+    for (int cy = cy0; cy < cy1; ++cy) {
+      for (int cx = cx0; cx < cx1; ++cx) {
+        float lx = cx * tile.x, hx = lx + tile.x, ly = cy * tile.y, hy = ly + tile.y;
+        int n = 3;
+        poly[0] = a;
+        poly[1] = b;
+        poly[2] = d;
+        // Clip against the cell's four sides.
+        for (int side = 0; side < 4 && n > 0; ++side) {
+          auto inside = [&](Vector2 q) {
+            switch (side) {
+              case 0: return q.x >= lx;
+              case 1: return q.x <= hx;
+              case 2: return q.y >= ly;
+              default: return q.y <= hy;
+            }
+          };
+          auto cut = [&](Vector2 p0, Vector2 p1) {
+            float f;
+            switch (side) {
+              case 0: f = (lx - p0.x) / (p1.x - p0.x); break;
+              case 1: f = (hx - p0.x) / (p1.x - p0.x); break;
+              case 2: f = (ly - p0.y) / (p1.y - p0.y); break;
+              default: f = (hy - p0.y) / (p1.y - p0.y); break;
+            }
+            return Vector2::LerpUnclamped(p0, p1, f);
+          };
+          int m = 0;
+          for (int i = 0; i < n && m < 11; ++i) {
+            Vector2 p0 = poly[i], p1 = poly[(i + 1) % n];
+            bool in0 = inside(p0), in1 = inside(p1);
+            if (in0) next[m++] = p0;
+            if (in0 != in1 && m < 12) next[m++] = cut(p0, p1);
+          }
+          n = m;
+          std::copy(next, next + n, poly);
+        }
+        if (n < 3) continue;
+        int base = static_cast<int>(tiledVerts_.size());
+        for (int i = 0; i < n; ++i) {
+          float s = (poly[i].x - lx) / tile.x, v = (hy - poly[i].y) / tile.y;
+          tiledVerts_.push_back({poly[i], c, {uv.x + Mathf::Clamp01(s) * uv.width, uv.y + Mathf::Clamp01(v) * uv.height}});
+        }
+        for (int i = 1; i + 1 < n; ++i) {
+          int tri[3] = {base, base + i, base + i + 1};
+          tiledIdx_.insert(tiledIdx_.end(), tri, tri + 3);
+        }
+      }
+    }
+  }
+  fillVerts_.swap(tiledVerts_);
+  fillIdx_.swap(tiledIdx_);
 }
 
 void SpriteShapeRenderer::BuildEdge() {
@@ -197,8 +272,8 @@ void SpriteShapeRenderer::BuildEdge() {
 }
 
 void SpriteShapeRenderer::RefreshMesh() {
-  Settings now{fill, baseY, edgeWidth, edgeOffset, edgeTileLength, splineDetail, fillColor, edgeColor,
-               fillSprite.get(), edgeSprite.get()};
+  Settings now{fill, baseY, edgeWidth, edgeOffset, edgeTileLength, fillTileSize, splineDetail, fillColor,
+               edgeColor, fillSprite.get(), edgeSprite.get()};
   if (builtVersion_ == spline.version() && now == built_) return;
   Tessellate();
   BuildFill();

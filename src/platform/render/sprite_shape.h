@@ -66,7 +66,10 @@ class SpriteShapeRenderer : public Drawable {
   ShapeFill fill = ShapeFill::ToBase;
   float baseY = -5.0f;                 // local y the ToBase fill reaches down to
   Color fillColor = Color::white();
-  std::shared_ptr<Sprite> fillSprite;  // stretched over the fill's box; null: plain colour
+  std::shared_ptr<Sprite> fillSprite;  // null: plain colour
+  // World units per repeat of the fill sprite, anchored at the local origin; zero: stretched once
+  // over the fill's box.
+  Vector2 fillTileSize{0.0f, 0.0f};
   std::shared_ptr<Sprite> edgeSprite;  // along the curve, u along the length; null: plain colour
   Color edgeColor = Color::white();
   float edgeWidth = 0.5f;
@@ -98,6 +101,7 @@ class SpriteShapeRenderer : public Drawable {
   void Tessellate();
   void BuildFill();
   void BuildEdge();
+  void TileFill();
 
   std::vector<Vector2> curve_;      // tessellated spline, local
   std::vector<float> heights_;      // edge factor per curve point
@@ -107,11 +111,14 @@ class SpriteShapeRenderer : public Drawable {
   std::vector<int> edgeIdx_;
   std::vector<Vertex> scratch_;     // world positions for submission
   std::vector<int> earScratch_;
+  std::vector<Vertex> tiledVerts_;
+  std::vector<int> tiledIdx_;
   Bounds localBounds_;
   uint64_t builtVersion_ = 0;
   struct Settings {
     ShapeFill fill;
     float baseY, edgeWidth, edgeOffset, edgeTile;
+    Vector2 fillTile;
     int detail;
     Color fillColor, edgeColor;
     const Sprite* fillSprite;

@@ -260,6 +260,10 @@ void Texture::ReleaseGpu() {
 void Texture::UploadRegion(const RectInt& region) {
   RectInt r = ClampTo(region, width_, height_);
   if (r.empty() || !gpu_ || gpuGeneration_ != RenderDevice::Generation()) return;
+  if (gpuReduce_ > 1) {
+    UploadReduced();
+    return;
+  }
   SDL_Rect sr{r.x, r.y, r.width, r.height};
   SDL_UpdateTexture(gpu_, &sr, &pixels_[static_cast<size_t>(r.y) * static_cast<size_t>(width_) + static_cast<size_t>(r.x)],
                     width_ * 4);
@@ -274,30 +278,66 @@ void Texture::Apply() {
   // Without a GPU copy the whole texture goes up when it is first bound.
 }
 
+void Texture::UploadReduced() {
+  // In the software renderer very wide textures get a box-filtered reduction as their GPU copy
+  // (texture coordinates are fractions, so nothing else changes).
+  int f = gpuReduce_;
+  int w = gpuWidth_, h = gpuHeight_;
+  reduced_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      int r = 0, g = 0, b = 0, a = 0, n = 0;
+      for (int dy = 0; dy < f && y * f + dy < height_; ++dy) {
+        for (int dx = 0; dx < f && x * f + dx < width_; ++dx) {
+          const Color32& c = pixels_[static_cast<size_t>(y * f + dy) * static_cast<size_t>(width_) +
+                                     static_cast<size_t>(x * f + dx)];
+          r += c.r * c.a;
+          g += c.g * c.a;
+          b += c.b * c.a;
+          a += c.a;
+          ++n;
+        }
+      }
+      Color32 out{};
+      if (a > 0) out = {static_cast<uint8_t>(r / a), static_cast<uint8_t>(g / a), static_cast<uint8_t>(b / a),
+                        static_cast<uint8_t>(a / std::max(n, 1))};
+      reduced_[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = out;
+    }
+  }
+  SDL_UpdateTexture(gpu_, nullptr, reduced_.data(), w * 4);
+}
+
 SDL_Texture* Texture::Bind() {
   SDL_Renderer* r = RenderDevice::Renderer();
   if (!r) return nullptr;
-  if (gpu_ && (gpuGeneration_ != RenderDevice::Generation() || gpuWidth_ != width_ ||
-               gpuHeight_ != height_)) {
+  int reduce = 1;
+  if (RenderDevice::IsSoftware()) {
+    while (width_ / reduce > kSoftwareMaxWidth) ++reduce;
+  }
+  int gw = (width_ + reduce - 1) / reduce, gh = (height_ + reduce - 1) / reduce;
+  if (gpu_ && (gpuGeneration_ != RenderDevice::Generation() || gpuWidth_ != gw || gpuHeight_ != gh)) {
     if (gpuGeneration_ == RenderDevice::Generation()) SDL_DestroyTexture(gpu_);
     gpu_ = nullptr;
   }
   if (!gpu_) {
-    gpu_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);
+    gpu_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, gw, gh);
     if (!gpu_) {
-      Log::Error("render: cannot create a ", width_, "x", height_, " texture: ", SDL_GetError());
+      Log::Error("render: cannot create a ", gw, "x", gh, " texture: ", SDL_GetError());
       return nullptr;
     }
     gpuGeneration_ = RenderDevice::Generation();
-    gpuWidth_ = width_;
-    gpuHeight_ = height_;
+    gpuWidth_ = gw;
+    gpuHeight_ = gh;
+    gpuReduce_ = reduce;
     SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(gpu_, filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     gpuFilter_ = filterMode;
-    SDL_UpdateTexture(gpu_, nullptr, pixels_.data(), width_ * 4);
+    if (reduce > 1) UploadReduced();
+    else SDL_UpdateTexture(gpu_, nullptr, pixels_.data(), width_ * 4);
     dirty_ = {};
   } else if (!dirty_.empty()) {
-    UploadRegion(dirty_);
+    if (gpuReduce_ > 1) UploadReduced();
+    else UploadRegion(dirty_);
     dirty_ = {};
   }
   if (gpuFilter_ != filterMode) {
@@ -364,6 +404,11 @@ void ProcessRequests() {
     while (scale < need) scale *= 2.0f;
     float maxScale = static_cast<float>(kMaxRasterSide) /
                      static_cast<float>(std::max(t->width(), t->height())) * t->rasterScale();
+    if (RenderDevice::IsSoftware()) {
+      // Wider rasters would only be reduced again on upload (see Texture::Bind).
+      maxScale = std::min(maxScale, static_cast<float>(Texture::kSoftwareMaxWidth) /
+                                        static_cast<float>(t->width()) * t->rasterScale());
+    }
     scale = std::min(scale, maxScale);
     if (scale > t->rasterScale() * 1.01f) {
       t->Rasterise(scale);

@@ -68,6 +68,9 @@ class Texture {
 
   // The GPU copy for the current render device (made or refreshed here). Null without a device.
   SDL_Texture* Bind();
+  // Size of the GPU copy made by the last Bind (smaller than the pixels when reduced).
+  int boundWidth() const { return gpuWidth_; }
+  int boundHeight() const { return gpuHeight_; }
   // An SDL surface over the pixel memory (no copy), freed by the caller with SDL_FreeSurface.
   SDL_Surface* WrapAsSurface();
 
@@ -76,10 +79,15 @@ class Texture {
   // A 1x1 white texture, for untinted coloured quads that must share a batch with textured ones.
   static Texture* White();
 
+  // Widest GPU copy the software renderer gets: wider ones are reduced (they cost memory and
+  // time there and show no more detail at the sizes headless runs draw).
+  static constexpr int kSoftwareMaxWidth = 2048;
+
  private:
   void ReleaseGpu();
   bool LoadSvgPixels(float scale, int width, int height);
   void AdoptSurface(SDL_Surface* s);
+  void UploadReduced();
 
   int width_ = 0, height_ = 0;
   std::vector<Color32> pixels_;
@@ -92,6 +100,8 @@ class Texture {
   SDL_Texture* gpu_ = nullptr;
   uint32_t gpuGeneration_ = 0;
   int gpuWidth_ = 0, gpuHeight_ = 0;
+  int gpuReduce_ = 1;            // source pixels per GPU pixel along each side
+  std::vector<Color32> reduced_;  // scratch for reduced uploads
   FilterMode gpuFilter_ = FilterMode::Bilinear;
 };
 

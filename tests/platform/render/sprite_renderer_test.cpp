@@ -104,3 +104,34 @@ TEST_F(RenderTest, ManySpritesOfOneTextureGoOutInOneBatch) {
 
 }  // namespace
 }  // namespace platform::testing
+
+namespace platform::testing {
+namespace {
+
+// Big textures on big, turned triangles: the software rasteriser's integer texture coordinates
+// overflow unless the renderer cuts such triangles, and the picture shows the wrong texels.
+TEST_F(RenderTest, LargeTurnedTextureMapsTheRightTexels) {
+  for (int width : {1500, 3000}) {
+    auto tex = Texture::Create(width, 16);
+    for (int x = 0; x < width; ++x)
+      for (int y = 0; y < 16; ++y) tex->SetPixel(x, y, {static_cast<uint8_t>(x * 255 / (width - 1)), 0, 0, 255});
+    // 48 units wide (three screens), 20 high, turned a little.
+    auto sprite = Sprite::Create(tex, {0.5f, 0.5f}, width / 48.0f);
+    SpriteRenderer* sr = AddSprite("wide", {0, 0}, sprite);
+    sr->transform().SetLocalScale({1.0f, 20.0f / sprite->size().y, 1.0f});
+    sr->transform().SetRotation(4.0f);
+    Frame();
+    for (float x : {-7.0f, -3.0f, 0.0f, 2.5f, 6.5f}) {
+      for (float y : {-3.5f, 0.0f, 3.5f}) {
+        Vector2 local = sr->transform().InverseTransformPoint({x, y});
+        int expected = static_cast<int>((local.x / 48.0f + 0.5f) * 255.0f);
+        Color32 got = At({x, y});
+        EXPECT_NEAR(got.r, expected, 8) << width << " at " << x << "," << y;
+      }
+    }
+    world->DestroyImmediate(&sr->gameObject());
+  }
+}
+
+}  // namespace
+}  // namespace platform::testing
