@@ -103,7 +103,8 @@ if [ "$what" = all ] || [ "$what" = music ]; then
   pids=()
   for score in "$src"/scores/*.score; do
     name="$(basename "$score" .score)"
-    "$sg" music "$score" "$src/recipes/instruments.json" "$out/music/$name.ogg" --level "$music_level" >/dev/null &
+    "$sg" music "$score" "$out/music/$name.ogg" --instruments "$src/recipes/instruments.json" \
+      --level "$music_level" >/dev/null &
     pids+=($!)
     if [ ${#pids[@]} -ge 4 ]; then wait "${pids[0]}"; pids=("${pids[@]:1}"); fi
   done

@@ -177,10 +177,6 @@ float Biquad::Process(float x) {
   return static_cast<float>(y);
 }
 
-void OnePole::SetLowPass(double cutoff, double rate) {
-  a_ = 1.0 - std::exp(-2.0 * kPi * cutoff / rate);
-}
-
 Reverb::Reverb(int rate, double size, double damping, double feedback)
     : damping_(static_cast<float>(damping)), feedback_(static_cast<float>(feedback)) {
   static const int kCombs[] = {1116, 1188, 1277, 1356, 1422, 1491};

@@ -57,20 +57,6 @@ class Biquad {
   double z1_ = 0, z2_ = 0;
 };
 
-// One-pole low-pass (6 dB/octave): the gentle smoother of voices and noise.
-class OnePole {
- public:
-  void SetLowPass(double cutoff, double rate);
-  float Process(float x) {
-    y_ += a_ * (x - y_);
-    return static_cast<float>(y_);
-  }
-
- private:
-  double a_ = 1.0;
-  double y_ = 0.0;
-};
-
 // A Schroeder-style reverb: parallel damped combs and two all-passes per channel, with slightly
 // different lengths left and right for width.
 class Reverb {

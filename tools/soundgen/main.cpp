@@ -2,7 +2,7 @@
 //
 //   soundgen sfx <recipes.json> <out dir> [--only NAME] [--wav]
 //   soundgen voice <in.wav> <out.ogg> [--shift F] [--lowpass HZ] [--level DB] [--speed F]
-//   soundgen music <score> <instruments.json> <out.ogg> [--level DB] [--wav] [--stems]
+//   soundgen music <score> <out.ogg> [--instruments FILE] [--level DB] [--wav] [--stems]
 //   soundgen manifest <sounds dir> <recipes.json>...
 //   soundgen measure <clip.ogg|clip.wav>...
 //   soundgen picture <clip> <out.png> [--width N] [--seconds S]   (waveform and spectrogram)
@@ -38,7 +38,7 @@ int Usage() {
                "usage:\n"
                "  soundgen sfx <recipes.json> <out dir> [--only NAME] [--wav]\n"
                "  soundgen voice <in.wav> <out.ogg> [--shift F] [--lowpass HZ] [--level DB]\n"
-               "  soundgen music <score> <instruments.json> <out.ogg> [--level DB] [--wav] [--stems]\n"
+               "  soundgen music <score> <out.ogg> [--instruments FILE] [--level DB] [--wav] [--stems]\n"
                "  soundgen manifest <sounds dir> <recipes.json>...\n"
                "  soundgen measure <clip>...\n"
                "  soundgen picture <clip> <out.png> [--width N] [--seconds S]\n"
@@ -120,10 +120,12 @@ int Voice(const std::vector<std::string>& args) {
 }
 
 int Music(const std::vector<std::string>& args) {
-  if (args.size() < 3) return Usage();
+  if (args.size() < 2) return Usage();
   std::map<std::string, Instrument> instruments;
   std::string error;
-  if (!LoadInstruments(args[1], &instruments, &error)) {
+  const std::string instrumentsPath =
+      Option(args, "--instruments", std::string(SOUNDGEN_SOURCE_DIR) + "/recipes/instruments.json");
+  if (!LoadInstruments(instrumentsPath, &instruments, &error)) {
     std::fprintf(stderr, "soundgen: %s\n", error.c_str());
     return 1;
   }
@@ -144,7 +146,7 @@ int Music(const std::vector<std::string>& args) {
     }
   }
   SoundBuffer b = RenderScore(score, instruments, kMusicRate);
-  if (!Save(args[2], b, Flag(args, "--wav"), &error)) {
+  if (!Save(args[1], b, Flag(args, "--wav"), &error)) {
     std::fprintf(stderr, "soundgen: %s\n", error.c_str());
     return 1;
   }

@@ -183,6 +183,21 @@ void Pad(SoundBuffer& b, double seconds) {
   b.samples.resize(b.samples.size() + static_cast<size_t>(seconds * b.rate) * b.channels, 0.0f);
 }
 
+void RotateToZeroCrossing(SoundBuffer& loop) {
+  const int64_t n = loop.Frames();
+  if (n < 2 || loop.channels != 1) return;
+  int64_t best = -1;
+  float bestValue = 0.0f;
+  for (int64_t i = 0; i < n; ++i) {
+    const float prev = loop.At((i + n - 1) % n, 0), cur = loop.At(i, 0);
+    if (prev < 0.0f && cur >= 0.0f && (best < 0 || cur - prev < bestValue)) {
+      best = i;
+      bestValue = cur - prev;  // the gentlest crossing
+    }
+  }
+  if (best > 0) std::rotate(loop.samples.begin(), loop.samples.begin() + best, loop.samples.end());
+}
+
 SoundBuffer FinishVoice(const SoundBuffer& raw, const VoiceFinish& finish) {
   SoundBuffer b = raw;
   if (b.channels == 2) {

@@ -40,6 +40,10 @@ void TrimSilence(SoundBuffer& b, double thresholdDb, double marginSeconds);
 // Appends silence.
 void Pad(SoundBuffer& b, double seconds);
 
+// Turns a loop (which may start anywhere) so that it starts at its quietest upward zero crossing:
+// a loop started from silence then does not click, and its seam stays where it was smooth.
+void RotateToZeroCrossing(SoundBuffer& loop);
+
 // How a spoken line is finished: sped up by shift (lifting pitch and formants: a smaller voice),
 // rumble cut, gently low-passed, trimmed, faded and brought to a loudness.
 struct VoiceFinish {

@@ -401,6 +401,7 @@ SoundBuffer RenderRecipe(const Recipe& recipe, int rate) {
   if (recipe.highPass > 0.0) HighPass(mix, recipe.highPass, 1);
   if (recipe.lowPass > 0.0) LowPass(mix, recipe.lowPass, 2);
   SoundBuffer out = recipe.loop ? ExtractLoop(mix, loopFrames, crossfadeFrames) : std::move(mix);
+  if (recipe.loop) RotateToZeroCrossing(out);
   RemoveDc(out);
   if (!recipe.loop) Fade(out, recipe.fadeIn, recipe.fadeOut);
   NormalizePeak(out, recipe.peakDb);

@@ -291,6 +291,9 @@ bool ParseScore(const std::string& name, const std::string& text,
     } else if (key == "legato") {
       if (!number(1, &v) || v <= 0 || v > 1) return fail("legato must be in (0, 1]");
       score->legato = v;
+    } else if (key == "accent") {
+      if (!number(1, &v) || v < 0 || v > 1) return fail("accent must be in [0, 1]");
+      score->accent = v;
     } else if (key == "level") {
       if (!number(1, &v)) return fail("level needs dB");
       score->levelDb = v;
@@ -402,12 +405,18 @@ SoundBuffer RenderScore(const Score& score, const std::map<std::string, Instrume
         it = cache.emplace(key, std::move(clip)).first;
       }
       const SoundBuffer& clip = it->second;
+      // The bar's first beat leads, the other beats follow, what falls between is lighter.
+      const double inBar = std::fmod(e.beat, static_cast<double>(score.meter));
+      const bool onBeat = std::abs(inBar - std::round(inBar)) < 1e-6;
+      const float accent = static_cast<float>(
+          inBar < 1e-6 ? 1.0 : (onBeat ? 1.0 - 0.5 * score.accent : 1.0 - score.accent));
+      const float velocity = e.velocity * accent;
       for (int pass = 0; pass < 2; ++pass) {
         const int64_t start =
             pass * loopFrames + static_cast<int64_t>(std::llround(e.beat * secondsPerBeat * rate));
         const int64_t n = std::min(clip.Frames(), dry.Frames() - start);
         for (int64_t i = 0; i < n; ++i) {
-          float s = clip.At(i, 0) * e.velocity;
+          float s = clip.At(i, 0) * velocity;
           dry.At(start + i, 0) += gl * s;
           dry.At(start + i, 1) += gr * s;
         }

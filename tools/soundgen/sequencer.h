@@ -9,6 +9,7 @@
 //   transpose 2          semitones added to every pitched note
 //   reverb 0.2 1.0       wet level and room size
 //   legato 0.9           how much of each note's length it holds
+//   accent 0.15          how much softer notes off the bar's first beat are (half on other beats)
 //   level -22            loudness target (dB); the command line may override it
 //   pattern A = C5:1 E5:0.5 G5:0.5 | C5+E5+G5:2 r:2
 //   pattern A += ...     appends
@@ -65,6 +66,7 @@ struct Score {
   int transpose = 0;
   double reverbWet = 0.18, reverbSize = 1.0;
   double legato = 0.9;
+  double accent = 0.15;
   double levelDb = -20.0;
   bool hasLevel = false;
   std::vector<Track> tracks;

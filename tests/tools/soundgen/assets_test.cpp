@@ -140,6 +140,7 @@ TEST(Clips, LoopsAndMusicWrapAroundWithoutAClick) {
   std::vector<std::string> loops;
   for (const auto& [name, entry] : m["sounds"].items())
     if (entry["loop"].get<bool>()) loops.push_back(entry["files"][0]);
+  const size_t effectLoops = loops.size();
   for (const auto& [name, entry] : m["music"].items()) loops.push_back(entry["files"][0]);
   ASSERT_GT(loops.size(), 25u);
   for (const std::string& rel : loops) {
@@ -148,8 +149,13 @@ TEST(Clips, LoopsAndMusicWrapAroundWithoutAClick) {
     ASSERT_TRUE(ReadOgg(kSounds + "/" + rel, &b, &error)) << error;
     for (int c = 0; c < b.channels; ++c) {
       std::vector<float> x = test::Channel(b, c);
-      // After the codec the seam is judged against the clip's own busiest moments.
-      EXPECT_LE(test::SeamStep(x), test::InnerStepPercentile(x, 0.999)) << rel << " channel " << c;
+      // After the codec (which knows nothing of the wrap and smears each end a little) the seam
+      // is judged against the clip's own busiest moments, with a quarter more room.
+      EXPECT_LE(test::SeamStep(x), 1.25 * test::InnerStepPercentile(x, 0.999)) << rel << " channel " << c;
+      // Effect loops start next to a zero crossing: no click from silence.
+      if (&rel - &loops[0] < static_cast<ptrdiff_t>(effectLoops)) {
+        EXPECT_LE(std::abs(x.front()), test::InnerStepPercentile(x, 0.999)) << rel;
+      }
     }
   }
 }

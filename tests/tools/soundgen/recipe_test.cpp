@@ -153,6 +153,9 @@ TEST(Recipe, EveryLoopingEffectHasASmoothSeam) {
     SCOPED_TRACE(r.name);
     SoundBuffer b = RenderRecipe(r, kRate);
     ExpectSeamless(b);
+    // It starts at a zero crossing (or in silence), so starting it does not click either.
+    std::vector<float> x = Channel(b);
+    EXPECT_LE(std::abs(x.front()), 0.5 * test::MaxInnerStep(x));
     if (r.name.find("Engine") != std::string::npos || r.name.rfind("CarIdle", 0) == 0) {
       // The car plays its engine at pitch 1 to 2, so the mixer may read it twice as fast:
       // still nothing shrill up there.
