@@ -294,6 +294,50 @@ def houses():
     return s, (0, 0, BW, 2.6)
 
 
+# ------------------------------------------------------------------------------------------------
+# Single background pieces, lined up at random side by side: each starts and ends at the same
+# height, so any order joins without a step.
+# ------------------------------------------------------------------------------------------------
+def hill_piece(width, bumps, color, top_color, seed, base=1.2, amp=0.9):
+    s = Sprite()
+    n = 64
+    rnd = random.Random(seed)
+    phases = [rnd.uniform(0, 1) for _ in range(bumps)]
+
+    def y(x):
+        t = x / width
+        # Zero at both ends: a sum of sines that fit the piece exactly.
+        return base + amp * math.sin(math.pi * t) ** 2 * (0.7 + 0.3 * math.sin(2 * math.pi * bumps * t + phases[0] * 6))
+    pts = [(width * i / n, y(width * i / n)) for i in range(n + 1)]
+    s.poly([(0, 0)] + pts + [(width, 0)], color, r=0.0, stroke=None)
+    s.line(pts, top_color, 0.08)
+    return s, (0, 0, width, base + amp + 0.3)
+
+
+def house_piece(seed):
+    s = Sprite()
+    rnd = random.Random(seed)
+    walls = [P["cream"], "#FDE2E4", "#E2F0CB", "#D6E6FF", "#FFE5B4"]
+    roofs = [P["red"], P["blue"], P["orange"], P["purple"], P["teal"]]
+    w, h = rnd.uniform(1.3, 1.8), rnd.uniform(1.2, 1.7)
+    width = w + 1.6
+    s.rect(0, 0, width, 0.25, P["grass"], r=0.0, stroke=None)
+    house(s, 0.4, w, h, walls[seed % 5], roofs[(seed * 2) % 5])
+    tree(s, w + 1.0, 2, 0.6)
+    return s, (0, 0, width, h + w * 0.45 + 0.2)
+
+
+def tree_piece(seed):
+    s = Sprite()
+    rnd = random.Random(seed)
+    width = rnd.uniform(2.4, 3.4)
+    x = 0.75
+    while x < width - 0.75:
+        tree(s, x, rnd.choice([0, 0, 1, 2]), rnd.uniform(0.8, 1.0))
+        x += rnd.uniform(0.8, 1.3)
+    return s, (0, 0, width, 2.6)
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
     rd = os.path.join(root, "road")
@@ -323,8 +367,22 @@ def main():
         layers.append({"name": name, "file": name + ".svg", "size": [round(box[2] - box[0], 3), round(box[3] - box[1], 3)],
                        "parallax": parallax, "y": y, "repeatX": True})
     layers[0]["stretch"] = True
+    pieces = {}
+    pd = os.path.join(bg, "pieces")
+    for i, w in enumerate((6.0, 8.0, 10.0)):
+        sp, box = hill_piece(w, 2 + i, "#7CC96A", "#9BD98A", i)
+        sp.save(os.path.join(pd, "hill_%d.svg" % (i + 1)), box=box)
+        pieces.setdefault("hills", []).append("pieces/hill_%d.svg" % (i + 1))
+    for i in range(4):
+        sp, box = house_piece(i + 1)
+        sp.save(os.path.join(pd, "house_%d.svg" % (i + 1)), box=box)
+        pieces.setdefault("houses", []).append("pieces/house_%d.svg" % (i + 1))
+    for i in range(3):
+        sp, box = tree_piece(i + 10)
+        sp.save(os.path.join(pd, "trees_%d.svg" % (i + 1)), box=box)
+        pieces.setdefault("trees", []).append("pieces/trees_%d.svg" % (i + 1))
     with open(os.path.join(bg, "layers.json"), "w") as f:
-        json.dump({"pixelsPerUnit": 100, "layers": layers}, f, indent=2)
+        json.dump({"pixelsPerUnit": 100, "layers": layers, "pieces": pieces}, f, indent=2)
         f.write("\n")
     with open(os.path.join(rd, "road.json"), "w") as f:
         json.dump({"pixelsPerUnit": 100,
