@@ -1,5 +1,6 @@
 #include "playgrounds/playgrounds.h"
 
+#include "playgrounds/anim_playground.h"
 #include "playgrounds/physics_playground.h"
 #include "playgrounds/render_playground.h"
 
@@ -7,5 +8,6 @@ namespace playgrounds {
 void RegisterScenes() {
   RegisterPhysicsPlayground();
   RegisterRenderPlayground();
+  RegisterAnimPlayground();
 }
 }  // namespace playgrounds
