@@ -75,6 +75,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   raw->owner_ = this;
   components_.push_back(std::move(c));
   ++componentsVersion_;
+  ++componentsEpoch_;
   if (activeInHierarchy() && !world_->Constructing() && !deferredActivation_) {
     raw->awoken_ = true;
     raw->Awake();

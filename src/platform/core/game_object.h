@@ -118,6 +118,8 @@ class GameObject : public Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   // Bumped whenever a component is added or removed, so that caches over the list can tell.
   uint32_t componentsVersion() const { return componentsVersion_; }
+  // The same over every object: changes when any object's components change.
+  static uint32_t ComponentsEpoch() { return componentsEpoch_; }
 
  private:
   friend class World;
@@ -132,6 +134,7 @@ class GameObject : public Object {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   uint32_t componentsVersion_ = 0;
+  static inline uint32_t componentsEpoch_ = 0;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyRequested_ = false;

@@ -345,6 +345,7 @@ void World::DestroyComponentNow(Component& c) {
   GameObject& go = *c.owner_;
   std::erase_if(go.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
   ++go.componentsVersion_;
+  ++GameObject::componentsEpoch_;
 }
 
 void World::DestroyTreeNow(GameObject& go) {
