@@ -106,7 +106,6 @@ void Collider2D::OnDestroy() {}
 void Collider2D::Build() {
   if (built_) return;
   built_ = true;
-  silentKinds = 0;
   physics_ = &world().GetSubsystem<Physics2D>();
   if (id_ == 0) id_ = physics_->NextColliderId();
   cachedLayer = gameObject().layer();

@@ -80,10 +80,6 @@ class Collider2D : public Component {
   bool ownsBody() const { return ownsBody_; }
   bool built() const { return built_; }
   PoseStamp synced;
-  // Contact callbacks (Component's bits) that no component on this collider's object or its
-  // body's object listens to, while those objects' component lists stay as they were.
-  uint8_t silentKinds = 0;
-  uint32_t silentVersions[2] = {0, 0};
 
  protected:
   Collider2D() = default;

@@ -425,6 +425,9 @@ void Physics2D::GatherContacts() {
     } else if (i == np || touching_[j].key < previous_[i].key) {
       events_.push_back({EventKind::Enter, true, static_cast<uint32_t>(j++)});
     } else {
+      touching_[j].silent[0] = previous_[i].silent[0];
+      touching_[j].silent[1] = previous_[i].silent[1];
+      touching_[j].epoch = previous_[i].epoch;
       events_.push_back({EventKind::Stay, true, static_cast<uint32_t>(j++)});
       ++i;
     }
@@ -474,6 +477,14 @@ void Physics2D::Unlock() {
   if (--locked_ == 0) std::erase_if(touching_, [](const ContactPair& p) { return p.ended; });
 }
 
+uint8_t Physics2D::KindBit(EventKind kind, bool trigger) {
+  static constexpr uint8_t kTriggerBits[3] = {Component::kTriggerEnterBit, Component::kTriggerStayBit,
+                                              Component::kTriggerExitBit};
+  static constexpr uint8_t kCollisionBits[3] = {
+      Component::kCollisionEnterBit, Component::kCollisionStayBit, Component::kCollisionExitBit};
+  return (trigger ? kTriggerBits : kCollisionBits)[static_cast<int>(kind)];
+}
+
 bool Physics2D::Alive(const Collider2D* c, Handle h) {
   return c && ObjectRegistry::Get().Resolve(h) == static_cast<const Object*>(c);
 }
@@ -483,7 +494,13 @@ void Physics2D::DispatchContacts() {
   for (size_t e = 0; e < events_.size(); ++e) {
     const PendingEvent ev = events_[e];
     ContactPair& p = ev.fromCurrent ? touching_[ev.index] : previous_[ev.index];
-    if (p.ended || !Alive(p.a, p.ha) || !Alive(p.b, p.hb)) continue;
+    if (p.ended) continue;
+    if (p.epoch == GameObject::ComponentsEpoch()) {
+      // Nobody listens on either side: no need to look at the colliders at all.
+      uint8_t bit = KindBit(ev.kind, p.trigger);
+      if (p.silent[0] & p.silent[1] & bit) continue;
+    }
+    if (!Alive(p.a, p.ha) || !Alive(p.b, p.hb)) continue;
     if (ev.kind != EventKind::Exit && (!p.a->IsInWorld() || !p.b->IsInWorld())) continue;
     if (Deliver(ev.kind, p, true)) {
       // Callbacks ran: what they did may end this pair or its colliders.
@@ -496,6 +513,12 @@ void Physics2D::DispatchContacts() {
 }
 
 bool Physics2D::Deliver(EventKind kind, ContactPair& p, bool receiverIsA) {
+  const uint8_t bit = KindBit(kind, p.trigger);
+  if (p.epoch != GameObject::ComponentsEpoch()) {
+    p.silent[0] = p.silent[1] = 0;
+    p.epoch = GameObject::ComponentsEpoch();
+  }
+  if (p.silent[receiverIsA ? 0 : 1] & bit) return false;  // nobody listens: nothing to do
   const ObjectRegistry& registry = ObjectRegistry::Get();
   Collider2D* self = receiverIsA ? p.a : p.b;
   Collider2D* other = receiverIsA ? p.b : p.a;
@@ -505,11 +528,6 @@ bool Physics2D::Deliver(EventKind kind, ContactPair& p, bool receiverIsA) {
     return registry.Resolve(hs) == static_cast<Object*>(self) &&
            registry.Resolve(ho) == static_cast<Object*>(other);
   };
-  static constexpr uint8_t kTriggerBits[3] = {Component::kTriggerEnterBit, Component::kTriggerStayBit,
-                                              Component::kTriggerExitBit};
-  static constexpr uint8_t kCollisionBits[3] = {
-      Component::kCollisionEnterBit, Component::kCollisionStayBit, Component::kCollisionExitBit};
-  const uint8_t bit = (p.trigger ? kTriggerBits : kCollisionBits)[static_cast<int>(kind)];
 
   std::optional<Collision2D> col;  // made only when someone listens
   bool called = false;
@@ -546,15 +564,6 @@ bool Physics2D::Deliver(EventKind kind, ContactPair& p, bool receiverIsA) {
   if (Rigidbody2D* rb = self->attachedRigidbody()) {
     if (&rb->gameObject() != own) bodyObject = &rb->gameObject();
   }
-  // Nobody listening, as found before and with the same components: nothing to do.
-  const uint32_t v0 = own->componentsVersion();
-  const uint32_t v1 = bodyObject ? bodyObject->componentsVersion() + 1u : 0u;
-  if (self->silentVersions[0] != v0 || self->silentVersions[1] != v1) {
-    self->silentKinds = 0;
-    self->silentVersions[0] = v0;
-    self->silentVersions[1] = v1;
-  }
-  if (self->silentKinds & bit) return false;
   bool silent = true;
 
   Handle targets[2] = {own->GetHandle(), bodyObject ? bodyObject->GetHandle() : Handle{}};
@@ -593,7 +602,7 @@ bool Physics2D::Deliver(EventKind kind, ContactPair& p, bool receiverIsA) {
       if (!go || !go->activeInHierarchy()) break;
     }
   }
-  if (silent) self->silentKinds |= bit;
+  if (silent) p.silent[receiverIsA ? 0 : 1] |= bit;
   return called;
 }
 

@@ -127,6 +127,10 @@ class Physics2D : public Subsystem {
     bool flipped = false;       // a is Box2D's fixture B
     bool began = false;         // `approach` is set
     bool ended = false;         // ended between steps (collider disabled); dropped after dispatch
+    // Contact callbacks (Component's bits) nobody listens to on side a / side b, found while the
+    // world's components stayed as they were at `epoch`. Carried from step to step.
+    uint8_t silent[2] = {0, 0};
+    uint32_t epoch = 0;
   };
   struct ContactDetail {
     Vector2 normal;            // from a towards b
@@ -163,6 +167,7 @@ class Physics2D : public Subsystem {
   const ContactDetail& Detail(ContactPair& p);
   void Unlock();
   static bool Alive(const Collider2D* c, Handle h);
+  static uint8_t KindBit(EventKind kind, bool trigger);
 
   World* world_;
   std::unique_ptr<b2World> b2world_;

@@ -57,6 +57,22 @@ TEST(Contacts, BallOnGroundEntersStaysAndExitsWithCollisionData) {
   EXPECT_EQ(groundRec->Count("CollisionExit", "ball"), 1);
 }
 
+TEST(Contacts, ListenerAddedDuringAContactHearsTheNextStep) {
+  // Contacts nobody listens to are skipped; a listener that arrives later is not.
+  World world;
+  MakeGround(world, {0, -0.5f}, {20, 1});
+  GameObject* box = MakeBox(world, "box", {0, 0.5f}, {1, 1});
+  Steps(world, 20);
+  auto* rec = box->AddComponent<Recorder>();
+  Steps(world, 1);
+  EXPECT_EQ(rec->Count("CollisionStay", "ground"), 1);
+  rec->SetEnabled(false);
+  Steps(world, 3);
+  rec->SetEnabled(true);
+  Steps(world, 1);
+  EXPECT_EQ(rec->Count("CollisionStay", "ground"), 2);
+}
+
 TEST(Contacts, ChildCollidersReachTheirOwnObjectAndTheBodysObject) {
   World world;
   GameObject* ground = MakeGround(world, {0, -0.5f}, {20, 1});
