@@ -9,6 +9,7 @@
 #include "platform/anim/skeleton_asset.h"
 #include "platform/anim/skeleton_textures.h"
 #include "platform/anim/skeleton_viewer.h"
+#include "platform/app/app_module.h"
 #include "platform/assets/assets.h"
 #include "platform/core/world.h"
 #include "platform/render/render_device.h"
@@ -147,6 +148,30 @@ TEST(SkeletonViewer, WritesASheetPerAnimationAndOneOfSkins) {
     }
   }
   std::filesystem::remove_all(dir);
+}
+
+TEST(SkeletonViewer, ModuleRunsOnlyForTheSkeletonCommand) {
+  std::unique_ptr<AppModule> module = MakeSkeletonViewerModule();
+  World world;
+  AppOptions options;
+  EXPECT_EQ(module->RunCommand(world, options), -1) << "not asked for a skeleton";
+  ASSERT_TRUE(module->Start(world, options));
+  EXPECT_TRUE(Assets::FindKind(SkeletonAsset::Kind())) << "the module registers the skeleton kind";
+  AssetKind kind;
+  ASSERT_TRUE(Assets::KindForFile("skeletons/x/x.skeleton.json", &kind));
+  EXPECT_EQ(kind, SkeletonAsset::Kind());
+  options.skeletonPath = kFigure;
+  options.screenshotDir = (std::filesystem::temp_directory_path() / "busyroad_anim_module").string();
+  {
+    LogCapture log;
+    EXPECT_EQ(module->RunCommand(world, options), 1) << "no render device";
+    EXPECT_EQ(log.errors.size(), 1u);
+  }
+  if (!RenderDevice::OpenOffscreen(320, 180)) GTEST_SKIP() << "no offscreen renderer";
+  EXPECT_EQ(module->RunCommand(world, options), 0);
+  RenderDevice::Close();
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(options.screenshotDir) / "test_figure_walk.png"));
+  std::filesystem::remove_all(options.screenshotDir);
 }
 
 TEST(SkeletonViewer, MissingSkeletonExitsWithOne) {
