@@ -774,12 +774,71 @@ def cast():
     ]
 
 
+def build_bush(root):
+    """The roadside bush with eyes: it idles, and rustles and blinks after a fast wheel."""
+    d = os.path.join(root, "skeletons", "EyesBush")
+    pd = os.path.join(d, "parts")
+    os.makedirs(pd, exist_ok=True)
+
+    def save(sprite, name):
+        b = sprite.save(os.path.join(pd, name))
+        w, h = b[2] - b[0], b[3] - b[1]
+        return {"image": "parts/" + name, "width": round(w, 3), "height": round(h, 3),
+                "pivot": [round(-b[0] / w, 4), round(-b[1] / h, 4)]}
+    def blob(sprite, circles, color):
+        # One outline round the whole cluster: dark discs first, then the fills on top.
+        for x, y, r in circles:
+            sprite.circle(x, y, r + 0.03, shade(color, 0.62), stroke=None)
+        for x, y, r in circles:
+            sprite.circle(x, y, r, color, stroke=None)
+    back = Sprite()
+    blob(back, ((-0.55, 0.35, 0.38), (0.55, 0.35, 0.38), (-0.25, 0.62, 0.42), (0.28, 0.6, 0.42), (0.0, 0.35, 0.45)), P["green"])
+    back.circle(-0.3, 0.78, 0.1, shade(P["green"], 1.3), stroke=None)
+    front = Sprite()
+    blob(front, ((-0.7, 0.18, 0.25), (-0.3, 0.14, 0.28), (0.15, 0.14, 0.28), (0.62, 0.18, 0.26)), P["lime"])
+
+    def eyes(kind):
+        e = Sprite()
+        for side in (-1, 1):
+            x = side * 0.17
+            if kind == "open":
+                e.ellipse(x, 0, 0.12, 0.15, P["white"], sw=0.03)
+                e.circle(x + 0.03, -0.02, 0.06, P["dark"], stroke=None)
+                e.circle(x + 0.01, 0.01, 0.02, "#FFFFFF", stroke=None)
+            else:
+                e.line([(x - 0.1, 0.0), (x, -0.04), (x + 0.1, 0.0)], P["dark"], 0.04)
+        return e
+    skin = {"bush_back": {"bush_back": save(back, "bush_back.svg")},
+            "eyes": {"eyes_open": save(eyes("open"), "eyes_open.svg"), "eyes_closed": save(eyes("closed"), "eyes_closed.svg")},
+            "bush_front": {"bush_front": save(front, "bush_front.svg")}}
+    long = Anim(4.0)
+    long.scale("bush", [(0, 1, 1), (2.0, 1.02, 0.98), (4.0, 1, 1)])
+    long.move("eyes", [(0, 0, 0), (0.8, -0.08, 0), (1.6, -0.08, 0), (2.2, 0.08, 0.02), (3.2, 0.08, 0.02), (4.0, 0, 0)])
+    long.att("eyes", [(0, "eyes_open"), (2.9, "eyes_closed"), (3.05, "eyes_open")])
+    quick = Anim(1.2)
+    quick.rot("bush", [(0, 0), (0.1, 6), (0.2, -6), (0.3, 5), (0.4, -4), (0.55, 2), (0.7, 0), (1.2, 0)])
+    quick.scale("eyes", [(0, 1, 1), (0.15, 1.15, 1.15), (0.8, 1.15, 1.15), (1.2, 1, 1)])
+    quick.att("eyes", [(0, "eyes_open"), (0.3, "eyes_closed"), (0.42, "eyes_open"), (0.6, "eyes_closed"),
+                       (0.72, "eyes_open")])
+    quick.event(0.05, "leaves")
+    data = {"skeleton": {"name": "EyesBush", "format": 1, "kind": "prop"},
+            "bones": [{"name": "root"}, {"name": "bush", "parent": "root"}, {"name": "eyes", "parent": "bush", "y": 0.5}],
+            "slots": [{"name": "bush_back", "bone": "bush", "attachment": "bush_back"},
+                      {"name": "eyes", "bone": "eyes", "attachment": "eyes_open"},
+                      {"name": "bush_front", "bone": "bush", "attachment": "bush_front"}],
+            "skins": {"original": skin},
+            "animations": {"1_long_animation": long.json(), "2_quick_animation_blinking_eyes": quick.json()}}
+    with open(os.path.join(d, "EyesBush.skeleton.json"), "w") as f:
+        f.write(compact(data) + "\n")
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
     figs = cast()
     for f in figs:
         f.build(root)
-    print("characters: %d rigs written" % len(figs))
+    build_bush(root)
+    print("characters: %d rigs and the bush written" % len(figs))
 
 
 if __name__ == "__main__":

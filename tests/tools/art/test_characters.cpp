@@ -125,6 +125,15 @@ TEST_P(Characters, LoopsEndWhereTheyStartAndOneShotsReturnToTheSetupPose) {
   }
 }
 
+TEST(EyesBush, LoadsCleanlyWithItsTwoAnimations) {
+  Loaded l = Load("EyesBush");
+  ASSERT_TRUE(l.data);
+  for (const auto& [level, line] : l.messages) EXPECT_NE(level, platform::LogLevel::Error) << line;
+  EXPECT_TRUE(l.data->HasAnimation("1_long_animation"));
+  EXPECT_TRUE(l.data->HasAnimation("2_quick_animation_blinking_eyes"));
+  for (const auto& img : l.data->images) EXPECT_TRUE(fs::exists(img.fullPath)) << img.path;
+}
+
 std::vector<std::string> Cast() {
   std::vector<std::string> all = kDrivers;
   all.insert(all.end(), kPassengers.begin(), kPassengers.end());
