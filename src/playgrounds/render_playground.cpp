@@ -1,5 +1,6 @@
 #include "playgrounds/render_playground.h"
 #include "playgrounds/render_playground_fx.h"
+#include "playgrounds/render_playground_world.h"
 
 #include <cmath>
 #include <memory>
@@ -8,13 +9,10 @@
 
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/game_object.h"
-#include "platform/core/random.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
-#include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
-#include "platform/render/sprite_mask.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/sprite_shape.h"
 #include "platform/tween/tween.h"
@@ -39,7 +37,6 @@ std::shared_ptr<Sprite> Art(const char* name, float pixelsPerUnit = 100.0f) {
 // A friendly palette.
 constexpr uint32_t kPalette[] = {0xFF5A5F, 0xFFB400, 0x00A699, 0x7B61FF, 0xFF7EB6, 0x3DB2FF, 0x8BD346};
 
-float RoadHeight(float x) { return 1.2f * std::sin(x * 0.23f) + 0.7f * std::sin(x * 0.11f + 1.0f) - 2.6f; }
 
 // World objects that report taps and bounce.
 class TapReporter : public Component {
@@ -57,6 +54,8 @@ class RoadDriver : public Component {
   std::vector<Vector2> path;
   float speed = 3.0f;
   float lift = 0.72f;
+  float startDistance = 0.0f;  // where along the path it starts and starts again
+  void Start() override { distance_ = startDistance; }
   void Update() override {
     if (path.size() < 2) return;
     distance_ += speed * world().time().deltaTime;
@@ -70,7 +69,7 @@ class RoadDriver : public Component {
         Vector2 dir = (b - a).Normalized();
         transform().SetPosition(p + dir.Perpendicular() * lift);
         transform().SetRotation(std::atan2(dir.y, dir.x) * 57.29578f);
-        if (d > len && i + 1 == path.size()) distance_ = 0.0f;
+        if (d > len && i + 1 == path.size()) distance_ = startDistance;
         return;
       }
       d -= len;
@@ -81,33 +80,8 @@ class RoadDriver : public Component {
   float distance_ = 0.0f;
 };
 
-class Drift : public Component {
- public:
-  float speed = 0.3f;
-  float minX = -30, maxX = 90;
-  void Update() override {
-    Vector3 p = transform().position();
-    p.x += speed * world().time().deltaTime;
-    if (p.x > maxX) p.x = minX;
-    transform().SetPosition(p);
-  }
-};
 
-class Spin : public Component {
- public:
-  float degreesPerSecond = 20.0f;
-  void Update() override { transform().Rotate(degreesPerSecond * world().time().deltaTime); }
-};
 
-class Twinkle : public Component {
- public:
-  float phase = 0.0f;
-  void Update() override {
-    auto* sr = GetComponent<SpriteRenderer>();
-    float t = static_cast<float>(world().time().time);
-    sr->color.a = 0.55f + 0.45f * std::sin(t * 2.5f + phase);
-  }
-};
 
 class GaugeSweep : public Component {
  public:
@@ -118,17 +92,6 @@ class GaugeSweep : public Component {
   }
 };
 
-SpriteRenderer* AddSprite(World& w, const char* name, std::shared_ptr<Sprite> s, Vector2 at, float scale,
-                          int order, Color tint = Color::white()) {
-  GameObject* go = w.CreateGameObject(name);
-  go->transform().SetPosition(at);
-  go->transform().SetLocalScale({scale, scale, 1.0f});
-  auto* r = go->AddComponent<SpriteRenderer>();
-  r->sprite = std::move(s);
-  r->sortingOrder = order;
-  r->color = tint;
-  return r;
-}
 
 Text* AddLabel(Transform* parent, const char* text, float size, Color color = Color::white()) {
   RectTransform* rt = CreateUIElement("Label", parent);
@@ -162,8 +125,7 @@ Button* AddButton(Transform* parent, const char* name, const char* label, std::s
 
 void BuildWorld(World& w, GameObject*& car, VirtualCamera*& follow, VirtualCamera*& overview,
                 ParticleSystem*& fountain) {
-  RandomSource rng(7);
-  auto rnd = [&](float a, float b) { return rng.Range(a, b); };
+  RenderPlaygroundWorld pw = BuildRenderPlaygroundWorld(w);
 
   GameObject* camGo = w.CreateGameObject("Main Camera");
   camGo->tag = "MainCamera";
@@ -172,99 +134,43 @@ void BuildWorld(World& w, GameObject*& car, VirtualCamera*& follow, VirtualCamer
   cam->backgroundColor = Color::FromHex(0x8FD8FF);
   camGo->AddComponent<CameraBrain>();
 
-  // Sky: sun, clouds, stars.
-  // The sun rides with the camera, so it is always in the sky.
-  auto sun = AddSprite(w, "Sun", Art("sun.svg"), {0, 0}, 0.8f, -20);
-  sun->transform().SetParent(&camGo->transform(), false);
-  sun->transform().SetLocalPosition({1.8f, 2.9f, 0.0f});
-  sun->gameObject().AddComponent<Spin>()->degreesPerSecond = 12.0f;
-  sun->gameObject().AddComponent<CircleCollider2D>(1.0f);
-  sun->gameObject().AddComponent<TapReporter>();
-  auto cloudArt = Art("cloud.svg");
-  for (int i = 0; i < 14; ++i) {
-    auto* c = AddSprite(w, "Cloud", cloudArt, {rnd(-28, 88), rnd(1.2f, 5.0f)}, rnd(0.6f, 1.1f), -18);
-    c->gameObject().AddComponent<Drift>()->speed = rnd(0.15f, 0.5f);
+  // Everything with a collider reports taps.
+  for (GameObject* go : pw.tappables) {
+    if (!go->GetComponent<TapReporter>()) go->AddComponent<TapReporter>();
   }
-  auto starArt = Art("star.svg");
-  for (int i = 0; i < 110; ++i) {
-    Color tint = Color::FromHex(kPalette[i % 7]);
-    auto* s = AddSprite(w, "Star", starArt, {rnd(-28, 88), rnd(5.5f, 12.0f)}, rnd(0.12f, 0.3f), -19, tint);
-    s->gameObject().AddComponent<Twinkle>()->phase = rnd(0, 6.28f);
-  }
+  if (pw.road) pw.road->AddComponent<TapReporter>();
 
-  // The road: a hilly sprite shape with an asphalt edge, and its collider.
-  GameObject* roadGo = w.CreateGameObject("Road");
-  auto* road = roadGo->AddComponent<SpriteShapeRenderer>();
-  for (float x = -30.0f; x <= 90.0f; x += 5.0f) {
-    int i = road->spline.GetPointCount();
-    road->spline.AddPoint({x, RoadHeight(x)});
-    float slope = (RoadHeight(x + 0.01f) - RoadHeight(x - 0.01f)) / 0.02f;
-    road->spline.SetTangentMode(i, ShapeTangentMode::Continuous);
-    road->spline.SetLeftTangent(i, Vector2{-1.6f, -1.6f * slope});
-    road->spline.SetRightTangent(i, Vector2{1.6f, 1.6f * slope});
-  }
-  road->baseY = -14.0f;
-  road->fillColor = Color::FromHex(0x7CCB5B);
-  road->edgeSprite = Art("road_edge.svg");
-  road->edgeWidth = 0.9f;
-  road->edgeTileLength = 3.0f;
-  road->sortingOrder = 0;
-  std::vector<Vector2> path = road->GetColliderPoints();
-  roadGo->AddComponent<EdgeCollider2D>()->SetPoints(path);
-  roadGo->AddComponent<TapReporter>();
-
-  // Trees behind the road, flowers in the grass below it.
-  auto treeArt = Art("tree.svg");
-  for (int i = 0; i < 36; ++i) {
-    float x = -28.0f + i * 3.3f + rnd(-0.8f, 0.8f);
-    float s = rnd(0.7f, 1.2f);
-    auto* t = AddSprite(w, "Tree", treeArt, {x, RoadHeight(x) + 0.95f * s + 0.2f}, s, -5);
-    t->gameObject().AddComponent<BoxCollider2D>(Vector2{1.5f, 2.3f});
-    t->gameObject().AddComponent<TapReporter>();
-  }
-  auto flowerArt = Art("flower.svg");
-  for (int i = 0; i < 150; ++i) {
-    float x = rnd(-28.0f, 88.0f);
-    Color tint = Color::FromHex(kPalette[i % 7]);
-    AddSprite(w, "Flower", flowerArt, {x, RoadHeight(x) - 1.3f - rnd(0.0f, 3.5f)}, rnd(0.35f, 0.6f), 5, tint);
+  // The taxi drives along the road and round again.
+  car = pw.taxi;
+  if (car && pw.roadShape) {
+    std::vector<Vector2> path = pw.roadShape->GetColliderPoints();
+    Vector2 origin = pw.road->transform().position();
+    for (auto& p : path) p += origin;
+    auto* driver = car->AddComponent<RoadDriver>();
+    driver->path = std::move(path);
+    driver->lift = 0.05f;
+    driver->speed = 2.5f;
+    driver->startDistance = 12.0f;
   }
 
-  // A round window onto a night sky: the picture shows only inside the mask.
-  GameObject* maskGo = w.CreateGameObject("WindowMask");
-  maskGo->transform().SetPosition({16.0f, RoadHeight(16.0f) + 3.4f});
-  maskGo->transform().SetLocalScale({0.9f, 0.9f, 1.0f});
-  maskGo->AddComponent<SpriteMask>()->sprite = Art("mask_circle.svg");
-  auto* view = AddSprite(w, "NightSky", Art("window_view.svg"), {16.0f, RoadHeight(16.0f) + 3.4f}, 1.2f, -4);
-  view->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
-  view->gameObject().AddComponent<Drift>()->speed = 0.0f;
-  auto* ring = AddSprite(w, "Porthole", Art("porthole.svg"), {16.0f, RoadHeight(16.0f) + 3.4f}, 0.9f, -3);
-  ring->gameObject().AddComponent<CircleCollider2D>(1.2f);
-  ring->gameObject().AddComponent<TapReporter>();
+  // The star fountain a little way along the road.
+  const float fx = pw.roadStartX + 14.0f;
+  fountain = AddStarFountain(w, {fx, RoadHeightAt(pw, fx) + 0.2f}, Art("star.svg"));
 
-  // The car.
-  auto* carSr = AddSprite(w, "Car", Art("car.svg"), {0, 0}, 0.6f, 10, Color::FromHex(0xFF5A5F));
-  car = &carSr->gameObject();
-  car->AddComponent<BoxCollider2D>(Vector2{3.0f, 1.6f});
-  car->AddComponent<TapReporter>();
-  auto* driver = car->AddComponent<RoadDriver>();
-  driver->path = path;
-
-  // The star fountain.
-  fountain = AddStarFountain(w, {10.0f, RoadHeight(10.0f) - 1.0f}, starArt);
-
-  // Two virtual cameras: one rides with the car, one looks over the valley.
+  // Two virtual cameras: one rides with the taxi, one looks over the valley.
   GameObject* followGo = w.CreateGameObject("FollowCam");
   follow = followGo->AddComponent<VirtualCamera>();
-  follow->lens.orthographicSize = 4.5f;
-  follow->SetFollow(&car->transform());
+  follow->lens.orthographicSize = 6.5f;
+  if (car) follow->SetFollow(&car->transform());
   auto* framing = followGo->AddComponent<CameraFraming>();
   framing->screenX = 0.4f;
-  framing->screenY = 0.45f;
+  framing->screenY = 0.4f;
   follow->SetPriority(20);
   GameObject* wideGo = w.CreateGameObject("OverviewCam");
-  wideGo->transform().SetPosition({14.0f, 1.5f, 0.0f});
+  const float mid = (pw.roadStartX + pw.roadEndX) * 0.5f;
+  wideGo->transform().SetPosition({mid, RoadHeightAt(pw, mid) + 3.0f, 0.0f});
   overview = wideGo->AddComponent<VirtualCamera>();
-  overview->lens.orthographicSize = 8.0f;
+  overview->lens.orthographicSize = 9.0f;
   overview->SetPriority(10);
 }
 
@@ -286,9 +192,9 @@ void BuildCanvas(World& w, GameObject* car, VirtualCamera* follow, VirtualCamera
   title->SetAnchor({0, 1});
   title->pivot = {0, 1};
   title->anchoredPosition = {40, -30};
-  title->sizeDelta = {720, 130};
+  title->sizeDelta = {440, 120};
   title->gameObject().AddComponent<Image>()->sprite = panelArt;
-  Text* titleText = AddLabel(&title->transform(), "Busy Road Playground", 62, Color::FromHex(0xFF7043));
+  Text* titleText = AddLabel(&title->transform(), "Playground", 62, Color::FromHex(0xFF7043));
   titleText->outlineColor = Color::white();
 
   // Buttons along the bottom.
@@ -314,14 +220,16 @@ void BuildCanvas(World& w, GameObject* car, VirtualCamera* follow, VirtualCamera
   row->spacing = 20;
   row->childAlignment = TextAnchor::MiddleRight;
   auto* group = toggles->gameObject().AddComponent<ToggleGroup>();
-  const uint32_t colours[] = {0xFF5A5F, 0x00A699, 0xFFB400};
-  const char* names[] = {"Red", "Green", "Yellow"};
+  // Tints over the taxi's own yellow: none, pink, mint.
+  const uint32_t colours[] = {0xFFFFFF, 0xFF9EC8, 0x9EF0D0};
+  const uint32_t swatches[] = {0xFFC928, 0xFF7EB6, 0x3DDC97};
+  const char* names[] = {"Sunny", "Pink", "Mint"};
   for (int i = 0; i < 3; ++i) {
     RectTransform* t = CreateUIElement(names[i], &toggles->transform());
     t->sizeDelta = {120, 120};
     auto* img = t->gameObject().AddComponent<Image>();
     img->sprite = roundArt;
-    img->color = Color::FromHex(colours[i]);
+    img->color = Color::FromHex(swatches[i]);
     RectTransform* mark = CreateUIElement("Check", &t->transform());
     mark->Stretch(24, 24, 24, 24);
     auto* markImg = mark->gameObject().AddComponent<Image>();
@@ -335,7 +243,7 @@ void BuildCanvas(World& w, GameObject* car, VirtualCamera* follow, VirtualCamera
     toggle->onValueChanged += [n, c, car](bool on) {
       if (!on) return;
       Report::Event("button_click", {{"name", "Colour" + n}});
-      car->GetComponent<SpriteRenderer>()->color = c;
+      if (auto* body = car->GetComponent<SpriteRenderer>()) body->color = c;
     };
     toggle->SetIsOn(i == 0, false);
   }
@@ -352,6 +260,7 @@ void BuildCanvas(World& w, GameObject* car, VirtualCamera* follow, VirtualCamera
   RectTransform* fillRt = CreateUIElement("Fill", &gauge->transform());
   fillRt->Stretch(18, 18, 18, 18);
   auto* fill = fillRt->gameObject().AddComponent<Image>();
+  fill->sprite = roundArt;
   fill->color = Color::FromHex(0x8BD346);
   fill->type = Image::Type::Filled;
   fill->fillMethod = Image::FillMethod::Radial360;
