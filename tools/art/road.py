@@ -386,7 +386,7 @@ def main():
         f.write("\n")
     with open(os.path.join(rd, "road.json"), "w") as f:
         json.dump({"pixelsPerUnit": 100,
-                   "edge": {"file": "road_edge.svg", "size": [5.12, 1.2], "surfaceY": 0.96, "repeatX": True},
+                   "edge": {"file": "road_edge.svg", "size": [5.12, 1.2], "surfaceY": 0.75, "repeatX": True},
                    "fill": {"file": "ground_fill.svg", "size": [2.56, 2.56], "repeatX": True, "repeatY": True},
                    "decorations": deco}, f, indent=2)
         f.write("\n")
