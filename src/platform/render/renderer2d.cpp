@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "platform/core/game_object.h"
@@ -236,6 +237,7 @@ void Renderer2D::AppendQuads(Texture* texture, BlendMode blend, const Vertex* v,
       vertices_.push_back({{p.x, p.y}, {s.color.r, s.color.g, s.color.b, s.color.a}, {s.uv.x, s.uv.y}});
     }
     if (texture) ClipScreenAlignedQuad(&vertices_[static_cast<size_t>(base)]);
+    if (software_ && texture && CopyAlignedQuad(static_cast<size_t>(base))) continue;
     if (software_ && texture) {
       // SDL's software renderer copies screen-aligned quads as rectangles and gets quarter-turned
       // texture coordinates wrong; a nudge too small to see sends such quads down its triangle path.
@@ -252,6 +254,74 @@ void Renderer2D::AppendQuads(Texture* texture, BlendMode blend, const Vertex* v,
     if (software_ && texture) SplitLargeTriangles(firstIndex);
   }
   stats_.triangles += quads * 2;
+}
+
+bool Renderer2D::CopyAlignedQuad(size_t base) {
+  // In the software renderer a screen-aligned, evenly tinted quad is a scaled blit, several times
+  // faster than SDL rasterising its two triangles; the pixels are the same.
+  const SDL_Vertex* q = &vertices_[base];
+  const SDL_Color c = q[0].color;
+  for (int i = 1; i < 4; ++i) {
+    if (std::memcmp(&q[i].color, &c, sizeof(c)) != 0) return false;
+  }
+  // Corners in the order SubmitQuad gives them: lower left, lower right, upper right, upper left.
+  if (q[0].position.y != q[1].position.y || q[2].position.y != q[3].position.y ||
+      q[0].position.x != q[3].position.x || q[1].position.x != q[2].position.x) {
+    return false;
+  }
+  if (q[0].tex_coord.y != q[1].tex_coord.y || q[2].tex_coord.y != q[3].tex_coord.y ||
+      q[0].tex_coord.x != q[3].tex_coord.x || q[1].tex_coord.x != q[2].tex_coord.x) {
+    return false;  // turned texture coordinates
+  }
+  float x0 = std::min(q[0].position.x, q[1].position.x), x1 = std::max(q[0].position.x, q[1].position.x);
+  float y0 = std::min(q[0].position.y, q[3].position.y), y1 = std::max(q[0].position.y, q[3].position.y);
+  if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return false;
+  // Which texture edge is on the left and on the top.
+  bool leftIsFirst = q[0].position.x < q[1].position.x;
+  float uLeft = leftIsFirst ? q[0].tex_coord.x : q[1].tex_coord.x;
+  float uRight = leftIsFirst ? q[1].tex_coord.x : q[0].tex_coord.x;
+  bool topIsLast = q[3].position.y < q[0].position.y;
+  float vTop = topIsLast ? q[3].tex_coord.y : q[0].tex_coord.y;
+  float vBottom = topIsLast ? q[0].tex_coord.y : q[3].tex_coord.y;
+  int flip = SDL_FLIP_NONE;
+  if (uLeft > uRight) {
+    std::swap(uLeft, uRight);
+    flip |= SDL_FLIP_HORIZONTAL;
+  }
+  if (vTop > vBottom) {
+    std::swap(vTop, vBottom);
+    flip |= SDL_FLIP_VERTICAL;
+  }
+  float tw = static_cast<float>(batchTexture_->boundWidth()), th = static_cast<float>(batchTexture_->boundHeight());
+  SDL_Rect src{static_cast<int>(std::lround(uLeft * tw)), static_cast<int>(std::lround(vTop * th)), 0, 0};
+  src.w = static_cast<int>(std::lround(uRight * tw)) - src.x;
+  src.h = static_cast<int>(std::lround(vBottom * th)) - src.y;
+  if (src.w <= 0 || src.h <= 0) return false;
+
+  // Draw what is batched so far, then the blit, then carry on batching with the same texture.
+  SDL_Vertex copy[4] = {q[0], q[1], q[2], q[3]};
+  vertices_.resize(base);
+  Texture* texture = batchTexture_;
+  SDL_Texture* sdlTexture = batchSdlTexture_;
+  BlendMode blend = batchBlend_;
+  Flush();
+  SDL_Renderer* r = RenderDevice::Renderer();
+  SDL_SetTextureBlendMode(sdlTexture, ToSdl(blend));
+  SDL_SetTextureColorMod(sdlTexture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(sdlTexture, c.a);
+  SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderCopyExF(r, sdlTexture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(sdlTexture, 255);
+  ++stats_.blits;
+  if (batchObserver) {
+    int idx[6] = {0, 1, 2, 0, 2, 3};
+    batchObserver(sdlTexture, copy, 4, idx, 6);
+  }
+  batchTexture_ = texture;
+  batchSdlTexture_ = sdlTexture;
+  batchBlend_ = blend;
+  return true;
 }
 
 void Renderer2D::SplitLargeTriangles(size_t firstIndex) {

@@ -78,6 +78,7 @@ class Renderer2D : public Subsystem {
     int drawn = 0;       // draw calls made on drawables, over all cameras
     int culled = 0;      // skipped by the view or the culling mask
     int batches = 0;     // SDL_RenderGeometry calls
+    int blits = 0;       // screen-aligned quads drawn as scaled copies (software renderer only)
     int triangles = 0;
     int maskedRuns = 0;  // runs of masked drawables composited through a mask
     int64_t frame = 0;
@@ -112,6 +113,7 @@ class Renderer2D : public Subsystem {
   void Flush();
   void ClipScreenAlignedQuad(SDL_Vertex* quad) const;
   void SplitLargeTriangles(size_t firstIndex);
+  bool CopyAlignedQuad(size_t firstVertex);
   void SetupCameraContext(const Camera& cam, DrawContext& ctx) const;
   void DrawCamera(Camera& cam, bool useTargets);
   void DrawMaskedRun(Camera& cam, DrawContext& ctx, size_t begin, size_t end);

@@ -94,12 +94,17 @@ TEST_F(RenderTest, CullingSkipsWhatNoCameraSees) {
 }
 
 TEST_F(RenderTest, ManySpritesOfOneTextureGoOutInOneBatch) {
+  // Turned sprites are triangles: one texture, one SDL_RenderGeometry call for all of them.
   auto s = Solid(kRed, 0.25f, 0.25f);
-  for (int i = 0; i < 200; ++i) AddSprite("s", {-7.0f + 0.07f * i, 0.0f}, s, i);
+  for (int i = 0; i < 200; ++i) AddSprite("s", {-7.0f + 0.07f * i, 0.0f}, s, i)->transform().SetRotation(10.0f + static_cast<float>(i % 60));
   Frame();
   EXPECT_EQ(renderer->stats().drawn, 200);
   EXPECT_EQ(renderer->stats().batches, 1);
   EXPECT_EQ(renderer->stats().triangles, 400);
+  // A second texture in between splits the run: orders 0..99 one texture, 100 another, 101.. first.
+  AddSprite("other", {0.0f, 2.0f}, Solid(kBlue, 0.25f, 0.25f), 100)->transform().SetRotation(5.0f);
+  Frame();
+  EXPECT_EQ(renderer->stats().batches, 3);
 }
 
 }  // namespace
