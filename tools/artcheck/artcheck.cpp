@@ -309,7 +309,8 @@ void ReferencePicture(const fs::path& assets, const fs::path& out) {
     double lowest = 0;
     for (const auto& wh : v.value("wheels", json::array()))
       lowest = std::min(lowest, double(wh["position"][1]) - double(wh["radius"]));
-    DrawVehicle(pic.get(), dir, v, xs[i], roadTop + 30 + int(lowest * ppu), ppu, assets / "skeletons");
+    // Wheels on the strip's surface line (surfaceY 0.75 of road/road.json, 100 px per unit).
+    DrawVehicle(pic.get(), dir, v, xs[i], roadTop + 110 - 75 + int(lowest * ppu), ppu, assets / "skeletons");
   }
   // The drivers standing by the road.
   const char* drivers[] = {"Brom", "Pellin", "Oska", "Mother"};
