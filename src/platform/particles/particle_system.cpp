@@ -33,16 +33,32 @@ void ParticleSystem::Awake() { EnsurePool(); }
 
 void ParticleSystem::OnEnable() {
   Drawable::OnEnable();
-  autoPlayPending_ = main.playOnAwake;
+  autoPlayPending_ = true;  // main.playOnAwake is read then, so set-up after AddComponent counts
 }
 
 void ParticleSystem::OnDisable() {
-  Stop(true);
+  StopSelf(ParticleStopBehavior::StopEmittingAndClear);
   autoPlayPending_ = false;
   Drawable::OnDisable();
 }
 
-void ParticleSystem::Play() {
+// Every system on the objects below t, depth first, without allocating.
+template <typename Fn>
+void ParticleSystem::ForChildren(Transform& t, Fn&& fn) const {
+  for (Transform* child : t.children()) {
+    for (auto& c : child->gameObject().components()) {
+      if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) fn(*ps);
+    }
+    ForChildren(*child, fn);
+  }
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  PlaySelf();
+  if (withChildren) ForChildren(transform(), [](ParticleSystem& ps) { ps.PlaySelf(); });
+}
+
+void ParticleSystem::PlaySelf() {
   EnsurePool();
   autoPlayPending_ = false;
   if (paused_) {
@@ -59,21 +75,39 @@ void ParticleSystem::Play() {
   emitting_ = true;
 }
 
-void ParticleSystem::Stop(bool clear) {
+void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
+  StopSelf(behavior);
+  if (withChildren) ForChildren(transform(), [behavior](ParticleSystem& ps) { ps.StopSelf(behavior); });
+}
+
+void ParticleSystem::StopSelf(ParticleStopBehavior behavior) {
   autoPlayPending_ = false;
   emitting_ = false;
   paused_ = false;
-  if (clear) Clear();
+  if (behavior == ParticleStopBehavior::StopEmittingAndClear) {
+    count_ = 0;
+    hits_.clear();
+  }
   if (count_ == 0) playing_ = false;
 }
 
-void ParticleSystem::Pause() {
+void ParticleSystem::Pause(bool withChildren) {
   if (playing_) paused_ = true;
+  if (withChildren) ForChildren(transform(), [](ParticleSystem& ps) { ps.Pause(false); });
 }
 
-void ParticleSystem::Clear() {
+void ParticleSystem::Clear(bool withChildren) {
   count_ = 0;
   hits_.clear();
+  if (withChildren) ForChildren(transform(), [](ParticleSystem& ps) { ps.Clear(false); });
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+  bool alive = isEmitting() || count_ > 0;
+  if (withChildren && !alive) {
+    ForChildren(transform(), [&alive](ParticleSystem& ps) { alive = alive || ps.IsAlive(false); });
+  }
+  return alive;
 }
 
 bool ParticleSystem::isEmitting() const { return playing_ && emitting_ && !paused_; }
@@ -126,7 +160,10 @@ void ParticleSystem::LateUpdate() {
 
 void ParticleSystem::Simulate(float dt) {
   EnsurePool();
-  if (autoPlayPending_) Play();
+  if (autoPlayPending_) {
+    autoPlayPending_ = false;
+    if (main.playOnAwake) PlaySelf();
+  }
   if (paused_ || (!playing_ && count_ == 0)) return;
   Step(dt * main.simulationSpeed);
   DeliverHits();

@@ -33,6 +33,8 @@ enum class ParticleSimulationSpace : uint8_t {
   World,  // particles stay where they were emitted
 };
 
+enum class ParticleStopBehavior : uint8_t { StopEmitting, StopEmittingAndClear };
+
 struct Particle {
   Vector2 position;      // in the simulation space
   Vector2 velocity;      // units per second, in the simulation space
@@ -144,11 +146,14 @@ class ParticleSystem : public Drawable {
   Event<const ParticleCollisionEvent&> onParticleCollision;
 
   // --- control -----------------------------------------------------------------------------------
-  void Play();
-  // Stops emitting; the particles alive keep going until their life ends (or all go with clear).
-  void Stop(bool clear = false);
-  void Pause();
-  void Clear();
+  // With withChildren, the systems on the objects below this one follow (a firework of several
+  // emitters plays as one).
+  void Play(bool withChildren = true);
+  // Stops emitting; the particles alive keep going until their life ends, or all go at once with
+  // StopEmittingAndClear.
+  void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
+  void Pause(bool withChildren = true);
+  void Clear(bool withChildren = true);
   // Emits count particles now (up to the pool's size), playing or not.
   void Emit(int count);
   // Moves the system on by dt seconds as a frame would.
@@ -158,7 +163,8 @@ class ParticleSystem : public Drawable {
   bool isEmitting() const;
   bool isPaused() const { return paused_; }
   bool isStopped() const { return !playing_ && count_ == 0; }
-  bool IsAlive() const { return isEmitting() || count_ > 0; }
+  // Emitting or with particles left, itself or (withChildren) any system below it.
+  bool IsAlive(bool withChildren = true) const;
   int particleCount() const { return count_; }
   float time() const { return time_; }
   // The live particles (positions in the simulation space).
@@ -177,6 +183,10 @@ class ParticleSystem : public Drawable {
   void Draw(DrawContext& ctx) override;
 
  private:
+  template <typename Fn>
+  void ForChildren(Transform& t, Fn&& fn) const;
+  void PlaySelf();
+  void StopSelf(ParticleStopBehavior behavior);
   void EnsurePool();
   void EmitOne(float cycleFraction);
   void Step(float dt);

@@ -142,6 +142,39 @@ TEST_F(ParticleTest, StopEndsEmissionOnlyAndClearEndsEverything) {
   EXPECT_TRUE(ps->isStopped());
 }
 
+TEST_F(ParticleTest, ChildSystemsFollowTheirParent) {
+  ParticleSystem* rocket = Make("firework");
+  rocket->main.playOnAwake = false;
+  rocket->emission.bursts.push_back(ParticleBurst(0.0f, 5));
+  GameObject* sparkGo = world.CreateGameObject("sparks", &rocket->transform());
+  GameObject* smokeGo = world.CreateGameObject("smoke", &sparkGo->transform());
+  for (GameObject* go : {sparkGo, smokeGo}) {
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->main.startLifetime = 100.0f;
+    ps->emission.rateOverTime = 0.0f;
+    ps->emission.bursts.push_back(ParticleBurst(0.0f, 7));
+  }
+  auto* sparks = sparkGo->GetComponent<ParticleSystem>();
+  auto* smoke = smokeGo->GetComponent<ParticleSystem>();
+  Frames(2);
+  EXPECT_FALSE(rocket->IsAlive());
+  rocket->Play();
+  Frames(1);
+  EXPECT_EQ(rocket->particleCount(), 5);
+  EXPECT_EQ(sparks->particleCount(), 7);
+  EXPECT_EQ(smoke->particleCount(), 7);
+  rocket->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+  EXPECT_EQ(smoke->particleCount(), 0);
+  EXPECT_FALSE(rocket->IsAlive());
+  sparks->Play(false);  // alone
+  Frames(1);
+  EXPECT_EQ(sparks->particleCount(), 7);
+  EXPECT_EQ(smoke->particleCount(), 0);
+  EXPECT_TRUE(rocket->IsAlive());
+  EXPECT_FALSE(rocket->IsAlive(false));
+}
+
 TEST_F(ParticleTest, SpeedDirectionGravityAndSimulationSpace) {
   ParticleSystem* ps = Make("jet", {10, 0, 0});
   ps->main.playOnAwake = false;
