@@ -6,6 +6,12 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_device.h"
+#include "platform/render/renderer2d.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/texture.h"
+
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -252,6 +258,53 @@ TEST_F(CameraRigTest, NoiseAddedAtRunTimeShakesTheOutputOnly) {
   Frames(1);
   EXPECT_EQ(Out(), Vector3(2, 3, 0));
   EXPECT_FLOAT_EQ(brain->transform().rotation(), 0.0f);
+}
+
+TEST(CameraRigRendering, TheLiveVirtualCameraDecidesWhatIsDrawn) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (!RenderDevice::OpenOffscreen(160, 90)) GTEST_SKIP() << "no offscreen device";
+  {
+    World world;
+    GameObject* camGo = world.CreateGameObject("Main Camera");
+    camGo->tag = "MainCamera";
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->backgroundColor = Color::black();
+    camGo->AddComponent<CameraBrain>()->defaultBlend.style = CameraBlendDefinition::Style::Cut;
+    auto& renderer = world.GetSubsystem<Renderer2D>();
+    renderer.autoPresent = false;
+    // A red square far to the right; a green one far up.
+    auto square = [&](Vector3 at, Color32 c) {
+      GameObject* go = world.CreateGameObject("square");
+      go->transform().SetPosition(at);
+      go->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(Texture::Create(20, 20, c), {0.5f, 0.5f}, 10.0f);
+    };
+    square({40, 0, 0}, Color32(255, 0, 0, 255));
+    square({0, 40, 0}, Color32(0, 255, 0, 255));
+    auto vcam = [&](Vector3 at, float size, int priority) {
+      GameObject* go = world.CreateGameObject("vcam");
+      go->transform().SetPosition(at);
+      auto* v = go->AddComponent<VirtualCamera>();
+      v->lens.orthographicSize = size;
+      v->SetPriority(priority);
+      return v;
+    };
+    VirtualCamera* right = vcam({40, 0, 0}, 3.0f, 10);
+    VirtualCamera* up = vcam({0, 40, 0}, 3.0f, 5);
+    world.Frame(0.1f);
+    renderer.Render();
+    Color32 c = renderer.ReadPixel(80, 45);
+    EXPECT_GT(c.r, 200);
+    EXPECT_LT(c.g, 40);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 3.0f);
+    up->SetPriority(20);
+    world.Frame(0.1f);
+    renderer.Render();
+    c = renderer.ReadPixel(80, 45);
+    EXPECT_GT(c.g, 200);
+    EXPECT_LT(c.r, 40);
+    (void)right;
+  }
+  RenderDevice::Close();
 }
 
 }  // namespace
