@@ -185,17 +185,7 @@ void BuildCanvas(World& w, GameObject* car, VirtualCamera* follow, VirtualCamera
   auto buttonArt = Art("button.svg");
   auto roundArt = Art("round.svg");
   auto starArt = Art("star.svg");
-  auto panelArt = Art("panel.svg");
-
-  // Title.
-  RectTransform* title = CreateUIElement("Title", root);
-  title->SetAnchor({0, 1});
-  title->pivot = {0, 1};
-  title->anchoredPosition = {40, -30};
-  title->sizeDelta = {440, 120};
-  title->gameObject().AddComponent<Image>()->sprite = panelArt;
-  Text* titleText = AddLabel(&title->transform(), "Playground", 62, Color::FromHex(0xFF7043));
-  titleText->outlineColor = Color::white();
+  auto panelArt = Art("panel.svg");  // the sticker strip's background
 
   // Buttons along the bottom.
   AddButton(root, "Honk", "Honk!", buttonArt, Color::FromHex(0xFF7043), {60, 60}, {300, 150})
