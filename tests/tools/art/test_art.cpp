@@ -171,6 +171,27 @@ TEST(ArtKit, EveryCategoryHasVehicles) {
   EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 4, 5}));
 }
 
+// assets/art.json, the kit's index, names only files that exist and holds the whole cast.
+TEST(ArtKit, IndexNamesExistingFilesForTheWholeCast) {
+  std::ifstream in(kAssets / "art.json");
+  ASSERT_TRUE(in);
+  json index = json::parse(in);
+  std::vector<std::string> missing;
+  for (const char* group : {"vehicles", "drivers", "passengers", "props", "ui", "particles"}) {
+    for (const auto& [name, entry] : index[group].items()) {
+      std::string path = entry.is_string() ? entry.get<std::string>() : entry.value("skeleton", "");
+      if (!fs::exists(kAssets / path)) missing.push_back(std::string(group) + "/" + name);
+    }
+  }
+  EXPECT_TRUE(missing.empty()) << Join(missing);
+  EXPECT_EQ(index["vehicles"].size(), kCarTypes.size());
+  for (const char* driver : {"Brom", "Pellin", "Oska", "Mother"}) EXPECT_TRUE(index["drivers"].contains(driver)) << driver;
+  EXPECT_GE(index["passengers"].size(), 4u);
+  for (const char* ui : {"btn_play", "btn_back", "btn_parents", "btn_continue", "btn_speed_up", "title", "coin_1",
+                         "coin_5", "coin_10", "tutorial_hand", "speech_cloud", "check_mark", "cup", "load_screen"})
+    EXPECT_TRUE(index["ui"].contains(ui)) << ui;
+}
+
 // The checker itself: a broken copy of a good vehicle must be caught.
 TEST(ArtKit, VehicleCheckCatchesBrokenData) {
   fs::path good = kAssets / "vehicles" / "Taxi";
