@@ -16,6 +16,14 @@ bool g_counting = false;
 long g_allocations = 0;
 }  // namespace
 
+// AddressSanitizer brings its own operator new; the count is taken in plain builds only.
+#if defined(__SANITIZE_ADDRESS__)
+#define BUSYROAD_COUNT_ALLOCATIONS 0
+#else
+#define BUSYROAD_COUNT_ALLOCATIONS 1
+#endif
+
+#if BUSYROAD_COUNT_ALLOCATIONS
 // The replacements pair malloc with free; GCC cannot see that through operator new.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -30,6 +38,7 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
+#endif
 
 namespace platform {
 namespace {
@@ -41,6 +50,7 @@ class NullSink final : public QuadSink {
 };
 
 TEST(SteadyState, PlayingSwitchingAndEmittingAllocateNothing) {
+  if (!BUSYROAD_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the sanitizer";
   auto data = LoadSkeletonNow("skeletons/test_figure/test_figure.skeleton.json");
   ASSERT_TRUE(data);
   World world;
