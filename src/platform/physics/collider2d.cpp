@@ -388,7 +388,8 @@ struct OverlapColliderQuery : b2QueryCallback {
 int Collider2D::OverlapCollider(const ContactFilter2D& filter, Collider2D** results,
                                 int maxResults) const {
   if (!physics_ || fixtures_.empty()) return 0;
-  std::vector<Collider2D*> found;
+  static std::vector<Collider2D*> found;  // main thread only; reused so queries do not allocate
+  found.clear();
   OverlapColliderQuery q;
   q.self = this;
   q.filter = &filter;
