@@ -151,6 +151,23 @@ TEST(ArtKit, EverySvgDecodesToAPicture) {
   EXPECT_TRUE(bad.empty()) << "empty or undecodable:\n" << Join(bad);
 }
 
+// SDL_image's rasteriser silently drops what it does not know; such a picture looks wrong in
+// the game without any error, so the kit must not use it.
+TEST(ArtKit, SvgsUseOnlyWhatTheRasteriserDraws) {
+  const char* unsupported[] = {"<text", "<filter", "<mask", "clipPath", "<use", "class=", "<style", "<image",
+                               "<pattern", "<symbol", "<foreignObject"};
+  std::vector<std::string> bad;
+  for (const auto& e : fs::recursive_directory_iterator(kAssets)) {
+    if (!e.is_regular_file() || e.path().extension() != ".svg") continue;
+    std::ifstream in(e.path());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* u : unsupported) {
+      if (text.find(u) != std::string::npos) bad.push_back(fs::relative(e.path(), kAssets).string() + ": " + u);
+    }
+  }
+  EXPECT_TRUE(bad.empty()) << Join(bad);
+}
+
 TEST(ArtKit, AllVehiclesArePresentAndConsistent) {
   for (const auto& name : kCarTypes) {
     SCOPED_TRACE(name);
