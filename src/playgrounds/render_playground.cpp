@@ -83,6 +83,24 @@ class RoadDriver : public Component {
 
 
 
+// Reports the end of each drag of a scroll view, with where it ended up.
+class ScrollReporter : public Component {
+ public:
+  Ref<ScrollRect> scroll;
+  void Update() override {
+    ScrollRect* s = scroll.Get();
+    if (!s) return;
+    bool now = s->IsDragging();
+    if (wasDragging_ && !now) {
+      Report::Event("scroll_drag", {{"name", gameObject().name}, {"position", s->normalizedPosition().x}});
+    }
+    wasDragging_ = now;
+  }
+
+ private:
+  bool wasDragging_ = false;
+};
+
 class GaugeSweep : public Component {
  public:
   void Update() override {
@@ -269,6 +287,7 @@ void BuildCanvas(World& w, GameObject* car, VirtualCamera* follow, VirtualCamera
   viewRt->gameObject().AddComponent<RectMask2D>();
   auto* scroll = viewRt->gameObject().AddComponent<ScrollRect>();
   scroll->vertical = false;
+  viewRt->gameObject().AddComponent<ScrollReporter>()->scroll = scroll;
   RectTransform* content = CreateUIElement("Content", &viewRt->transform());
   content->SetAnchors({0, 0}, {0, 1});
   content->pivot = {0, 0.5f};

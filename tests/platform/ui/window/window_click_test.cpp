@@ -1,6 +1,6 @@
 // The real game binary in a real window under Xvfb: xdotool clicks the playground's Honk button
-// and drags across its sticker strip; the run's report must hold the button's event, and the
-// recorded pointer stream the drag. Skips when Xvfb or xdotool is not installed.
+// and drags across its sticker strip; the run's report must hold the button's event and the
+// strip's scroll, and the recorded pointer stream the drag. Skips when Xvfb or xdotool is not installed.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -96,7 +96,7 @@ struct GameGuard {
   ~GameGuard() { Stop(pid); }
 };
 
-TEST(WindowUnderXvfb, AMouseClickOnAButtonReachesTheReportAndADragTheRecording) {
+TEST(WindowUnderXvfb, ClickOnAButtonAndDragOnAScrollViewReachTheReport) {
   if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   const char* bin = std::getenv("BUSYROAD_BINARY");
   std::string binary = bin && *bin ? bin : BUSYROAD_BINARY;
@@ -163,13 +163,21 @@ TEST(WindowUnderXvfb, AMouseClickOnAButtonReachesTheReportAndADragTheRecording) 
   ASSERT_TRUE(in) << report;
   nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   ASSERT_FALSE(j.is_discarded());
-  int honks = 0;
+  int honks = 0, scrolls = 0;
+  double scrolledTo = -1;
   for (auto& ev : j["events"]) {
     for (auto& [key, value] : ev.items()) {
       if (value.is_string() && value.get<std::string>() == "Honk") ++honks;
+      if (value.is_string() && value.get<std::string>() == "StickerView") {
+        ++scrolls;
+        if (ev.contains("position")) scrolledTo = ev["position"].get<double>();
+      }
     }
   }
   EXPECT_EQ(honks, 1) << j["events"].dump();
+  // The drag moved the strip's content to the left: it is no longer at its start.
+  EXPECT_EQ(scrolls, 1) << j["events"].dump();
+  EXPECT_GT(scrolledTo, 0.05);
 
   // The recording holds the click and then the drag: a press, moves leftwards, a release.
   std::ifstream rec(recording);
