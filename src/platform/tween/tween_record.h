@@ -51,6 +51,7 @@ struct TweenRecord {
   bool completed = false;
   bool angleShortest = false;
   bool fromGiven = false;      // Value tweens know their start
+  bool reversed = false;       // From(): from the end value back to the start
   double delayElapsed = 0.0;
   double time = 0.0;           // since the delay ended, over all loops
   int completedLoops = 0;

@@ -105,6 +105,7 @@ void TweenRef::ApplyTarget(TweenRecord* r, Object* target) {
   if (auto* c = dynamic_cast<Component*>(target)) r->ownerHandle = c->gameObject().GetHandle();
 }
 void TweenRef::ApplyRelative(TweenRecord* r, bool on) { r->relative = on; }
+void TweenRef::ApplyFrom(TweenRecord* r) { r->reversed = true; }
 void TweenRef::ApplyPaused(TweenRecord* r, bool on) { r->paused = on; }
 void TweenRef::ApplyCallback(TweenRecord* r, int which, std::function<void()> fn) {
   r->x->callbacks[which] = std::move(fn);
@@ -247,7 +248,7 @@ void Tweener::ReleaseRecord(uint32_t slot) {
   r.loops = 1;
   r.loopType = LoopType::Restart;
   r.realtime = r.paused = r.relative = r.started = r.completeFired = r.completed = false;
-  r.angleShortest = r.fromGiven = false;
+  r.angleShortest = r.fromGiven = r.reversed = false;
   r.delayElapsed = r.time = 0.0;
   r.completedLoops = 0;
   r.overshoot = -1.0f;
@@ -550,6 +551,13 @@ void Tweener::Startup(uint32_t slot) {
     if (r.relative) r.change.v[i] = r.to.v[i];
     else if (r.angleShortest) r.change.v[i] = Mathf::DeltaAngle(r.start.v[i], r.to.v[i]);
     else r.change.v[i] = r.to.v[i] - r.start.v[i];
+  }
+  if (r.reversed) {
+    // Start at the end value and come back to where the target was.
+    for (int i = 0; i < 4; ++i) {
+      r.start.v[i] += r.change.v[i];
+      r.change.v[i] = -r.change.v[i];
+    }
   }
   Invoke(slot, kOnStart);
 }

@@ -99,6 +99,7 @@ class TweenRef {
   static void ApplyId(TweenRecord* r, uint64_t id);
   static void ApplyTarget(TweenRecord* r, Object* target);
   static void ApplyRelative(TweenRecord* r, bool on);
+  static void ApplyFrom(TweenRecord* r);
   static void ApplyPaused(TweenRecord* r, bool on);
   static void ApplyCallback(TweenRecord* r, int which, std::function<void()> fn);
 
@@ -153,6 +154,11 @@ class TweenSettings : public TweenRef {
   // The end value is an offset from the start value.
   Self& SetRelative(bool relative = true) {
     if (TweenRecord* r = Resolve()) ApplyRelative(r, relative);
+    return self();
+  }
+  // Runs backwards: from the end value to the value the target has when the delay ends.
+  Self& From() {
+    if (TweenRecord* r = Resolve()) ApplyFrom(r);
     return self();
   }
   // Starts paused; Play() starts it.

@@ -107,6 +107,16 @@ TEST_F(TweenTest, RelativeMoveAddsToTheStart) {
   EXPECT_EQ(go->transform().position(), Vector3(6, 4, 0));
 }
 
+TEST_F(TweenTest, FromRunsBackToTheCurrentValue) {
+  GameObject* go = Make("checkmark");
+  go->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+  Tween::Scale(go->transform(), 10.0f, 0.4f).From().SetEase(Ease::Linear);
+  Frames(1);
+  EXPECT_NEAR(go->transform().localScale().x, 10.0f - 9.5f * 0.25f, 1e-4f);
+  Frames(3);
+  EXPECT_EQ(go->transform().localScale(), Vector3(0.5f, 0.5f, 0.5f));
+}
+
 TEST_F(TweenTest, ValueTweenReportsEveryStep) {
   std::vector<float> seen;
   Tween::Value(10.0f, 20.0f, 0.4f, [&](float v) { seen.push_back(v); }).SetEase(Ease::Linear);
