@@ -64,6 +64,7 @@ AnimationState::~AnimationState() = default;
 
 void AnimationState::Reset(std::shared_ptr<const SkeletonData> data) {
   data_ = data ? std::move(data) : std::make_shared<SkeletonData>();
+  ++resets_;
   pending_.clear();
   releaseAfterDrain_.clear();
   std::fill(tracks_.begin(), tracks_.end(), nullptr);
@@ -314,25 +315,26 @@ void AnimationState::Apply(Skeleton& skeleton) {
 void AnimationState::Drain() {
   if (draining_) return;
   draining_ = true;
-  for (size_t i = 0; i < pending_.size(); ++i) {
+  const uint32_t resets = resets_;
+  for (size_t i = 0; i < pending_.size() && resets == resets_; ++i) {
     Pending p = pending_[i];  // listeners may queue more
     TrackEntry& e = *p.entry;
     switch (p.kind) {
       case Kind::Start:
         e.onStart.Invoke(e);
-        onStart.Invoke(e);
+        if (resets == resets_) onStart.Invoke(e);
         break;
       case Kind::Complete:
         e.onComplete.Invoke(e);
-        onComplete.Invoke(e);
+        if (resets == resets_) onComplete.Invoke(e);
         break;
       case Kind::End:
         e.onEnd.Invoke(e);
-        onEnd.Invoke(e);
+        if (resets == resets_) onEnd.Invoke(e);
         break;
       case Kind::User:
         e.onEvent.Invoke(e, *p.event);
-        onEvent.Invoke(e, *p.event);
+        if (resets == resets_) onEvent.Invoke(e, *p.event);
         break;
     }
   }

@@ -144,6 +144,7 @@ class AnimationState {
   SkeletonPose mixPose_;
   bool draining_ = false;
   int updating_ = 0;
+  uint32_t resets_ = 0;  // a Reset inside a listener drops the events still queued
 };
 
 }  // namespace platform

@@ -79,7 +79,9 @@ class Skeleton {
   bool SetSkin(std::string_view name);
   const SkinData* skin() const { return skin_; }
   std::string_view SkinName() const { return skin_ ? std::string_view(skin_->name) : std::string_view(); }
-  // Shows the attachment of that name id in the slot (-1: none), looked up through the skin.
+  // Shows the attachment of that name id in the slot (-1: none), looked up through the skin. An
+  // animation state poses from the setup pose each time it applies, so an attachment set here
+  // lasts until then; key it in an animation to keep it.
   void SetAttachment(int slot, int nameId);
   bool SetAttachment(std::string_view slot, std::string_view attachmentName);
 

@@ -119,6 +119,24 @@ TEST_F(SkeletonObjectTest, ReplacingTheDataStartsAfreshAndKeepsSubscriptions) {
   EXPECT_NEAR(anim->GetBoneWorldPosition("hand").y, 4, 1e-5);
 }
 
+TEST_F(SkeletonObjectTest, ListenerMayReplaceTheDataWhileEventsAreRaised) {
+  SkeletonAnimation* anim = Make();
+  auto other = ParseQuiet(R"({"bones": [{"name": "root"}],
+    "animations": {"nod": {"bones": {"root": {"rotate": [{"time": 0}, {"time": 1, "angle": 10}]}}}}})");
+  int stateCompletes = 0;
+  anim->state().onComplete += [&](TrackEntry&) { ++stateCompletes; };
+  TrackEntry* e = anim->SetAnimation("raise", true);
+  e->onComplete += [&](TrackEntry&) { anim->Initialize(other); };
+  anim->Step(3.5f);  // three passes due in one step; the first one swaps the data
+  EXPECT_EQ(stateCompletes, 0) << "events of the old data are dropped";
+  EXPECT_TRUE(anim->HasAnimation("nod"));
+  EXPECT_EQ(anim->CurrentAnimationName(), "");
+  anim->SetAnimation("nod", false);
+  anim->Step(2.0f);
+  EXPECT_EQ(stateCompletes, 1);
+  EXPECT_NEAR(anim->skeleton().FindBone("root")->rotation, 10, 1e-4);
+}
+
 TEST_F(SkeletonObjectTest, StartingAnimationAndInitialSkinApplyAtInitialisation) {
   GameObject* go = world.CreateGameObject("figure");
   auto* anim = go->AddComponent<SkeletonAnimation>();
