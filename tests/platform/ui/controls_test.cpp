@@ -220,5 +220,37 @@ TEST_F(ScrollFixture, ElasticContentSpringsBackIntoBoundsAndClampedNeverLeavesTh
   EXPECT_NEAR(content->anchoredPosition.y, 0.0f, 1e-3f);
 }
 
+TEST_F(ScrollFixture, ScrollbarShowsThePositionAndDraggingItScrolls) {
+  // A vertical bar right of the view: 20 x 300 at (720, 100), its handle a child.
+  Image* track = Panel("bar", {720, 100}, {20, 300});
+  auto* bar = track->gameObject().AddComponent<Scrollbar>();
+  bar->direction = Scrollbar::Direction::BottomToTop;
+  RectTransform* handle = CreateUIElement("handle", &track->transform());
+  handle->gameObject().AddComponent<Image>()->raycastTarget = false;
+  bar->handleRect = handle;
+  scroll->verticalScrollbar = bar;
+  Frame();
+  // 300 of 1200 is shown: the handle is a quarter of the track, at the top (value 1).
+  EXPECT_NEAR(bar->size(), 0.25f, 1e-4f);
+  EXPECT_NEAR(bar->value(), 1.0f, 1e-4f);
+  EXPECT_NEAR(handle->anchorMin.y, 0.75f, 1e-4f);
+  EXPECT_NEAR(handle->anchorMax.y, 1.0f, 1e-4f);
+
+  // Dragging the bar's middle to its bottom scrolls the list to its end.
+  input->Push(PointerKind::Down, 0, {730, 362});
+  Frame();
+  for (int i = 1; i <= 8; ++i) {
+    input->Push(PointerKind::Move, 0, {730, 362.0f - 30.0f * i});
+    Frame();
+  }
+  EXPECT_TRUE(bar->IsDragging());
+  EXPECT_NEAR(bar->value(), 0.0f, 1e-4f);
+  EXPECT_NEAR(content->anchoredPosition.y, 900.0f, 0.5f);
+  input->Push(PointerKind::Up, 0, {730, 122});
+  Frame();
+  EXPECT_FALSE(bar->IsDragging());
+  EXPECT_NEAR(handle->anchorMin.y, 0.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace platform::testing

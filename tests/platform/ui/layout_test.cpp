@@ -1,4 +1,6 @@
 // Rect-transform anchoring, the canvas scaler's factor and the layout groups.
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
 #include "platform/ui/layout_group.h"
 #include "ui_fixture.h"
 
@@ -146,6 +148,19 @@ TEST_F(LayoutTest, GridFillsRowsOfCellsAndGrowsDownToFit) {
   EXPECT_FLOAT_EQ(grid->rect().width, 2 * 100 + 10);
   EXPECT_FLOAT_EQ(grid->rect().height, 4 * 50 + 3 * 10);
   ExpectRect(cells[3]->RectInCanvas(), {110, 500 - 60 - 50, 100, 50});
+}
+
+TEST_F(LayoutTest, PreserveAspectFitsTheSpriteInsideTheRectangle) {
+  auto wide = Sprite::Create(Texture::Create(200, 100, {255, 255, 255, 255}));
+  Image* img = Panel("picture", {0, 0}, {100, 100});
+  img->sprite = wide;
+  canvas->ForceUpdateLayout();
+  ExpectRect(img->DrawRect(), img->rectTransform()->rect());
+  img->preserveAspect = true;
+  ExpectRect(img->DrawRect(), {0, 25, 100, 50});
+  img->rectTransform()->sizeDelta = {300, 100};
+  canvas->ForceUpdateLayout();
+  ExpectRect(img->DrawRect(), {50, 0, 200, 100});
 }
 
 }  // namespace
