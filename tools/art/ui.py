@@ -104,8 +104,8 @@ def letter_paths(ch):
     """Stroke paths of a chunky letter in a cell 1 wide, baseline 0, x-height 0.9, caps 1.4."""
     q = lambda *p: ("Q", p)
     if ch == "B":
-        return 1.05, [[(0, 0), (0, 1.4), (0.45, 1.4), q((0.9, 1.4), (0.9, 1.04)), q((0.9, 0.7), (0.45, 0.7)),
-                       (0.05, 0.7)], [(0.45, 0.7), q((0.98, 0.7), (0.98, 0.35)), q((0.98, 0.0), (0.45, 0.0)), (0, 0)]]
+        return 1.1, [[(0, 0), (0, 1.4), (0.5, 1.4), q((1.0, 1.4), (1.0, 1.05)), q((1.0, 0.72), (0.5, 0.72)),
+                      (0.05, 0.72)], [(0.5, 0.72), q((1.08, 0.72), (1.08, 0.36)), q((1.08, 0.0), (0.5, 0.0)), (0, 0)]]
     if ch == "u":
         return 0.95, [[(0, 0.9), (0, 0.38), q((0, 0), (0.4, 0)), q((0.8, 0), (0.8, 0.38))], [(0.8, 0.9), (0.8, 0)]]
     if ch == "s":
@@ -133,8 +133,8 @@ def draw_letter(s, ch, x0, y0, k, rot, color, width, pass_):
     def T(p):
         x, y = p[0] - cx, p[1] - 0.6
         return (x0 + (x * c - y * sn + cx) * k, y0 + (x * sn + y * c + 0.6) * k)
-    col = shade(color, 0.55) if pass_ == 0 else color
-    w = width * (1.55 if pass_ == 0 else 1.0)
+    col = {0: "#FFFFFF", 1: shade(color, 0.55)}.get(pass_, color)
+    w = width * {0: 2.3, 1: 1.55}.get(pass_, 1.0)
     for st in strokes:
         if isinstance(st, tuple) and st[0] == "circle":
             _, ccx, ccy, r = st
@@ -162,21 +162,20 @@ def draw_letter(s, ch, x0, y0, k, rot, color, width, pass_):
 
 
 def title():
+    """The game's name as chunky rainbow letters: a white sticker edge, a dark shade, the colour."""
     s = Sprite()
     word1, word2 = "Busy", "Road"
     colors = [P["red"], P["orange"], P["yellow"], P["green"], P["sky"], P["blue"], P["purple"], P["pink"]]
     k = 1.7
-    width = 0.46
+    width = 0.36
     rots = [-6, 5, -4, 6, 5, -5, 4, -6]
-    # A soft white plate behind both words for contrast on any background.
-    for pass_ in (0, 1):
+    for pass_ in (0, 1, 2):
         x = 0.0
         for i, ch in enumerate(word1):
-            x += draw_letter(s, ch, x, 1.2, k, rots[i], colors[i], width, pass_) * k + 0.12
-        x = 0.5
+            x += draw_letter(s, ch, x, 1.5, k, rots[i], colors[i], width, pass_) * k + 0.32
+        x = 0.9
         for i, ch in enumerate(word2):
-            x += draw_letter(s, ch, x + 0.9, -1.6, k, rots[4 + i], colors[4 + i], width, pass_) * k + 0.12
-    # A little car under the words.
+            x += draw_letter(s, ch, x, -1.75, k, rots[4 + i], colors[4 + i], width, pass_) * k + 0.3
     return s
 
 

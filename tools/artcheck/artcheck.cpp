@@ -1,7 +1,7 @@
 // artcheck: rasterises every SVG under an asset folder the way the game does (SDL_image) and lays
 // the results out on PNG contact sheets, so the art can be looked at and checked in one go.
 //
-//   artcheck ASSETS_DIR OUT_DIR
+//   artcheck ASSETS_DIR OUT_DIR [CELL_PIXELS]
 //
 // Writes OUT_DIR/sheet_<folder>.png (one per folder holding SVGs), OUT_DIR/vehicles.png (every
 // vehicle assembled from its vehicle.json) and OUT_DIR/reference.png (the road with its
@@ -78,9 +78,11 @@ void Blit(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
 }
 
 // One sheet per folder: cells of `cell` pixels, each image scaled to fit (aspect kept).
+int sheetCell = 240;  // pixels per cell of the folder sheets (third argument)
+
 void FolderSheet(const fs::path& dir, const std::vector<fs::path>& files, const fs::path& out,
                  const fs::path& root) {
-  const int cell = 240, pad = 8, cols = std::min<int>(5, int(files.size()));
+  const int cell = sheetCell, pad = 8, cols = std::min<int>(5, int(files.size()));
   const int rows = (int(files.size()) + cols - 1) / cols;
   Surface sheet = NewSurface(cols * (cell + pad) + pad, rows * (cell + pad) + pad, 0xFF606070);
   std::printf("%s\n", fs::relative(dir, root).string().c_str());
@@ -325,10 +327,11 @@ void ReferencePicture(const fs::path& assets, const fs::path& out) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: artcheck ASSETS_DIR OUT_DIR\n");
+    std::fprintf(stderr, "usage: artcheck ASSETS_DIR OUT_DIR [CELL_PIXELS]\n");
     return 2;
   }
   fs::path assets = argv[1], out = argv[2];
+  if (argc > 3) sheetCell = std::clamp(std::atoi(argv[3]), 32, 2048);
   fs::create_directories(out);
   if (IMG_Init(IMG_INIT_PNG) == 0) std::fprintf(stderr, "artcheck: %s\n", IMG_GetError());
   std::map<fs::path, std::vector<fs::path>> byFolder;
