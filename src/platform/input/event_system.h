@@ -13,7 +13,8 @@
 //   enter / exit as the topmost element under the pointer changes: each element of the old chain
 //          (the element and its parents) that is not in the new one gets exit, each new one enter.
 //          A pointer that leaves a pressed element therefore gives it exit; a lifted finger
-//          leaves everything.
+//          leaves everything. Hover is followed only while a pointer is down (touch screens
+//          have no hover; the mouse behaves like a finger).
 #pragma once
 
 #include <array>
