@@ -780,7 +780,7 @@ void Tweener::Advance(uint32_t slot, float dt) {
   if (Goto(slot, r.time + step, false) && r.state == TweenState::Active) Finish(slot, true);
 }
 
-void Tweener::Finish(uint32_t slot, bool completed) {
+void Tweener::Finish(uint32_t slot, bool completed, bool quiet) {
   TweenRecord& r = At(slot);
   if (r.state != TweenState::Active) return;
   r.state = TweenState::Dead;
@@ -797,6 +797,7 @@ void Tweener::Finish(uint32_t slot, bool completed) {
   }
   dead_.push_back(slot);
   compact_ = true;
+  if (quiet) return;  // what the callbacks would touch may be gone
   if (completed) Invoke(slot, kOnComplete);
   Invoke(slot, kOnKill);
 }
@@ -810,7 +811,7 @@ void Tweener::Step(float gameDt, float realDt) {
     TweenRecord& r = At(slot);
     if (r.state != TweenState::Active || r.parent != kNoSlot) continue;
     if (!TargetAlive(r)) {
-      Finish(slot, false);
+      Finish(slot, false, /*quiet=*/true);
       continue;
     }
     if (r.paused) continue;
@@ -822,6 +823,21 @@ void Tweener::Step(float gameDt, float realDt) {
   }
 }
 
+void Tweener::OnSceneUnloaded(World&) {
+  // The scene's objects are gone. Tweens linked to one end at their next step anyway; tweens
+  // linked to nothing were most likely the scene's too, and their callbacks may reach into it.
+  bool wasStepping = stepping_;
+  stepping_ = true;
+  for (size_t i = 0; i < active_.size(); ++i) {
+    uint32_t slot = active_[i];
+    TweenRecord& r = At(slot);
+    if (r.state != TweenState::Active || r.parent != kNoSlot) continue;
+    if (!r.hasTarget || !TargetAlive(r)) Finish(slot, false, /*quiet=*/true);
+  }
+  stepping_ = wasStepping;
+  Reclaim();
+}
+
 void Tweener::OnTweens(World& world) {
   Step(world.time().deltaTime, world.time().unscaledDeltaTime);
 }
@@ -830,7 +846,7 @@ void Tweener::CompleteRecord(uint32_t slot) {
   TweenRecord& r = At(slot);
   if (r.state != TweenState::Active) return;
   if (!TargetAlive(r)) {
-    Finish(slot, false);
+    Finish(slot, false, /*quiet=*/true);
     return;
   }
   if (!r.started) {

@@ -7,7 +7,9 @@
 // raise its capacity.
 //
 // A tween of a scene object holds a weak reference to it and checks it every step: once the object
-// is destroyed the tween ends quietly, without its completion callback. Tweens are created through
+// is destroyed the tween ends quietly, without any callback. When a scene is replaced, tweens
+// linked to no object (plain values, delayed calls) end quietly too: a persistent object keeps
+// such a tween across scene loads by linking it to itself with SetTarget. Tweens are created through
 // the functions of namespace Tween (tween.h) and return a TweenHandle, a small value that stays
 // safe to use after its tween has ended.
 #pragma once
@@ -145,8 +147,9 @@ class TweenSettings : public TweenRef {
     return self();
   }
   Self& SetId(std::string_view id) { return SetId(HashId(id)); }
-  // Links the tween to an object: it then ends when the object is destroyed and is found by
-  // Tween::Kill(object). Typed tweens are linked to their target already.
+  // Links the tween to an object: it then ends when the object is destroyed (and outlives a scene
+  // change only with it) and is found by Tween::Kill(object). Typed tweens are linked to their
+  // target already.
   Self& SetTarget(Object* target) {
     if (TweenRecord* r = Resolve()) ApplyTarget(r, target);
     return self();
@@ -186,7 +189,8 @@ class TweenSettings : public TweenRef {
     if (TweenRecord* r = Resolve()) ApplyCallback(r, 3, std::move(fn));
     return self();
   }
-  // Called when the tween goes away for any reason (completed, killed, target destroyed).
+  // Called when the tween is completed or killed (not when it ends quietly because its target or
+  // its scene went away: then no callback runs).
   Self& OnKill(std::function<void()> fn) {
     if (TweenRecord* r = Resolve()) ApplyCallback(r, 4, std::move(fn));
     return self();
@@ -295,6 +299,9 @@ class Tweener : public Subsystem {
 
   // --- the frame ---------------------------------------------------------------------------------
   void OnTweens(World& world) override;
+  // Ends, without callbacks, every tween linked to nothing (see SetTarget) and every tween whose
+  // target went with the scene.
+  void OnSceneUnloaded(World& world) override;
   // Steps every tween by these times (the tweens phase calls it with the frame's times).
   void Step(float gameDt, float realDt);
 
@@ -327,7 +334,7 @@ class Tweener : public Subsystem {
   void SequenceGoto(uint32_t slot, float local, bool backwards);
   void ChildGoto(uint32_t child, float t);
   void Rewind(uint32_t slot);
-  void Finish(uint32_t slot, bool completed);
+  void Finish(uint32_t slot, bool completed, bool quiet = false);
   void Reclaim();
   void ReleaseRecord(uint32_t slot);
   void InsertItem(TweenRecord& seq, TweenSequenceItem&& item);

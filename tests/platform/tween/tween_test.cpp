@@ -383,6 +383,27 @@ TEST_F(TweenTest, DestroyedTargetEndsQuietly) {
   EXPECT_EQ(done, 1);
 }
 
+TEST_F(TweenTest, SceneChangeEndsTheScenesTweensQuietly) {
+  Registry::RegisterScene("TweenNextScene", [](World& w) { w.CreateGameObject("ground"); });
+  GameObject* keeper = Make("keeper");
+  world.DontDestroyOnLoad(keeper);
+  GameObject* prop = Make("prop");
+  int plain = 0, linked = 0, persistentMoves = 0, callbacks = 0;
+  Tween::Value(0.0f, 1.0f, 1.0f, [&](float) { ++plain; }).OnKill([&] { ++callbacks; });
+  Tween::Value(0.0f, 1.0f, 1.0f, [&](float) { ++linked; }).SetTarget(keeper);
+  Tween::MoveX(prop->transform(), 5.0f, 1.0f).OnKill([&] { ++callbacks; }).OnComplete([&] { ++callbacks; });
+  Tween::MoveX(keeper->transform(), 5.0f, 1.0f).OnUpdate([&] { ++persistentMoves; });
+  Frames(1);
+  ASSERT_TRUE(world.LoadScene("TweenNextScene"));
+  Frames(3);
+  EXPECT_EQ(world.ActiveSceneName(), "TweenNextScene");
+  EXPECT_EQ(plain, 1);
+  EXPECT_EQ(linked, 4);
+  EXPECT_EQ(persistentMoves, 4);
+  EXPECT_EQ(callbacks, 0);
+  EXPECT_EQ(Tween::Engine()->ActiveCount(), 2);
+}
+
 TEST_F(TweenTest, RealtimeTweensIgnoreTheTimeScale) {
   GameObject* go = Make("box");
   Tween::MoveX(go->transform(), 1.0f, 0.5f).SetEase(Ease::Linear);
