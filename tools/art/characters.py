@@ -27,9 +27,25 @@ from svgkit import P, shade, DETAIL  # noqa: E402
 import svgkit  # noqa: E402
 
 
+SKIN_TONES = {P["skin1"], P["skin2"], P["skin3"]}
+
+
+def warm_outline(c):
+    """Skin is outlined in a warm darker tone (a grey edge makes faces look dusty)."""
+    r, g, b = (int(c[i:i + 2], 16) for i in (1, 3, 5))
+    return "#%02X%02X%02X" % (int(r * 0.68), int(g * 0.5), int(b * 0.42))
+
+
+class _PartSprite(svgkit.Sprite):
+    def _stroke(self, fill, stroke, sw):
+        if stroke == "auto" and fill in SKIN_TONES:
+            stroke = warm_outline(fill)
+        return super()._stroke(fill, stroke, sw)
+
+
 def Sprite():
     """Character parts are small: their outlines are half as wide as a vehicle's."""
-    return svgkit.Sprite(stroke_scale=0.55)
+    return _PartSprite(stroke_scale=0.55)
 
 EASE = "easeInOutSine"
 
