@@ -264,9 +264,29 @@ Bounds Collider2D::bounds() const {
   return Bounds::FromMinMax(V2(total.lowerBound), V2(total.upperBound));
 }
 
+bool Collider2D::FixtureContains(const b2Fixture* f, Vector2 p) {
+  if (f->TestPoint(B2(p))) return true;
+  // Box2D tests a polygon's core only; a rounded one (edge radius) also holds its rim.
+  const b2Shape* s = f->GetShape();
+  if (s->GetType() != b2Shape::e_polygon || s->m_radius <= 1.5f * b2_polygonRadius) return false;
+  b2CircleShape point;
+  point.m_radius = 0.0f;
+  b2DistanceInput in;
+  in.proxyA.Set(s, 0);
+  in.proxyB.Set(&point, 0);
+  in.transformA = f->GetBody()->GetTransform();
+  in.transformB.Set(B2(p), 0.0f);
+  in.useRadii = true;
+  b2SimplexCache cache;
+  cache.count = 0;
+  b2DistanceOutput out;
+  b2Distance(&out, &cache, &in);
+  return out.distance <= 0.0f;
+}
+
 bool Collider2D::OverlapPoint(Vector2 p) const {
   for (b2Fixture* f : fixtures_) {
-    if (f->TestPoint(B2(p))) return true;
+    if (FixtureContains(f, p)) return true;
   }
   return false;
 }

@@ -76,6 +76,8 @@ class Collider2D : public Component {
   // The body's fixtures are gone (body destroyed): forget them, send exits, and re-attach.
   void OnBodyLost();
   void ForgetFixture(b2Fixture* f);
+  // Whether a fixture's shape holds a world point, rounded rims included.
+  static bool FixtureContains(const b2Fixture* f, Vector2 worldPoint);
   b2Body* body() const { return body_; }
   bool ownsBody() const { return ownsBody_; }
   bool built() const { return built_; }

@@ -651,7 +651,7 @@ struct PointQuery : b2QueryCallback {
   std::vector<Collider2D*>* out;
   bool ReportFixture(b2Fixture* f) override {
     Collider2D* c = ColliderOf(f);
-    if (!c || !((mask >> c->layer()) & 1u) || !f->TestPoint(point)) return true;
+    if (!c || !((mask >> c->layer()) & 1u) || !Collider2D::FixtureContains(f, V2(point))) return true;
     if (std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
     return true;
   }
