@@ -277,18 +277,32 @@ void AudioController::PlayMusic(MusicType musicType) {
     ReportMissing("music", Name(musicType));
     return;
   }
+  pendingMusic_.reset();
+  if (!m->audioClip) {
+    pendingMusic_ = musicType;  // still loading: it starts when it arrives
+    return;
+  }
   currentMusicClip_ = m->audioClip;
   musicSource->SetClip(m->audioClip);
   musicSource->Play();
 }
 
+void AudioController::Update() {
+  if (!pendingMusic_) return;
+  auto it = musicsDic.find(*pendingMusic_);
+  Music* m = it == musicsDic.end() ? nullptr : it->second.Get();
+  if (m && m->audioClip) PlayMusic(*pendingMusic_);
+}
+
 bool AudioController::MusicIsPlaying(MusicType musicType) const {
   auto it = musicsDic.find(musicType);
   const Music* m = it == musicsDic.end() ? nullptr : it->second.Get();
+  if (pendingMusic_) return pendingMusic_ == musicType;
   return m && musicSource && musicSource->clip() && musicSource->clip() == m->audioClip;
 }
 
 void AudioController::StopMusic() {
+  pendingMusic_.reset();
   if (musicSource) musicSource->Stop();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/audio/audio_source.h"
@@ -138,6 +139,8 @@ class AudioController : public platform::Component {
   CharVoice* FindCharVoice(CharVoiceType t) const;
 
   void Awake() override;
+  // Starts a track asked for before its clip had loaded, once it has.
+  void Update() override;
 
  private:
   platform::Routine DelayedPlay(Sound* sound, float delay);
@@ -150,6 +153,7 @@ class AudioController : public platform::Component {
   std::map<VoiceType, platform::Ref<Voice>> voiceDic;
   std::map<CharVoiceType, platform::Ref<CharVoice>> charVoiceDic;
   platform::AudioClipPtr currentMusicClip_;
+  std::optional<MusicType> pendingMusic_;
   mutable std::vector<std::string> reportedMissing_;
   bool initialized_ = false;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/app/app_module.h"
+#include "platform/app/app_settings.h"
 #include "platform/app/command_line.h"
 #include "platform/app/report_writer.h"
 #include "platform/core/log.h"
@@ -120,7 +121,7 @@ int RunApplication(int argc, char** argv) {
 
     if (exitCode == 0 && runsScene) {
       world.LoadScene(scene);
-      const float headlessStep = 1.0f / static_cast<float>(o.targetFrameRate > 0 ? o.targetFrameRate : 60);
+      AppSettings::SetTargetFrameRate(o.targetFrameRate);
       using Clock = std::chrono::steady_clock;
       auto last = Clock::now();
       for (;;) {
@@ -131,7 +132,7 @@ int RunApplication(int argc, char** argv) {
         float dt;
         auto frameStart = Clock::now();
         if (o.headless) {
-          dt = headlessStep;
+          dt = 1.0f / static_cast<float>(AppSettings::TargetFrameRate());
         } else {
           dt = std::chrono::duration<float>(frameStart - last).count();
           last = frameStart;
@@ -144,9 +145,9 @@ int RunApplication(int argc, char** argv) {
           break;
         }
         if (o.seconds >= 0.0 && world.time().time + 1e-9 >= o.seconds) break;
-        if (!o.headless && o.targetFrameRate > 0) {
+        if (!o.headless) {
           // Without vsync, keep to the target frame rate rather than spin.
-          auto budget = std::chrono::duration<double>(1.0 / o.targetFrameRate);
+          auto budget = std::chrono::duration<double>(1.0 / AppSettings::TargetFrameRate());
           auto spent = Clock::now() - frameStart;
           if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }

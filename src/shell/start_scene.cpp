@@ -1,0 +1,72 @@
+#include "shell/start_scene.h"
+
+#include "platform/app/app_settings.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/services/services.h"
+#include "platform/tween/tween.h"
+#include "platform/tween/tween_ui.h"
+#include "platform/ui/image.h"
+#include "shell/scene_transition_controll.h"
+
+namespace shell {
+
+namespace {
+platform::Ref<StartSettings> g_startSettings;
+}  // namespace
+
+StartSettings* StartSettings::Instance() { return g_startSettings.Get(); }
+
+void StartSettings::Awake() {
+  if (StartSettings* existing = g_startSettings.Get(); existing && existing != this) {
+    world().Destroy(&gameObject());
+  } else {
+    g_startSettings = this;
+  }
+  Initialize();
+}
+
+void StartSettings::Initialize() {
+  platform::AppSettings::SetTargetFrameRate(kTargetFrameRate);
+  platform::AppSettings::SetSleepTimeout(-1);
+  platform::Input::Current().SetMultiTouchEnabled(false);
+  platform::Tween::SetCapacity(kTweenCapacity);
+  platform::Services::Analytics().SetEngineUsageReporting(false);
+}
+
+void StartSceneHandler::Start() { SceneTransitionControll::Instance()->SwitchScene(GameScene::Menu); }
+
+void StartCanvas::Start() { ScaleDown(); }
+
+void StartCanvas::ScaleDown() {
+  platform::GameObject* logo = image.Get();
+  if (!enabled() || !logo) return;
+  platform::Ref<StartCanvas> self = this;
+  platform::Tween::Scale(logo->transform(), minScaleFactor, loopInterval * 0.5f)
+      .OnComplete([self] {
+        if (StartCanvas* s = self.Get()) s->ScaleUp();
+      });
+}
+
+void StartCanvas::ScaleUp() {
+  platform::GameObject* logo = image.Get();
+  if (!enabled() || !logo) return;
+  platform::Ref<StartCanvas> self = this;
+  platform::Tween::Scale(logo->transform(), maxScaleFactor, loopInterval * 0.5f)
+      .OnComplete([self] {
+        if (StartCanvas* s = self.Get()) s->ScaleDown();
+      });
+}
+
+void StartCanvas::Fade() {
+  platform::GameObject* logo = image.Get();
+  if (!logo) return;
+  platform::Ref<StartCanvas> self = this;
+  auto* img = logo->GetComponent<platform::Image>();
+  if (!img) return;
+  platform::Tween::Tint(*img, platform::Color(1, 1, 1, 0), fadeTime).OnComplete([self] {
+    if (StartCanvas* s = self.Get()) s->gameObject().SetActive(false);
+  });
+}
+
+}  // namespace shell
