@@ -192,8 +192,13 @@ int Measure(const std::vector<std::string>& args) {
       status = 1;
       continue;
     }
-    std::printf("%-50s %6.2f s  %d ch  %d Hz  peak %6.1f dB  loudness %6.1f dB  dc %.5f\n", path.c_str(),
-                b.Seconds(), b.channels, b.rate, GainToDb(Peak(b)), Loudness(b), DcOffset(b));
+    // How much of it a phone's small speaker, which gives little below about 250 Hz, plays.
+    SoundBuffer small = b;
+    HighPass(small, 250.0, 2);
+    const double total = Rms(b), kept = Rms(small);
+    std::printf("%-50s %6.2f s  %d ch  %d Hz  peak %6.1f dB  loudness %6.1f dB  dc %.5f  above 250 Hz %3.0f %%\n",
+                path.c_str(), b.Seconds(), b.channels, b.rate, GainToDb(Peak(b)), Loudness(b), DcOffset(b),
+                total > 0 ? 100.0 * kept * kept / (total * total) : 0.0);
   }
   return status;
 }

@@ -165,7 +165,7 @@ bool ParseRecipe(const std::string& name, const json& j, Recipe* r, std::string*
     r->length = j.value("length", 0.5);
     r->peakDb = j.value("peak", -3.0);
     r->lowPass = j.value("lowpass", 6500.0);
-    r->highPass = j.value("highpass", 40.0);
+    r->highPass = j.value("highpass", 90.0);
     if (j.contains("echo")) {
       const json& e = j["echo"];
       if (!CheckKeys(e, {"time", "feedback", "mix", "damp"}, name + ".echo", error)) return false;
@@ -398,7 +398,7 @@ SoundBuffer RenderRecipe(const Recipe& recipe, int rate) {
       mix.At(i, 0) = x + static_cast<float>(recipe.echoMix) * d;
     }
   }
-  if (recipe.highPass > 0.0) HighPass(mix, recipe.highPass, 1);
+  if (recipe.highPass > 0.0) HighPass(mix, recipe.highPass, 2);
   if (recipe.lowPass > 0.0) LowPass(mix, recipe.lowPass, 2);
   SoundBuffer out = recipe.loop ? ExtractLoop(mix, loopFrames, crossfadeFrames) : std::move(mix);
   if (recipe.loop) RotateToZeroCrossing(out);

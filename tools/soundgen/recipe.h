@@ -53,7 +53,9 @@ struct Recipe {
   double length = 0.5;
   double peakDb = -3.0;
   double lowPass = 6500.0;   // master low-pass; <= 0 for none
-  double highPass = 40.0;    // master high-pass (also removes DC)
+  // Master high-pass (24 dB/octave; also removes DC). Phones and tablets play little below
+  // 200 Hz: a sub-bass only eats the headroom that the audible part needs.
+  double highPass = 90.0;
   double echoTime = 0.0, echoFeedback = 0.0, echoMix = 0.0, echoDamp = 0.3;
   bool loop = false;
   double maxLoudness = 0.0;  // loudness ceiling, dB; 0: -16 for one-shots, -22 for loops

@@ -429,7 +429,7 @@ SoundBuffer RenderScore(const Score& score, const std::map<std::string, Instrume
     for (int64_t i = 0; i < dry.Frames(); ++i)
       reverb.Process(dry.At(i, 0), dry.At(i, 1), static_cast<float>(score.reverbWet), &wet.At(i, 0), &wet.At(i, 1));
   }
-  HighPass(wet, 30.0, 1);
+  HighPass(wet, 60.0, 2);  // small speakers: no sub-bass to eat the headroom
   LowPass(wet, 9000.0, 1);
   SoundBuffer out(rate, 2, loopFrames);
   std::copy(wet.samples.begin() + loopFrames * 2, wet.samples.begin() + loopFrames * 4, out.samples.begin());
