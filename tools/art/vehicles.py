@@ -388,7 +388,7 @@ def ice_cream():
     s.circle(-0.28, 3.3, 0.2, P["cream"])
     s.circle(-0.2, 3.5, 0.07, P["red"])
     for i, c in enumerate([P["sky"], P["yellow"], P["lime"]]):
-        s.circle(-1.9 + i * 0.5, 0.24, 0.11, c, sw=DETAIL)
+        s.circle(-0.5 + i * 0.42, 0.24, 0.13, c, sw=DETAIL)
     v.points = {"hatch": (-0.6, 1.3)}
     return v
 
@@ -707,11 +707,18 @@ def garbage_truck():
         x = -2.2 + i * 0.75
         s.rect(x, 0.55, x + 0.12, 1.8, shade(P["green"], 0.75), r=0.05, stroke=None)
     s.rect(-1.2, 0.8, 0.2, 1.45, P["lime"], r=0.12, sw=DETAIL)
-    # Recycling arrows (three chevrons in a ring).
+    # Recycling sign: three arrows chasing round a triangle.
+    cx, cy, R = -0.5, 1.1, 0.24
+    corners = [(cx + R * math.cos(math.radians(90 + i * 120)), cy + R * math.sin(math.radians(90 + i * 120))) for i in range(3)]
     for i in range(3):
-        a = math.radians(90 + i * 120)
-        cx, cy = -0.5 + 0.18 * math.cos(a), 1.12 + 0.18 * math.sin(a)
-        s.circle(cx, cy, 0.08, P["white"], sw=DETAIL)
+        (ax, ay), (bx, by) = corners[i], corners[(i + 1) % 3]
+        mx, my = ax + (bx - ax) * 0.72, ay + (by - ay) * 0.72
+        s.line([(ax + (bx - ax) * 0.12, ay + (by - ay) * 0.12), (mx, my)], P["white"], 0.06)
+        ux, uy = (bx - ax), (by - ay)
+        L = math.hypot(ux, uy)
+        ux, uy = ux / L, uy / L
+        s.poly([(mx + ux * 0.1, my + uy * 0.1), (mx - uy * 0.08, my + ux * 0.08), (mx + uy * 0.08, my - ux * 0.08)],
+               P["white"], r=0.01, stroke=None)
     truck_cab(v, P["lime"], x0=0.95, x1=2.5, top=2.0)
     arches(v, -0.1)
     # The loader at the back lifts a can over the hopper.
@@ -777,19 +784,24 @@ def lego_car():
         for i in range(n):
             x = x0 + (i + 0.5) * (x1 - x0) / n
             s.rect(x - 0.12, y1 - 0.02, x + 0.12, y1 + 0.1, c, r=0.03, sw=DETAIL)
-    brick(-2.1, -0.1, 2.2, 0.4, P["yellow"])
-    brick(-2.1, 0.4, -0.6, 0.8, P["red"])
-    brick(0.55, 0.4, 2.0, 0.7, P["red"])
-    brick(-2.2, 0.8, -1.4, 1.15, P["blue"])  # rear wing
-    s.rect(-1.9, 0.55, -1.7, 0.8, P["dark"], r=0.02)
-    win = [(-0.3, 0.8), (-0.3, 1.15), (0.35, 1.15), (0.35, 0.8)]
-    s.holed([(-0.55, 0.4), (-0.55, 1.3), (0.5, 1.3), (0.5, 0.4)], [win], P["blue"], r=0.05)
-    v.window(win)
+    brick(-2.1, -0.1, 2.2, 0.35, P["yellow"])
+    brick(-2.1, 0.35, -1.0, 0.7, P["red"])
+    s.rect(-1.85, 0.7, -1.7, 1.05, P["dark"], r=0.03)  # wing post
+    brick(-2.35, 1.0, -1.3, 1.2, P["blue"])  # rear wing
+    s.rect(-1.0, 0.35, -0.7, 0.95, P["blue"], r=0.05)  # seat back: the driver sits in an open cockpit
+    # A low wedge nose and a slanted windscreen.
+    s.poly([(0.35, 0.33), (2.2, 0.33), (2.22, 0.5), (0.35, 0.78)], P["red"], r=[0.04, 0.05, 0.08, 0.06])
+    for i in range(3):
+        x = 0.55 + i * 0.4
+        s.rect(x - 0.12, 0.75 - i * 0.1, x + 0.12, 0.85 - i * 0.1, P["red"], r=0.03, sw=DETAIL)
+    s.poly([(0.2, 0.35), (0.38, 0.35), (0.22, 0.95), (0.1, 0.95)], P["dark"], r=0.03, stroke=None)
+    v.glass.poly([(0.24, 0.78), (0.36, 0.4), (0.5, 0.4), (0.36, 0.8)], P["glass"], r=0.03, stroke=None, opacity=0.5)
     arches(v, -0.1, extra=0.05)
-    s.circle(-1.35 + 2.3, 0.15, 0.2, P["white"], sw=DETAIL)  # racing number roundel
-    s.rect(0.9, 0.05, 1.0, 0.25, P["dark"], r=0.02, stroke=None)
-    s.ellipse(2.15, 0.25, 0.06, 0.09, "#FFF4B0", sw=DETAIL)
-    v.seat = (0.0, 0.45)
+    s.circle(0.0, 0.12, 0.17, P["white"], sw=DETAIL)  # racing roundel with a "1"
+    s.rect(-0.025, 0.02, 0.035, 0.22, P["dark"], r=0.02, stroke=None)
+    s.line([(-0.07, 0.17), (0.0, 0.22)], P["dark"], 0.05)
+    s.ellipse(2.15, 0.2, 0.06, 0.09, "#FFF4B0", sw=DETAIL)
+    v.seat = (-0.4, 0.2)
     v.driver["z"] = -1
     return v
 
