@@ -306,7 +306,8 @@ bool Renderer2D::CopyAlignedQuad(size_t base) {
   BlendMode blend = batchBlend_;
   Flush();
   SDL_Renderer* r = RenderDevice::Renderer();
-  SDL_SetTextureBlendMode(sdlTexture, ToSdl(blend));
+  bool opaque = blend == BlendMode::Alpha && c.a == 255 && texture->opaque();
+  SDL_SetTextureBlendMode(sdlTexture, opaque ? SDL_BLENDMODE_NONE : ToSdl(blend));
   SDL_SetTextureColorMod(sdlTexture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(sdlTexture, c.a);
   SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
@@ -411,7 +412,10 @@ void Renderer2D::Flush() {
   if (!vertices_.empty() && !indices_.empty()) {
     SDL_Renderer* r = RenderDevice::Renderer();
     if (batchSdlTexture_) {
-      SDL_SetTextureBlendMode(batchSdlTexture_, ToSdl(batchBlend_));
+      // An opaque texture drawn at full alpha needs no blending either.
+      bool opaque = batchBlend_ == BlendMode::Alpha && batchTexture_->opaque();
+      for (size_t i = 0; opaque && i < vertices_.size(); ++i) opaque = vertices_[i].color.a == 255;
+      SDL_SetTextureBlendMode(batchSdlTexture_, opaque ? SDL_BLENDMODE_NONE : ToSdl(batchBlend_));
     } else {
       // Opaque colour needs no blending, which the software renderer fills much faster.
       bool opaque = batchBlend_ == BlendMode::Alpha;

@@ -261,9 +261,11 @@ void Texture::UploadRegion(const RectInt& region) {
   RectInt r = ClampTo(region, width_, height_);
   if (r.empty() || !gpu_ || gpuGeneration_ != RenderDevice::Generation()) return;
   if (gpuReduce_ > 1) {
+    opaque_ = RegionOpaque({0, 0, width_, height_});
     UploadReduced();
     return;
   }
+  opaque_ = opaque_ ? RegionOpaque(r) : RegionOpaque({0, 0, width_, height_});
   SDL_Rect sr{r.x, r.y, r.width, r.height};
   SDL_UpdateTexture(gpu_, &sr, &pixels_[static_cast<size_t>(r.y) * static_cast<size_t>(width_) + static_cast<size_t>(r.x)],
                     width_ * 4);
@@ -276,6 +278,16 @@ void Texture::Apply() {
     dirty_ = {};
   }
   // Without a GPU copy the whole texture goes up when it is first bound.
+}
+
+bool Texture::RegionOpaque(const RectInt& r) const {
+  for (int y = r.y; y < r.yMax(); ++y) {
+    const Color32* row = &pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_)];
+    for (int x = r.x; x < r.xMax(); ++x) {
+      if (row[x].a != 255) return false;
+    }
+  }
+  return true;
 }
 
 void Texture::UploadReduced() {
@@ -334,6 +346,7 @@ SDL_Texture* Texture::Bind() {
     gpuFilter_ = filterMode;
     if (reduce > 1) UploadReduced();
     else SDL_UpdateTexture(gpu_, nullptr, pixels_.data(), width_ * 4);
+    opaque_ = RegionOpaque({0, 0, width_, height_});
     dirty_ = {};
   } else if (!dirty_.empty()) {
     if (gpuReduce_ > 1) UploadReduced();

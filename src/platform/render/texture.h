@@ -68,6 +68,8 @@ class Texture {
 
   // The GPU copy for the current render device (made or refreshed here). Null without a device.
   SDL_Texture* Bind();
+  // True when every pixel was opaque at the last upload (opaque textures are drawn unblended).
+  bool opaque() const { return opaque_; }
   // Size of the GPU copy made by the last Bind (smaller than the pixels when reduced).
   int boundWidth() const { return gpuWidth_; }
   int boundHeight() const { return gpuHeight_; }
@@ -88,6 +90,7 @@ class Texture {
   bool LoadSvgPixels(float scale, int width, int height);
   void AdoptSurface(SDL_Surface* s);
   void UploadReduced();
+  bool RegionOpaque(const RectInt& r) const;
 
   int width_ = 0, height_ = 0;
   std::vector<Color32> pixels_;
@@ -100,6 +103,7 @@ class Texture {
   SDL_Texture* gpu_ = nullptr;
   uint32_t gpuGeneration_ = 0;
   int gpuWidth_ = 0, gpuHeight_ = 0;
+  bool opaque_ = false;
   int gpuReduce_ = 1;            // source pixels per GPU pixel along each side
   std::vector<Color32> reduced_;  // scratch for reduced uploads
   FilterMode gpuFilter_ = FilterMode::Bilinear;
