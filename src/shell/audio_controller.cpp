@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/report.h"
 #include "platform/core/world.h"
 #include "shell/editor_debug.h"
 
@@ -285,6 +286,7 @@ void AudioController::PlayMusic(MusicType musicType) {
   currentMusicClip_ = m->audioClip;
   musicSource->SetClip(m->audioClip);
   musicSource->Play();
+  platform::Report::Event("music_play", {{"music", Name(musicType)}});
 }
 
 void AudioController::Update() {

@@ -1,6 +1,7 @@
 #include "shell/scene_transition_controll.h"
 
 #include "platform/core/log.h"
+#include "platform/core/report.h"
 #include "shell/ads_controller.h"
 #include "shell/audio_controller.h"
 
@@ -72,8 +73,10 @@ void SceneTransitionControll::NoCheckSwitch(const std::string& sceneName) {
   if (!platform::Registry::HasScene(sceneName)) {
     platform::Log::Error("SceneTransition: there is no scene '", sceneName, "'; staying in '",
                          world().ActiveSceneName(), "'");
+    platform::Report::Event("scene_switch_refused", {{"scene", sceneName}});
     return;
   }
+  platform::Report::Event("scene_switch", {{"scene", sceneName}});
   loadIsComplete = false;
   if (AudioController* audio = AudioController::Instance()) {
     audio->StopAllSounds();

@@ -1,6 +1,5 @@
 // Drives the busyroad binary as a player or a tool would, and reads what it leaves behind.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,38 +9,15 @@
 #include <sstream>
 #include <string>
 
+#include "e2e_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
-
-RunResult RunBusyroad(const std::string& args) {
-  std::string cmd = std::string(BUSYROAD_BINARY) + " " + args + " 2>&1";
-  RunResult r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-nlohmann::json ReadJson(const fs::path& path) {
-  std::ifstream in(path);
-  return nlohmann::json::parse(in, nullptr, false);
-}
-
-fs::path TempDir(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("busyroad_e2e_" + name + "_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  return dir;
-}
+using e2e::ReadJson;
+using e2e::RunBusyroad;
+using e2e::RunResult;
+using e2e::TempDir;
 
 TEST(Runner, UnknownSceneAndOptionExitWithTwoAndSayWhy) {
   RunResult scene = RunBusyroad("--headless --scene NoSuchScene");
