@@ -84,6 +84,7 @@ DecodedAsset Finalise(DecodedAsset decoded, const std::string& path) {
       data.images[i].texture = Texture::Fallback();
       continue;
     }
+    data.images[i].svgSource = px->svgSource;
     auto tex = Texture::Create(px->width, px->height);
     std::memcpy(tex->data(), px->pixels.data(), px->pixels.size());
     tex->MarkAllChanged();

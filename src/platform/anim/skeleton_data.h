@@ -44,6 +44,10 @@ struct SkeletonImage {
   // The widest whole-image attachment showing it, in world units (0 when only regions show it):
   // an SVG is rasterised to that width times the parts' pixels per unit.
   float worldWidth = 0;
+  // An SVG's text, kept when the texture was made from pixels decoded elsewhere (the loader's
+  // workers), so that a sharper raster can be made when the part shows larger.
+  std::string svgSource;
+  mutable int wantedWidth = 0;  // a sharper raster asked for while drawing; made in the next step
 };
 
 // A picture carried by a bone: an image (or a region of one) of size width x height world units,

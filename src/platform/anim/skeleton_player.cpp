@@ -100,8 +100,21 @@ void SkeletonPlayer::Pose() {
   skeleton_->UpdateWorldTransform();
 }
 
+void SkeletonPlayer::SharpenParts() {
+  // Outside drawing, so no batch of the renderer still points at a texture replaced here.
+  for (const SkeletonImage& img : skeleton_->data().images) {
+    if (img.wantedWidth <= 0) continue;
+    int width = std::min(img.wantedWidth, TextureCache::kMaxRasterSide);
+    img.wantedWidth = 0;
+    auto sharper = Texture::FromSvg(img.svgSource, width, 0);
+    if (sharper && sharper->valid()) img.texture = std::move(sharper);
+    break;  // one raster per step at most
+  }
+}
+
 void SkeletonPlayer::Step(float dt) {
   if (!skeleton_) return;
+  SharpenParts();
   state_->Update(dt * timeScale);
   if (skeleton_) Pose();  // a listener may have replaced the data meanwhile
 }
@@ -169,12 +182,19 @@ void SkeletonPlayer::EmitQuads(int first, int end, Color color, float pixelsPerU
       float own = tex->rasterScale() > 0 ? tex->rasterScale() : 1.0f;
       float w = static_cast<float>(tex->width()) / own, h = static_cast<float>(tex->height()) / own;
       if (w > 0 && h > 0) uv = {att->regionX / w, att->regionY / h, att->regionW / w, att->regionH / h};
-    } else if (tex->isVector()) {
+    } else {
       // Ask for a sharper raster when the part shows larger than its texture.
       float onScreen = att->width * pixelsPerUnit * std::sqrt(bm.a * bm.a + bm.b * bm.b);
-      float ownWidth = static_cast<float>(tex->width()) / tex->rasterScale();
-      float needed = ownWidth > 0 ? onScreen / ownWidth : 0.0f;
-      if (needed > tex->rasterScale() * 1.25f) TextureCache::RequestResolution(tex, needed);
+      if (tex->isVector()) {
+        float ownWidth = static_cast<float>(tex->width()) / tex->rasterScale();
+        float needed = ownWidth > 0 ? onScreen / ownWidth : 0.0f;
+        if (needed > tex->rasterScale() * 1.25f) TextureCache::RequestResolution(tex, needed);
+      } else {
+        const SkeletonImage& img = data.images[static_cast<size_t>(att->image)];
+        if (!img.svgSource.empty() && onScreen > static_cast<float>(tex->width()) * 1.25f) {
+          img.wantedWidth = std::max(img.wantedWidth, static_cast<int>(std::ceil(onScreen)));
+        }
+      }
     }
     if (tex != run) {
       flush();

@@ -99,6 +99,7 @@ class SkeletonPlayer {
 
  private:
   void Pose();
+  void SharpenParts();
 
   Component& self_;
   std::unique_ptr<Skeleton> skeleton_;

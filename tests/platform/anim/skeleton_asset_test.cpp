@@ -12,7 +12,10 @@
 #include "platform/app/app_module.h"
 #include "platform/assets/assets.h"
 #include "platform/core/world.h"
+#include "platform/anim/skeleton_animation.h"
+#include "platform/render/camera.h"
 #include "platform/render/render_device.h"
+#include "platform/render/renderer2d.h"
 #include "platform/render/texture.h"
 
 namespace platform {
@@ -42,6 +45,37 @@ TEST(SkeletonAsset, LoadsWithTexturesAndTwoLoadsShareTheData) {
   }
   a.Release();
   b.Release();
+}
+
+TEST(SkeletonAsset, PartsShownLargerGetASharperRaster) {
+  if (!RenderDevice::OpenOffscreen(400, 400)) GTEST_SKIP() << "no offscreen renderer";
+  {
+    AssetHandle h = Assets::LoadNow(SkeletonAsset::Ref(kFigure));
+    ASSERT_EQ(h.Status(), AssetStatus::Succeeded);
+    auto data = h.ResultShared<SkeletonData>();
+    const SkeletonImage* head = nullptr;
+    for (const SkeletonImage& img : data->images) {
+      if (img.path == "parts/head.svg") head = &img;
+    }
+    ASSERT_TRUE(head);
+    ASSERT_EQ(head->texture->width(), 192);
+    World world;
+    GameObject* cam = world.CreateGameObject("camera");
+    cam->transform().SetPosition({0, 2.5f, -10});
+    cam->AddComponent<Camera>()->orthographicSize = 1.0f;  // 200 pixels per unit: the head 300 wide
+    GameObject* go = world.CreateGameObject("figure");
+    auto* anim = go->AddComponent<SkeletonAnimation>();
+    anim->Initialize(data);
+    Renderer2D& r = world.GetSubsystem<Renderer2D>();
+    r.autoPresent = false;
+    r.Render();
+    for (int i = 0; i < 20; ++i) anim->Step(0.0f);  // one part per step
+    EXPECT_GE(head->texture->width(), 300);
+    EXPECT_TRUE(head->texture->isVector()) << "later zooms go through the texture cache";
+    r.Render();
+    h.Release();
+  }
+  RenderDevice::Close();
 }
 
 class BrokenSkeletonFiles : public ::testing::Test {
