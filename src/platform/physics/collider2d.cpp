@@ -132,6 +132,10 @@ void Collider2D::Build() {
     ownsBody_ = true;
   }
   Affine2 local = frame.Inverse() * own.WorldMatrix();
+  builtScale_ = own.localScale();
+  builtBodyScale_ = rigidbody_ ? rigidbody_->transform().localScale() : builtScale_;
+  builtLocalPosition_ = own.localPosition();
+  builtLocalRotation_ = own.localRotation();
   BuildShapes(local);
   if (rigidbody_) {
     rigidbody_->AttachCollider(this);
@@ -148,6 +152,11 @@ void Collider2D::AddShape(const b2Shape& shape, float densityScale) {
   def.restitution = material_.bounciness;
   def.isSensor = isTrigger_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  // Our contact filter replaces Box2D's, so its filter fields are free: they carry this
+  // collider's id, which spares a visit to the collider per contact per step.
+  def.filter.categoryBits = static_cast<uint16_t>(id_ & 0xFFFFu);
+  def.filter.maskBits = static_cast<uint16_t>(id_ >> 16);
+  def.filter.groupIndex = 0;
   fixtures_.push_back(body_->CreateFixture(&def));
 }
 
@@ -186,6 +195,16 @@ void Collider2D::OnBodyLost() {
 }
 
 void Collider2D::ForgetFixture(b2Fixture* f) { std::erase(fixtures_, f); }
+
+bool Collider2D::ShapeMoved() const {
+  const Transform& t = transform();
+  if (t.localScale() != builtScale_) return true;
+  if (!rigidbody_) return false;  // a static collider's own moves move its body instead
+  const Transform& bt = rigidbody_->transform();
+  if (&bt == &t) return false;
+  return bt.localScale() != builtBodyScale_ || t.localPosition() != builtLocalPosition_ ||
+         t.localRotation() != builtLocalRotation_;
+}
 
 void Collider2D::Rebuild() {
   if (!built_) return;

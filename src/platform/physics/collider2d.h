@@ -1,7 +1,9 @@
 // Colliders: the shapes of 2D bodies. A collider belongs to the nearest Rigidbody2D on its object
 // or its parents; without one it is static where its object stands. Shapes are given in the
 // object's local space: the object's offset from the body, its rotation and its scale apply.
-// Moving a collider's object relative to its body at run time needs Refresh().
+// Physics rebuilds a shape by itself when the collider's object is scaled, or moved under its body,
+// or the body's object is scaled; other changes between the two (an object in between moved or
+// scaled) need Refresh().
 //
 // The layer is the object's layer; changing it at run time re-filters the collider at the next
 // step. A trigger collider reports overlaps (OnTrigger*2D) instead of colliding.
@@ -82,6 +84,8 @@ class Collider2D : public Component {
   bool ownsBody() const { return ownsBody_; }
   bool built() const { return built_; }
   PoseStamp synced;
+  // Whether the shape's place under its body changed since it was built (see the top).
+  bool ShapeMoved() const;
 
  protected:
   Collider2D() = default;
@@ -103,6 +107,9 @@ class Collider2D : public Component {
   bool built_ = false;
   std::vector<b2Fixture*> fixtures_;
   uint32_t id_ = 0;
+  // Looked at by ShapeMoved().
+  Vector3 builtScale_, builtBodyScale_, builtLocalPosition_;
+  float builtLocalRotation_ = 0.0f;
   Vector2 offset_;
   bool isTrigger_ = false;
   PhysicsMaterial2D material_;

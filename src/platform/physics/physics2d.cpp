@@ -22,6 +22,11 @@ inline Vector2 V2(const b2Vec2& v) { return {v.x, v.y}; }
 inline Collider2D* ColliderOf(const b2Fixture* f) {
   return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
+// The collider's id, kept in the fixture's filter fields (see Collider2D::AddShape).
+inline uint32_t IdOf(const b2Fixture* f) {
+  const b2Filter& filter = f->GetFilterData();
+  return static_cast<uint32_t>(filter.categoryBits) | (static_cast<uint32_t>(filter.maskBits) << 16);
+}
 constexpr float kMaxRayLength = 1e6f;
 
 bool ValidLayer(int l) { return l >= 0 && l < 32; }
@@ -105,6 +110,7 @@ Physics2D::Physics2D(World& world)
   previous_.reserve(512);
   events_.reserve(1024);
   details_.reserve(256);
+  reshape_.reserve(16);
   order_.reserve(512);
   scratch_.reserve(512);
   begins_.reserve(128);
@@ -175,12 +181,20 @@ void Physics2D::RegisterBody(Rigidbody2D* rb) {
   int depth = 0;
   for (Transform* t = rb->transform().parent(); t; t = t->parent()) ++depth;
   rb->depth = depth;
+  if (rb->bodyType_ == RigidbodyType2D::Kinematic) ++kinematicBodies_;
   rb->synced.Take(rb->transform(), rb->transform().rotation());
   bodies_.push_back(rb);
   bodiesDirty_ = true;
 }
 
-void Physics2D::UnregisterBody(Rigidbody2D* rb) { std::erase(bodies_, rb); }
+void Physics2D::UnregisterBody(Rigidbody2D* rb) {
+  if (std::erase(bodies_, rb) > 0 && rb->bodyType_ == RigidbodyType2D::Kinematic) --kinematicBodies_;
+}
+
+void Physics2D::BodyTypeChanged(RigidbodyType2D from, RigidbodyType2D to) {
+  if (from == RigidbodyType2D::Kinematic) --kinematicBodies_;
+  if (to == RigidbodyType2D::Kinematic) ++kinematicBodies_;
+}
 
 void Physics2D::RegisterCollider(Collider2D* c) {
   colliders_.push_back(c);
@@ -238,12 +252,14 @@ void Physics2D::SyncTransformsIn() {
       rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
     }
   }
+  reshape_.clear();
   for (Collider2D* c : colliders_) {
     int layer = c->gameObject().layer();
     if (layer != c->cachedLayer) {
       c->cachedLayer = layer;
       for (b2Fixture* f : c->fixtures()) f->Refilter();
     }
+    if (c->ShapeMoved()) reshape_.push_back(c);
     if (!c->ownsBody()) continue;
     const Transform& t = c->transform();
     if (!c->synced.Same(t)) {
@@ -252,6 +268,8 @@ void Physics2D::SyncTransformsIn() {
       c->synced.Take(t, r);
     }
   }
+  // Rebuilt after the walk: rebuilding re-registers the collider.
+  for (Collider2D* c : reshape_) c->Refresh();
 }
 
 void Physics2D::SyncTransformsOut() {
@@ -381,13 +399,13 @@ void Physics2D::GatherContacts() {
     Collider2D* ca = ColliderOf(fa);
     Collider2D* cb = ColliderOf(fb);
     if (!ca || !cb || ca == cb) continue;
-    bool flipped = ca->id() > cb->id();
+    // Ids from the fixtures: no need to visit the colliders for pairs that go on touching.
+    uint32_t ia = IdOf(fa), ib = IdOf(fb);
+    bool flipped = ia > ib;
     ContactPair& p = touching_.emplace_back();
     p.a = flipped ? cb : ca;
     p.b = flipped ? ca : cb;
-    p.key = (static_cast<uint64_t>(p.a->id()) << 32) | p.b->id();
-    p.ha = p.a->GetHandle();
-    p.hb = p.b->GetHandle();
+    p.key = flipped ? (static_cast<uint64_t>(ib) << 32) | ia : (static_cast<uint64_t>(ia) << 32) | ib;
     p.trigger = fa->IsSensor() || fb->IsSensor();
     if (p.trigger) continue;
     p.contact = c;
@@ -399,9 +417,11 @@ void Physics2D::GatherContacts() {
       }
     }
   }
-  for (Rigidbody2D* rb : bodies_) {
-    if (rb->bodyType_ == RigidbodyType2D::Kinematic && rb->body_ && rb->body_->IsEnabled()) {
-      OverlapPassForKinematic(rb);
+  if (kinematicBodies_ > 0) {
+    for (Rigidbody2D* rb : bodies_) {
+      if (rb->bodyType_ == RigidbodyType2D::Kinematic && rb->body_ && rb->body_->IsEnabled()) {
+        OverlapPassForKinematic(rb);
+      }
     }
   }
   // Sorted by key (through a small array of keys, cheaper to sort than the records), one pair per
@@ -423,8 +443,13 @@ void Physics2D::GatherContacts() {
     if (j == nc || (i < np && previous_[i].key < touching_[j].key)) {
       events_.push_back({EventKind::Exit, false, static_cast<uint32_t>(i++)});
     } else if (i == np || touching_[j].key < previous_[i].key) {
+      ContactPair& p = touching_[j];
+      p.ha = p.a->GetHandle();
+      p.hb = p.b->GetHandle();
       events_.push_back({EventKind::Enter, true, static_cast<uint32_t>(j++)});
     } else {
+      touching_[j].ha = previous_[i].ha;
+      touching_[j].hb = previous_[i].hb;
       touching_[j].silent[0] = previous_[i].silent[0];
       touching_[j].silent[1] = previous_[i].silent[1];
       touching_[j].epoch = previous_[i].epoch;

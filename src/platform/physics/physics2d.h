@@ -100,6 +100,7 @@ class Physics2D : public Subsystem {
 
   void RegisterBody(Rigidbody2D* rb);
   void UnregisterBody(Rigidbody2D* rb);
+  void BodyTypeChanged(RigidbodyType2D from, RigidbodyType2D to);
   void RegisterCollider(Collider2D* c);
   void UnregisterCollider(Collider2D* c);
   void RegisterJoint(Joint2D* j);
@@ -181,8 +182,10 @@ class Physics2D : public Subsystem {
   float lastDt_ = 0.02f;
 
   std::vector<Rigidbody2D*> bodies_;
+  int kinematicBodies_ = 0;
   bool bodiesDirty_ = false;
   std::vector<Collider2D*> colliders_;
+  std::vector<Collider2D*> reshape_;  // colliders whose shapes are rebuilt this step
   std::vector<Joint2D*> breakableJoints_;
 
   std::vector<ContactPair> touching_;   // pairs touching after the last step

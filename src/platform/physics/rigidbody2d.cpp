@@ -150,8 +150,10 @@ void Rigidbody2D::ApplyMass() {
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   if (bodyType_ == type) return;
+  RigidbodyType2D was = bodyType_;
   bodyType_ = type;
   if (!body_) return;
+  if (physics_) physics_->BodyTypeChanged(was, type);
   if (physics_) physics_->BeforeContactsChange();
   body_->SetType(ToB2(type));
   ApplyMass();

@@ -239,6 +239,27 @@ TEST(BodyLifetime, ScaleAppliesToShapes) {
   EXPECT_NEAR(circle->bounds().size().x, 3.0f, 1e-3f);  // the larger axis scale
 }
 
+TEST(BodyLifetime, ShapesFollowScaleAndPlaceChangesAtTheNextStep) {
+  World world;
+  GameObject* body = MakeBox(world, "body", {0, 0}, {1, 1});
+  body->GetComponent<Rigidbody2D>()->SetGravityScale(0);
+  GameObject* arm = world.CreateGameObject("arm", &body->transform());
+  arm->transform().SetLocalPosition({2, 0, 0});
+  auto* armBox = arm->AddComponent<BoxCollider2D>(Vector2{0.5f, 0.5f});
+  auto* box = body->GetComponent<BoxCollider2D>();
+  EXPECT_NEAR(armBox->bounds().center.x, 2.0f, 1e-3f);
+
+  body->transform().SetLocalScale({2, 2, 1});  // a tween growing the object
+  arm->transform().SetLocalPosition({1, 1, 0});
+  Steps(world, 1);
+  EXPECT_NEAR(box->bounds().size().x, 2.0f, 0.05f);
+  // The arm sits at (1, 1) in the scaled body's space, and is scaled with it.
+  EXPECT_NEAR(armBox->bounds().center.x, 2.0f, 1e-3f);
+  EXPECT_NEAR(armBox->bounds().center.y, 2.0f, 1e-3f);
+  EXPECT_NEAR(armBox->bounds().size().x, 1.0f, 0.05f);
+  EXPECT_EQ(armBox->attachedRigidbody(), body->GetComponent<Rigidbody2D>());
+}
+
 TEST(BodyLifetime, ChildBodyFollowsItsOwnSimulationUnderAMovingParent) {
   // A body under another body: parents are written before children, so the child ends where its
   // own body is, not where its parent carried it.
