@@ -598,6 +598,10 @@ void Renderer2D::DrawCamera(Camera& cam, bool useTargets) {
       i = j;
       continue;
     }
+    if (!useTargets && masks_.empty() && d->maskInteraction == SpriteMaskInteraction::VisibleInsideMask) {
+      ++i;  // inside no mask at all: nothing shows
+      continue;
+    }
     d->visibleFrame_ = frame;
     d->Draw(ctx);
     ++stats_.drawn;

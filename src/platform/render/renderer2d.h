@@ -21,8 +21,10 @@
 // sorting order, then the order in which drawables were first enabled); each camera in depth
 // order clears its viewport, skips drawables outside its culling mask or its view, and draws the
 // rest; consecutive triangles with the same texture and blend mode go to SDL_RenderGeometry as one
-// batch. Then screen drawables are drawn, the beforePresent hook runs (screenshots) and the frame
-// is presented. Buffers are kept between frames, so the steady state allocates nothing.
+// batch (in the software renderer, screen-aligned evenly tinted quads go out as scaled blits,
+// which it draws several times faster). Then screen drawables are drawn, the beforePresent hook
+// runs (screenshots) and the frame is presented. Buffers are kept between frames, so the steady
+// state allocates nothing.
 //
 // Rendering needs an open RenderDevice (render_device.h); without one the renderer does nothing,
 // which keeps logic tests free of SDL.

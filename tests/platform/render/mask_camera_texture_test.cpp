@@ -246,3 +246,19 @@ TEST_F(RenderTest, ScreenshotWritesThePictureAsPng) {
 
 }  // namespace
 }  // namespace platform::testing
+
+namespace platform::testing {
+namespace {
+
+TEST_F(RenderTest, WithoutAnyMaskInsideShowsNothingAndOutsideShowsAll) {
+  SpriteRenderer* inside = AddSprite("inside", {-2, 0}, Solid({255, 0, 0, 255}));
+  inside->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+  SpriteRenderer* outside = AddSprite("outside", {2, 0}, Solid({0, 255, 0, 255}));
+  outside->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+  Frame();
+  EXPECT_TRUE(Near(At({-2, 0}), kBackground)) << Str(At({-2, 0}));
+  EXPECT_TRUE(Near(At({2, 0}), {0, 255, 0, 255}));
+}
+
+}  // namespace
+}  // namespace platform::testing
