@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "anim_test_util.h"
+#include "platform/anim/animation_state.h"
 #include "platform/anim/skeleton.h"
 #include "platform/core/log.h"
 
@@ -306,6 +309,78 @@ TEST(SkeletonFile, DurationIsTheLastKeyOrEventUnlessGiven) {
   EXPECT_EQ(ev.intValue, 3);
   EXPECT_FLOAT_EQ(ev.floatValue, 0.5f);
   EXPECT_EQ(ev.stringValue, "s");
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Damaged copies of the test figure: whatever survives parsing must pose and play safely.
+TEST(SkeletonFile, DamagedFilesNeverBreakPlaying) {
+  std::ifstream in(std::string(BUSYROAD_ASSETS_DIR) + "/skeletons/test_figure/test_figure.skeleton.json");
+  std::stringstream buf;
+  buf << in.rdbuf();
+  const std::string original = buf.str();
+  ASSERT_GT(original.size(), 1000u);
+  const char replacements[] = {'"', '{', '}', '[', ']', ',', ':', '-', '9', 'x', ' ', 'e', '.'};
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  // Damage of three kinds in turn: the syntax, the numbers (digits changed, signs flipped), the
+  // names (letters changed: unknown bones, slots, attachments, curves).
+  auto damage = [&](std::string& text, int kind) {
+    for (int k = 0; k < 3; ++k) {
+      size_t at = next() % text.size();
+      if (kind == 0) {
+        text[at] = replacements[next() % sizeof(replacements)];
+        continue;
+      }
+      for (size_t n = 0; n < text.size(); ++n, at = (at + 1) % text.size()) {
+        char c = text[at];
+        if (kind == 1 && c >= '0' && c <= '9') {
+          text[at] = next() % 5 == 0 ? '-' : static_cast<char>('0' + next() % 10);
+          break;
+        }
+        if (kind == 2 && c >= 'a' && c <= 'z') {
+          text[at] = static_cast<char>('a' + next() % 26);
+          break;
+        }
+      }
+    }
+  };
+  int loaded = 0, valueDamaged = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::string text = original;
+    damage(text, round % 3);
+    SkeletonData::Messages messages;
+    auto data = SkeletonData::Parse(text, "damaged", "", &messages);
+    if (!data) {
+      EXPECT_FALSE(messages.empty()) << "a refused file says why";
+      continue;
+    }
+    ++loaded;
+    valueDamaged += round % 3 != 0;
+    Skeleton skeleton(data);
+    AnimationState state(data);
+    for (const Animation& a : data->animations) {
+      state.SetAnimation(0, &a, true);
+      for (int i = 0; i < 5; ++i) {
+        state.Update(0.3f);
+        state.Apply(skeleton);
+        skeleton.UpdateWorldTransform();
+      }
+    }
+    for (const SkinData& s : data->skins) skeleton.SetSkin(s.name);
+    for (const Bone& b : skeleton.bones()) {
+      ASSERT_TRUE(std::isfinite(b.world.tx) && std::isfinite(b.world.ty)) << b.name();
+    }
+  }
+  EXPECT_GT(valueDamaged, 150) << "damaged values and names leave a usable skeleton";
+  EXPECT_GT(loaded, valueDamaged);
 }
 
 }  // namespace
