@@ -1,7 +1,7 @@
 // A busy frame in the software renderer at 1280x720: 480 sprites over four textures, 10 hilly
 // sprite shapes, 300 particle-like quads and a canvas-like overlay of screen quads, drawn through
-// our renderer (sort, cull, batch, submit) against bare SDL issuing the very same batches with
-// SDL_RenderGeometry (recorded from our frame, so the pixels drawn are identical).
+// our renderer (sort, cull, batch, submit) against bare SDL issuing the very same triangles with
+// SDL_RenderGeometry (recorded from our frame, so the pixels drawn are the same).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -65,7 +65,7 @@ struct BusyScene {
   Renderer2D* renderer = nullptr;
   std::vector<std::shared_ptr<Texture>> textures;
 
-  BusyScene() {
+  explicit BusyScene(bool turned) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     RenderDevice::OpenOffscreen(kWidth, kHeight);
     world = std::make_unique<World>();
@@ -102,7 +102,8 @@ struct BusyScene {
       auto* go = world->CreateGameObject("sprite");
       float x = i < 440 ? -8.5f + rnd() * 17.0f : 20.0f + rnd() * 10.0f;
       go->transform().SetPosition({x, -4.5f + rnd() * 9.0f});
-      go->transform().SetRotation(rnd() * 360.0f);
+      float angle = rnd() * 360.0f;
+      if (turned) go->transform().SetRotation(angle);
       float sc = 0.4f + rnd() * 0.8f;
       go->transform().SetLocalScale({sc, sc, 1});
       auto* sr = go->AddComponent<SpriteRenderer>();
@@ -134,8 +135,8 @@ struct BusyScene {
   }
 };
 
-void BM_BusyFrame_Ours(benchmark::State& state) {
-  BusyScene scene;
+void RunOurs(benchmark::State& state, bool turned) {
+  BusyScene scene(turned);
   SDL_Renderer* r = RenderDevice::Renderer();
   for (auto _ : state) {
     scene.world->Frame(1.0f / 60.0f);
@@ -146,12 +147,13 @@ void BM_BusyFrame_Ours(benchmark::State& state) {
   state.counters["triangles"] = st.triangles;
   state.counters["drawn"] = st.drawn;
   state.counters["culled"] = st.culled;
+  state.counters["blits"] = st.blits;
 }
-BENCHMARK(BM_BusyFrame_Ours)->Unit(benchmark::kMillisecond);
 
-// Bare: the batches our frame produced, replayed straight into SDL each frame.
-void BM_BusyFrame_Bare(benchmark::State& state) {
-  BusyScene scene;
+// Bare: the batches our frame produced, replayed straight into SDL each frame (a blit of ours is
+// replayed as the quad's two triangles, as bare SDL would draw it).
+void RunBare(benchmark::State& state, bool turned) {
+  BusyScene scene(turned);
   struct Batch {
     SDL_Texture* texture;
     std::vector<SDL_Vertex> vertices;
@@ -179,7 +181,17 @@ void BM_BusyFrame_Bare(benchmark::State& state) {
   state.counters["batches"] = static_cast<double>(batches.size());
   state.counters["triangles"] = triangles;
 }
+
+// Sprites turned every way: they are triangles for us and for SDL alike.
+void BM_BusyFrame_Ours(benchmark::State& state) { RunOurs(state, true); }
+void BM_BusyFrame_Bare(benchmark::State& state) { RunBare(state, true); }
+// Upright sprites, as most of the game's are: our software path blits them.
+void BM_BusyUprightFrame_Ours(benchmark::State& state) { RunOurs(state, false); }
+void BM_BusyUprightFrame_Bare(benchmark::State& state) { RunBare(state, false); }
+BENCHMARK(BM_BusyFrame_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusyFrame_Bare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyUprightFrame_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyUprightFrame_Bare)->Unit(benchmark::kMillisecond);
 
 // Prints ours / bare after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
