@@ -10,7 +10,7 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SCRIPTS = ["vehicles.py", "road.py", "ui.py", "props.py", "characters.py"]
+SCRIPTS = ["vehicles.py", "road.py", "ui.py", "props.py", "garage.py", "characters.py"]
 
 
 def manifest(root):
@@ -41,6 +41,7 @@ def manifest(root):
             if f.endswith(".svg"):
                 out[folder][f[:-4]] = "%s/%s" % (folder, f)
     out["road"] = "road/road.json"
+    out["garage"] = "garage/garage.json"
     out["backgrounds"] = "road/background/layers.json"
     with open(os.path.join(root, "art.json"), "w") as fh:
         json.dump(out, fh, indent=1)

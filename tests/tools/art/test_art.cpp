@@ -200,6 +200,9 @@ TEST(ArtKit, IndexNamesExistingFilesForTheWholeCast) {
       if (!fs::exists(kAssets / path)) missing.push_back(std::string(group) + "/" + name);
     }
   }
+  for (const char* file : {"road", "backgrounds", "garage"}) {
+    if (!fs::exists(kAssets / index.value(file, std::string("-")))) missing.push_back(file);
+  }
   EXPECT_TRUE(missing.empty()) << Join(missing);
   EXPECT_EQ(index["vehicles"].size(), kCarTypes.size());
   for (const char* driver : {"Brom", "Pellin", "Oska", "Mother"}) EXPECT_TRUE(index["drivers"].contains(driver)) << driver;
