@@ -65,6 +65,8 @@ class Font {
 
   // The glyph of a code point, rasterised on first use. Unknown code points give an empty glyph.
   const Glyph& GetGlyph(uint32_t codepoint);
+  // The atlas is replaced by a taller one when it fills up (glyph uvs are updated with it), so
+  // take it after rasterising, each time text is drawn.
   Texture* atlas() const { return atlas_.get(); }
 
   // Width in pixels of one line of text (no wrapping).

@@ -53,8 +53,7 @@ Bounds TextMesh::GetBounds() const {
   return b;
 }
 
-void TextMesh::Emit(DrawContext& ctx, Font& font, const std::vector<PlacedGlyph>& glyphs, Color32 c,
-                    float offset) {
+void TextMesh::Emit(DrawContext& ctx, Font& font, const std::vector<PlacedGlyph>& glyphs, Color32 c) {
   if (glyphs.empty()) return;
   float unitsPerPixel = characterSize / std::max(1.0f, font_->lineHeight());
   const Affine2& m = transform().WorldMatrix();
@@ -62,8 +61,8 @@ void TextMesh::Emit(DrawContext& ctx, Font& font, const std::vector<PlacedGlyph>
   float left = localBounds_.min().x, top = localBounds_.max().y;
   quads_.clear();
   for (const PlacedGlyph& g : glyphs) {
-    float x0 = left + (g.rect.x - offset) * unitsPerPixel, x1 = x0 + g.rect.width * unitsPerPixel;
-    float y0 = top - (g.rect.y - offset) * unitsPerPixel, y1 = y0 - g.rect.height * unitsPerPixel;
+    float x0 = left + g.rect.x * unitsPerPixel, x1 = x0 + g.rect.width * unitsPerPixel;
+    float y0 = top - g.rect.y * unitsPerPixel, y1 = y0 - g.rect.height * unitsPerPixel;
     const Rect& uv = g.uv;
     quads_.push_back({m.Apply({x0, y1}), c, {uv.x, uv.y + uv.height}});
     quads_.push_back({m.Apply({x1, y1}), c, {uv.x + uv.width, uv.y + uv.height}});
@@ -76,8 +75,8 @@ void TextMesh::Emit(DrawContext& ctx, Font& font, const std::vector<PlacedGlyph>
 void TextMesh::Draw(DrawContext& ctx) {
   Rebuild();
   if (!font_) return;
-  if (outlineFont_ && outlineColor.a > 0) Emit(ctx, *outlineFont_, outlineGlyphs_, Color32(outlineColor), 0.0f);
-  Emit(ctx, *font_, glyphs_, Color32(color), 0.0f);
+  if (outlineFont_ && outlineColor.a > 0) Emit(ctx, *outlineFont_, outlineGlyphs_, Color32(outlineColor));
+  Emit(ctx, *font_, glyphs_, Color32(color));
 }
 
 }  // namespace platform

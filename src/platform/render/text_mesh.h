@@ -36,7 +36,7 @@ class TextMesh : public Drawable {
 
  private:
   void Rebuild();
-  void Emit(DrawContext& ctx, Font& font, const std::vector<PlacedGlyph>& glyphs, Color32 c, float offset);
+  void Emit(DrawContext& ctx, Font& font, const std::vector<PlacedGlyph>& glyphs, Color32 c);
 
   std::shared_ptr<Font> font_, outlineFont_;
   std::vector<PlacedGlyph> glyphs_, outlineGlyphs_;

@@ -210,3 +210,35 @@ TEST(FontTest, LayoutWrapsAlignsAndCachesGlyphs) {
 
 }  // namespace
 }  // namespace platform::testing
+
+namespace platform::testing {
+namespace {
+
+TEST_F(RenderTest, SpriteShapeTilesItsEdgeAlongTheCurveAndItsFillOnTheGrid) {
+  // Tiles half red, half blue, left to right.
+  auto halves = Texture::Create(20, 20, {255, 0, 0, 255});
+  for (int y = 0; y < 20; ++y)
+    for (int x = 10; x < 20; ++x) halves->SetPixel(x, y, {0, 0, 255, 255});
+  auto tile = Sprite::Create(halves, {0.5f, 0.5f}, 20.0f);
+  SpriteShapeRenderer* s = AddShape(*world, {0, 0});
+  s->spline.AddPoint({-8, 0});
+  s->spline.AddPoint({8, 0});
+  s->edgeSprite = tile;
+  s->edgeTileLength = 2.0f;
+  s->edgeWidth = 1.0f;
+  s->fillSprite = tile;
+  s->fillTileSize = {1.0f, 1.0f};
+  s->baseY = -4.5f;
+  Frame();
+  const Color32 red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+  // Edge: a repeat every 2 units from x = -8.
+  for (float x : {-7.5f, -5.5f, 0.5f, 4.5f}) EXPECT_TRUE(Near(At({x, 0.2f}), red)) << x << Str(At({x, 0.2f}));
+  for (float x : {-6.5f, -0.5f, 1.5f, 7.5f}) EXPECT_TRUE(Near(At({x, 0.2f}), blue)) << x << Str(At({x, 0.2f}));
+  // Fill: a repeat every unit from x = 0, in both directions.
+  for (float x : {0.25f, 3.25f, -0.75f, -6.75f}) EXPECT_TRUE(Near(At({x, -2.5f}), red)) << x << Str(At({x, -2.5f}));
+  for (float x : {0.75f, -0.25f, -5.25f}) EXPECT_TRUE(Near(At({x, -2.5f}), blue)) << x << Str(At({x, -2.5f}));
+  EXPECT_NEAR(s->FillArea(), 16.0f * 4.5f, 1e-2f);
+}
+
+}  // namespace
+}  // namespace platform::testing
