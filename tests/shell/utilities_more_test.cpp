@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "platform/camera/virtual_camera.h"
+#include "platform/core/world.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/physics2d.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "shell/utilities.h"
+
+using namespace platform;
+using namespace shell;
+
+namespace {
+
+TEST(ScreenShakeTest, AmplitudeRisesToItsPeakAtHalfTimeAndEndsSilent) {
+  World world;
+  GameObject* cam = world.CreateGameObject("vcam");
+  cam->AddComponent<VirtualCamera>();
+  ScreenShakeManager* shake = world.CreateGameObject("shake")->AddComponent<ScreenShakeManager>();
+  shake->shakeTime = 0.2f;
+  shake->shakeAmplitude = 1.5f;
+  ASSERT_EQ(ScreenShakeManager::Instance(), shake);
+  shake->ScreenShake();
+  CameraNoise* noise = cam->GetComponent<CameraNoise>();
+  ASSERT_NE(noise, nullptr);  // added to the live camera
+  float peak = 0.0f;
+  for (int i = 0; i < 5; ++i) {  // 0.1 s
+    world.Frame(0.02f);
+    peak = std::max(peak, noise->amplitudeGain);
+  }
+  EXPECT_NEAR(peak, 1.5f, 0.16f);
+  for (int i = 0; i < 6; ++i) world.Frame(0.02f);
+  EXPECT_FLOAT_EQ(noise->amplitudeGain, 0.0f);
+  EXPECT_FALSE(noise->enabled());
+}
+
+TEST(ScrollbarIncrementerTest, StepsClampAndTheButtonsFollow) {
+  World world;
+  GameObject* root = world.CreateGameObject("root");
+  root->AddComponent<RectTransform>();
+  Scrollbar* bar = CreateUIElement("bar", &root->transform())->gameObject().AddComponent<Scrollbar>();
+  Button* inc = CreateUIElement("inc", &root->transform())->gameObject().AddComponent<Button>();
+  Button* dec = CreateUIElement("dec", &root->transform())->gameObject().AddComponent<Button>();
+  ScrollbarIncrementer* s = root->AddComponent<ScrollbarIncrementer>();
+  s->scrollbar = bar;
+  s->incrementButton = inc;
+  s->decrementButton = dec;
+  bar->SetValue(0.95f);
+  s->Increment();
+  EXPECT_FLOAT_EQ(bar->value(), 1.0f);
+  EXPECT_FALSE(inc->interactable);
+  EXPECT_TRUE(dec->interactable);
+
+  bar->SetValue(0.5f);
+  s->OnPointerDown(false);  // at once, then every 0.1 s while held
+  EXPECT_NEAR(bar->value(), 0.4f, 1e-5);
+  for (int i = 0; i < 10; ++i) world.Frame(0.02f);  // 0.2 s
+  EXPECT_NEAR(bar->value(), 0.2f, 1e-5);
+  s->OnPointerUp();
+  for (int i = 0; i < 10; ++i) world.Frame(0.02f);
+  EXPECT_NEAR(bar->value(), 0.2f, 1e-5);
+}
+
+TEST(ExplosionForceTest, NothingAtOrBeyondTheRadiusAndMoreFurtherInside) {
+  struct Case {
+    float x;
+    bool pushed;
+  };
+  const Case cases[] = {{1.0f, true}, {2.0f, true}, {3.0f, false}, {4.0f, false}};
+  for (const Case& c : cases) {
+    World world;
+    world.GetSubsystem<Physics2D>().SetGravity({0, 0});
+    GameObject* go = world.CreateGameObject("crate");
+    go->transform().SetPosition({c.x, 0, 0});
+    auto* rb = go->AddComponent<Rigidbody2D>();
+    go->AddComponent<CircleCollider2D>();
+    Rigidbody2DExt::AddExplosionForce(*rb, 10.0f, {0, 0}, 3.0f, false, ForceMode2D::Impulse);
+    EXPECT_EQ(rb->velocity().x > 0.0f, c.pushed) << c.x;
+    EXPECT_FLOAT_EQ(rb->velocity().y, 0.0f);
+  }
+}
+
+}  // namespace
