@@ -404,11 +404,22 @@ SoundBuffer RenderRecipe(const Recipe& recipe, int rate) {
   if (recipe.loop) RotateToZeroCrossing(out);
   RemoveDc(out);
   if (!recipe.loop) Fade(out, recipe.fadeIn, recipe.fadeOut);
-  NormalizePeak(out, recipe.peakDb);
-  // Nothing stands out: a loud one-shot or a busy loop comes down to the ceiling.
-  const double ceiling = recipe.maxLoudness < 0.0 ? recipe.maxLoudness : (recipe.loop ? -22.0 : -16.0);
-  const double loudness = Loudness(out);
-  if (loudness > ceiling) ApplyGain(out, DbToGain(ceiling - loudness));
+  if (recipe.loop) {
+    // A loop is a steady bed: levelled by loudness, under a generous peak ceiling.
+    NormalizeLoudness(out, recipe.maxLoudness < 0.0 ? recipe.maxLoudness : kLoopLoudness, kLoopPeakCeiling);
+  } else {
+    NormalizePeak(out, recipe.peakDb);
+    // Nothing stands out and nothing gets lost: a one-shot's loudness stays between the floor
+    // and the ceiling, as far as its peak allows.
+    const double ceiling = recipe.maxLoudness < 0.0 ? recipe.maxLoudness : kOneShotLoudnessCeiling;
+    const double loudness = Loudness(out);
+    if (loudness > ceiling) {
+      ApplyGain(out, DbToGain(ceiling - loudness));
+    } else if (loudness < kOneShotLoudnessFloor) {
+      const double room = kOneShotPeakCeiling - GainToDb(Peak(out));
+      ApplyGain(out, DbToGain(std::min(kOneShotLoudnessFloor - loudness, std::max(0.0, room))));
+    }
+  }
   return out;
 }
 

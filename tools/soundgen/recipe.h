@@ -48,17 +48,24 @@ struct Layer {
   double repeatJitter = 0.0;  // random timing spread per repeat, seconds
 };
 
+// Levels of finished effects (dB; loudness as Loudness() measures it).
+constexpr double kOneShotLoudnessCeiling = -16.0;
+constexpr double kOneShotLoudnessFloor = -24.0;
+constexpr double kOneShotPeakCeiling = -3.0;  // how far the floor may lift a peak
+constexpr double kLoopLoudness = -24.0;
+constexpr double kLoopPeakCeiling = -3.0;
+
 struct Recipe {
   std::string name;
   double length = 0.5;
-  double peakDb = -3.0;
+  double peakDb = -3.0;      // one-shots: the peak (then held between the loudness floor and ceiling)
   double lowPass = 6500.0;   // master low-pass; <= 0 for none
   // Master high-pass (24 dB/octave; also removes DC). Phones and tablets play little below
   // 200 Hz: a sub-bass only eats the headroom that the audible part needs.
   double highPass = 90.0;
   double echoTime = 0.0, echoFeedback = 0.0, echoMix = 0.0, echoDamp = 0.3;
   bool loop = false;
-  double maxLoudness = 0.0;  // loudness ceiling, dB; 0: -16 for one-shots, -22 for loops
+  double maxLoudness = 0.0;  // one-shots: loudness ceiling; loops: loudness; 0: the defaults above
   double crossfade = 0.06;   // loop seam blend, seconds
   double fadeIn = 0.004, fadeOut = 0.03;
   std::vector<Layer> layers;

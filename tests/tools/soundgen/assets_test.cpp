@@ -13,6 +13,7 @@
 #include "soundgen/audio_file.h"
 #include "soundgen/manifest.h"
 #include "soundgen/processing.h"
+#include "soundgen/recipe.h"
 #include "soundgen/sound_names.h"
 
 namespace soundgen {
@@ -123,6 +124,20 @@ TEST(Clips, EveryClipDecodesCleanAndSoft) {
   }
   EXPECT_EQ(seen["sfx"], static_cast<int>(kSoundTypes.size()));
   EXPECT_EQ(seen["music"], static_cast<int>(kMusicTypes.size()));
+}
+
+TEST(Clips, EffectsSitInOneLoudnessBand) {
+  // Between the quietest and the loudest effect there are eight dB or so: none is lost under the
+  // music, none jumps out (the band is the generator's, plus a little for the codec).
+  json m = LoadManifest();
+  for (const auto& [name, entry] : m["sounds"].items()) {
+    SoundBuffer b;
+    std::string error;
+    ASSERT_TRUE(ReadOgg(kSounds + "/" + entry["files"][0].get<std::string>(), &b, &error)) << error;
+    const double l = Loudness(b);
+    EXPECT_GE(l, kOneShotLoudnessFloor - 1.0) << name;
+    EXPECT_LE(l, kOneShotLoudnessCeiling + 0.5) << name;
+  }
 }
 
 TEST(Clips, OneShotsStartAndEndInSilence) {

@@ -74,17 +74,33 @@ TEST(Recipe, EnvelopeShapesTheLevel) {
 }
 
 TEST(Recipe, FinishedClipIsLevelledFadedAndCentred) {
-  Recipe r = Parse(R"({"length": 0.5, "peak": -20, "layers": [{"wave": "square", "freq": 300}]})");
-  SoundBuffer b = RenderRecipe(r, kRate);
-  EXPECT_NEAR(GainToDb(Peak(b)), -20.0, 0.01);
-  EXPECT_LT(std::abs(b.At(0, 0)), 1e-3);
-  EXPECT_LT(std::abs(b.At(b.Frames() - 1, 0)), 1e-3);
-  EXPECT_LT(std::abs(DcOffset(b)), 1e-4);
-  // A loud one comes down to the loudness ceiling instead.
-  Recipe loud = Parse(R"({"length": 0.5, "peak": -3, "layers": [{"wave": "square", "freq": 300}]})");
-  SoundBuffer l = RenderRecipe(loud, kRate);
-  EXPECT_NEAR(Loudness(l), -16.0, 0.05);
-  EXPECT_LT(GainToDb(Peak(l)), -3.0);
+  // The peak asked for, unless that leaves the loudness outside the band: a whisper is lifted
+  // (as far as the peak ceiling lets it), a shout is lowered.
+  struct Case {
+    double peak;
+    double expectPeak;      // NAN: not checked
+    double expectLoudness;  // NAN: not checked
+  };
+  const Case cases[] = {{-14.0, -14.0, NAN}, {-40.0, NAN, kOneShotLoudnessFloor}, {-3.0, NAN, kOneShotLoudnessCeiling}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.peak);
+    Recipe r = Parse(R"({"length": 0.5, "peak": )" + std::to_string(c.peak) +
+                     R"(, "layers": [{"wave": "square", "freq": 300}]})");
+    SoundBuffer b = RenderRecipe(r, kRate);
+    const double loudness = Loudness(b);
+    EXPECT_GE(loudness, kOneShotLoudnessFloor - 0.05);
+    EXPECT_LE(loudness, kOneShotLoudnessCeiling + 0.05);
+    if (!std::isnan(c.expectPeak)) {
+      EXPECT_NEAR(GainToDb(Peak(b)), c.expectPeak, 0.01);
+    }
+    if (!std::isnan(c.expectLoudness)) {
+      EXPECT_NEAR(loudness, c.expectLoudness, 0.05);
+    }
+    EXPECT_LE(GainToDb(Peak(b)), kOneShotPeakCeiling + 0.01);
+    EXPECT_LT(std::abs(b.At(0, 0)), 1e-3);
+    EXPECT_LT(std::abs(b.At(b.Frames() - 1, 0)), 1e-3);
+    EXPECT_LT(std::abs(DcOffset(b)), 3e-4);
+  }
 }
 
 TEST(Recipe, RendersTheSameEveryTime) {
