@@ -105,6 +105,10 @@ TEST(Joints, HingeStaysWithinItsLimitsAndItsMotorTurnsAtItsSpeed) {
   EXPECT_NEAR(bob->transform().rotation(), -30.0f, 1.5f);
   Vector2 p = bob->transform().position();
   EXPECT_NEAR(p.Magnitude(), 2.0f, 0.02f);  // still pinned
+  // Resting on its limit the pin carries part of the weight: never more than it (9.81 N).
+  float reaction = hinge->reactionForce().Magnitude();
+  EXPECT_GT(reaction, 1.0f);
+  EXPECT_LT(reaction, 9.9f);
   EXPECT_NEAR(p.y, -1.0f, 0.06f);           // 2 sin 30
 
   // A wheel pinned at its centre turns at the motor's speed in degrees per second.

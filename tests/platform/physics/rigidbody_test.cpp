@@ -162,6 +162,44 @@ TEST_F(Fixture, TeleportKeepsTheWindingOfTheAngle) {
   EXPECT_NEAR(rb->rotation(), before, 1e-3f);
 }
 
+TEST_F(Fixture, BodyFramesTurnWithTheBody) {
+  rb->SetGravityScale(0);
+  rb->SetRotation(90);
+  // A child collider one unit to the body's right sits above it once the body is turned.
+  GameObject* arm = world.CreateGameObject("arm", &body->transform());
+  arm->transform().SetLocalPosition({1, 0, 0});
+  auto* armBox = arm->AddComponent<BoxCollider2D>(Vector2{0.2f, 0.2f});
+  Vector2 c = armBox->bounds().center;
+  EXPECT_NEAR(c.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(c.y, 11.0f, 1e-3f);
+  Vector2 world = rb->GetRelativePoint({1, 0});
+  EXPECT_NEAR(world.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(world.y, 11.0f, 1e-4f);
+  Vector2 local = rb->GetPoint({0, 11});
+  EXPECT_NEAR(local.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(local.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(rb->GetRelativeVector({1, 0}).y, 1.0f, 1e-4f);
+  // The arm moves the centre of mass off the origin, towards it.
+  rb->SetUseAutoMass(true);
+  EXPECT_GT(rb->worldCenterOfMass().y, 10.0f);
+  // Spinning at 90 degrees/s (pi/2 rad/s) about the centre of mass.
+  rb->SetAngularVelocity(90);
+  float arm = Vector2::Distance({0, 11}, rb->worldCenterOfMass());
+  EXPECT_NEAR(rb->GetPointVelocity({0, 11}).Magnitude(), 3.14159265f / 2.0f * arm, 1e-3f);
+}
+
+TEST_F(Fixture, SleepsWhenStillAndWakesWhenTouched) {
+  MakeGround(world, {0, -0.5f}, {10, 1});
+  Steps(world, 150);
+  EXPECT_TRUE(rb->IsSleeping());
+  rb->AddForce({0, 1}, ForceMode2D::Impulse);
+  EXPECT_TRUE(rb->IsAwake());
+  rb->Sleep();
+  EXPECT_TRUE(rb->IsSleeping());
+  rb->WakeUp();
+  EXPECT_FALSE(rb->IsSleeping());
+}
+
 TEST(Kinematic, MovePositionReachesTheTargetInOneStepAndPushes) {
   World world;
   GameObject* k = MakeBox(world, "pusher", {0, 0}, {1, 1}, RigidbodyType2D::Kinematic);
