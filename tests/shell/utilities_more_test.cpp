@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/camera/virtual_camera.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
@@ -80,6 +81,51 @@ TEST(ExplosionForceTest, NothingAtOrBeyondTheRadiusAndMoreFurtherInside) {
     EXPECT_EQ(rb->velocity().x > 0.0f, c.pushed) << c.x;
     EXPECT_FLOAT_EQ(rb->velocity().y, 0.0f);
   }
+}
+
+}  // namespace
+
+#include "platform/input/input.h"
+#include "platform/services/services.h"
+#include "platform/tween/tweener.h"
+#include "shell/platform_customizers.h"
+#include "shell/start_scene.h"
+
+namespace {
+
+TEST(StartSettingsTest, OneTouchTweenRoomAndNoEngineReporting) {
+  World world;
+  Services::Analytics().SetEngineUsageReporting(true);
+  world.CreateGameObject("settings")->AddComponent<StartSettings>();
+  EXPECT_FALSE(Input::Current().multiTouchEnabled());
+  EXPECT_GE(world.GetSubsystem<Tweener>().Capacity(), StartSettings::kTweenCapacity);
+  EXPECT_FALSE(Services::Analytics().EngineUsageReporting());
+  // A second one that a scene brings along goes.
+  Ref<GameObject> second = world.CreateGameObject("again");
+  second->AddComponent<StartSettings>();
+  world.Frame(0.02f);
+  EXPECT_FALSE(second);
+}
+
+class BrokenAnalytics : public AnalyticsService {
+ public:
+  void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override {
+    done(DependencyStatus::Unavailable);
+  }
+  void SetEngineUsageReporting(bool) override {}
+  bool EngineUsageReporting() const override { return false; }
+};
+
+TEST(AnalyticsBootstrapTest, AFailedSetUpIsOnlyLogged) {
+  Services::SetAnalytics(std::make_unique<BrokenAnalytics>());
+  World world;
+  Log::SetEcho(false);
+  int errors = Log::ErrorCount();
+  AnalyticsBootstrap* a = world.CreateGameObject("analytics")->AddComponent<AnalyticsBootstrap>();
+  Log::SetEcho(true);
+  EXPECT_FALSE(a->ready);
+  EXPECT_EQ(Log::ErrorCount(), errors + 1);
+  Services::ResetToLocal();
 }
 
 }  // namespace
