@@ -184,8 +184,8 @@ TEST_F(Fixture, BodyFramesTurnWithTheBody) {
   EXPECT_GT(rb->worldCenterOfMass().y, 10.0f);
   // Spinning at 90 degrees/s (pi/2 rad/s) about the centre of mass.
   rb->SetAngularVelocity(90);
-  float arm = Vector2::Distance({0, 11}, rb->worldCenterOfMass());
-  EXPECT_NEAR(rb->GetPointVelocity({0, 11}).Magnitude(), 3.14159265f / 2.0f * arm, 1e-3f);
+  float lever = Vector2::Distance({0, 11}, rb->worldCenterOfMass());
+  EXPECT_NEAR(rb->GetPointVelocity({0, 11}).Magnitude(), 3.14159265f / 2.0f * lever, 1e-3f);
 }
 
 TEST_F(Fixture, SleepsWhenStillAndWakesWhenTouched) {
