@@ -92,7 +92,7 @@ Image DrawClip(const SoundBuffer& clip, int width, int height) {
   Image img;
   img.width = width;
   img.height = height;
-  const int waveH = height / 3, specH = height - waveH;
+  const int waveH = height / 3, spectrumH = height - waveH;
   img.rgb.assign(static_cast<size_t>(width * height * 3), 16);
   auto set = [&](int x, int y, uint8_t r, uint8_t g, uint8_t b) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
@@ -120,7 +120,7 @@ Image DrawClip(const SoundBuffer& clip, int width, int height) {
   // Spectrogram: 1024-point Hann frames, 0 to 11 kHz, dB from -90 to 0 under the loudest bin.
   const size_t n = 1024;
   const double top = 11025.0;
-  std::vector<double> db(static_cast<size_t>(width * specH));
+  std::vector<double> db(static_cast<size_t>(width * spectrumH));
   double maxDb = -300.0;
   std::vector<std::complex<double>> a(n);
   for (int x = 0; x < width; ++x) {
@@ -131,21 +131,21 @@ Image DrawClip(const SoundBuffer& clip, int width, int height) {
       a[i] = s * (0.5 - 0.5 * std::cos(2 * kPi * i / (n - 1)));
     }
     Fft(a);
-    for (int y = 0; y < specH; ++y) {
-      double f = top * (specH - 1 - y) / (specH - 1);
+    for (int y = 0; y < spectrumH; ++y) {
+      double f = top * (spectrumH - 1 - y) / (spectrumH - 1);
       size_t bin = std::min(n / 2, static_cast<size_t>(f * n / clip.rate));
       double v = 10.0 * std::log10(std::norm(a[bin]) + 1e-20);
-      db[static_cast<size_t>(x * specH + y)] = v;
+      db[static_cast<size_t>(x * spectrumH + y)] = v;
       maxDb = std::max(maxDb, v);
     }
   }
   for (int x = 0; x < width; ++x)
-    for (int y = 0; y < specH; ++y) {
-      double v = std::clamp((db[static_cast<size_t>(x * specH + y)] - maxDb + 90.0) / 90.0, 0.0, 1.0);
+    for (int y = 0; y < spectrumH; ++y) {
+      double v = std::clamp((db[static_cast<size_t>(x * spectrumH + y)] - maxDb + 90.0) / 90.0, 0.0, 1.0);
       set(x, waveH + y, static_cast<uint8_t>(255 * std::pow(v, 1.5)), static_cast<uint8_t>(200 * v * v),
           static_cast<uint8_t>(90 + 120 * v * (1 - v)));
     }
-  const int line8k = waveH + static_cast<int>((1.0 - 8000.0 / top) * (specH - 1));
+  const int line8k = waveH + static_cast<int>((1.0 - 8000.0 / top) * (spectrumH - 1));
   for (int x = 0; x < width; x += 3) set(x, line8k, 255, 255, 255);
   return img;
 }
