@@ -447,6 +447,13 @@ void Physics2D::GatherContacts() {
       p.ha = p.a->GetHandle();
       p.hb = p.b->GetHandle();
       events_.push_back({EventKind::Enter, true, static_cast<uint32_t>(j++)});
+    } else if (touching_[j].trigger != previous_[i].trigger) {
+      // A collider turned into a trigger (or back): the old kind of contact ends, the new begins.
+      events_.push_back({EventKind::Exit, false, static_cast<uint32_t>(i++)});
+      ContactPair& p = touching_[j];
+      p.ha = p.a->GetHandle();
+      p.hb = p.b->GetHandle();
+      events_.push_back({EventKind::Enter, true, static_cast<uint32_t>(j++)});
     } else {
       touching_[j].ha = previous_[i].ha;
       touching_[j].hb = previous_[i].hb;

@@ -73,6 +73,21 @@ TEST(Contacts, ListenerAddedDuringAContactHearsTheNextStep) {
   EXPECT_EQ(rec->Count("CollisionStay", "ground"), 2);
 }
 
+TEST(Contacts, TurningIntoATriggerEndsTheCollisionAndEntersTheTrigger) {
+  World world;
+  GameObject* ground = MakeGround(world, {0, -0.5f}, {20, 1});
+  auto* rec = ground->AddComponent<Recorder>();
+  GameObject* box = MakeBox(world, "box", {0, 0.5f}, {1, 1});
+  box->GetComponent<Rigidbody2D>()->SetGravityScale(0);
+  Steps(world, 3);
+  ASSERT_EQ(rec->Count("CollisionEnter", "box"), 1);
+  box->GetComponent<BoxCollider2D>()->SetIsTrigger(true);
+  Steps(world, 1);
+  EXPECT_EQ(rec->Count("CollisionExit", "box"), 1);
+  EXPECT_EQ(rec->Count("TriggerEnter", "box"), 1);
+  EXPECT_EQ(rec->Count("TriggerStay", "box"), 0);
+}
+
 TEST(Contacts, ChildCollidersReachTheirOwnObjectAndTheBodysObject) {
   World world;
   GameObject* ground = MakeGround(world, {0, -0.5f}, {20, 1});
