@@ -90,6 +90,7 @@ DecodedAsset Finalise(DecodedAsset decoded, const std::string& path) {
     tex->MarkAllChanged();
     data.images[i].texture = std::move(tex);
   }
+  PackSkeletonAtlas(data);
   // The pixels go with the decoded record; the data keeps only its textures.
   return DecodedAsset::Of(std::shared_ptr<const SkeletonData>(in->data));
 }

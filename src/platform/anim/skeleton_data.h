@@ -48,6 +48,9 @@ struct SkeletonImage {
   // workers), so that a sharper raster can be made when the part shows larger.
   std::string svgSource;
   mutable int wantedWidth = 0;  // a sharper raster asked for while drawing; made in the next step
+  // Where the image sits in the data's atlas (0..1, v down), while it draws from there.
+  mutable bool inAtlas = false;
+  mutable float atlasU = 0, atlasV = 0, atlasW = 1, atlasH = 1;
 };
 
 // A picture carried by a bone: an image (or a region of one) of size width x height world units,
@@ -147,6 +150,9 @@ class SkeletonData {
   std::vector<std::string> attachmentNames;  // name ids used by slots, skins and timelines
   std::vector<AttachmentData> attachments;
   std::vector<SkeletonImage> images;
+  // Every image packed into one texture, so that a skeleton draws in one batch (see
+  // PackSkeletonAtlas). Images shown larger than their raster leave it for a sharper texture.
+  mutable std::shared_ptr<Texture> atlas;
   std::vector<SkinData> skins;  // the default skin "original" first (empty if the file has none)
   std::vector<Animation> animations;
 

@@ -107,7 +107,10 @@ void SkeletonPlayer::SharpenParts() {
     int width = std::min(img.wantedWidth, TextureCache::kMaxRasterSide);
     img.wantedWidth = 0;
     auto sharper = Texture::FromSvg(img.svgSource, width, 0);
-    if (sharper && sharper->valid()) img.texture = std::move(sharper);
+    if (sharper && sharper->valid()) {
+      img.texture = std::move(sharper);
+      img.inAtlas = false;
+    }
     break;  // one raster per step at most
   }
 }
@@ -171,30 +174,36 @@ void SkeletonPlayer::EmitQuads(int first, int end, Color color, float pixelsPerU
     const Slot& s = slots[static_cast<size_t>(i)];
     const AttachmentData* att = s.attachment;
     if (!att || att->image < 0) continue;
-    Texture* tex = data.images[static_cast<size_t>(att->image)].texture.get();
-    if (!tex) continue;
+    const SkeletonImage& img = data.images[static_cast<size_t>(att->image)];
+    Texture* own = img.texture.get();
+    if (!own) continue;
     Color c = tintAll * s.color * att->color;
     if (c.a <= 0.0f) continue;
     const Affine2 bm = m * bones[static_cast<size_t>(s.bone)].world;
 
     Rect uv{0, 0, 1, 1};
     if (att->hasRegion) {
-      float own = tex->rasterScale() > 0 ? tex->rasterScale() : 1.0f;
-      float w = static_cast<float>(tex->width()) / own, h = static_cast<float>(tex->height()) / own;
+      float scale = own->rasterScale() > 0 ? own->rasterScale() : 1.0f;
+      float w = static_cast<float>(own->width()) / scale, h = static_cast<float>(own->height()) / scale;
       if (w > 0 && h > 0) uv = {att->regionX / w, att->regionY / h, att->regionW / w, att->regionH / h};
     } else {
-      // Ask for a sharper raster when the part shows larger than its texture.
+      // A part shown larger than its raster leaves the atlas for a sharper texture of its own.
       float onScreen = att->width * pixelsPerUnit * std::sqrt(bm.a * bm.a + bm.b * bm.b);
-      if (tex->isVector()) {
-        float ownWidth = static_cast<float>(tex->width()) / tex->rasterScale();
-        float needed = ownWidth > 0 ? onScreen / ownWidth : 0.0f;
-        if (needed > tex->rasterScale() * 1.25f) TextureCache::RequestResolution(tex, needed);
-      } else {
-        const SkeletonImage& img = data.images[static_cast<size_t>(att->image)];
-        if (!img.svgSource.empty() && onScreen > static_cast<float>(tex->width()) * 1.25f) {
+      if (onScreen > static_cast<float>(own->width()) * 1.25f) {
+        if (own->isVector()) {
+          img.inAtlas = false;
+          float ownWidth = static_cast<float>(own->width()) / own->rasterScale();
+          if (ownWidth > 0) TextureCache::RequestResolution(own, onScreen / ownWidth);
+        } else if (!img.svgSource.empty()) {
           img.wantedWidth = std::max(img.wantedWidth, static_cast<int>(std::ceil(onScreen)));
         }
       }
+    }
+    Texture* tex = own;
+    if (img.inAtlas && data.atlas) {
+      tex = data.atlas.get();
+      uv = {img.atlasU + uv.x * img.atlasW, img.atlasV + uv.y * img.atlasH, uv.width * img.atlasW,
+            uv.height * img.atlasH};
     }
     if (tex != run) {
       flush();

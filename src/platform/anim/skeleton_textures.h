@@ -13,10 +13,15 @@ namespace platform {
 // rasters when a camera shows them larger.
 inline constexpr float kSkeletonPartPixelsPerUnit = 128.0f;
 
-// Makes the texture of every image of the data that has none yet, through the texture cache.
+// Makes the texture of every image of the data that has none yet, through the texture cache,
+// and packs them into the data's atlas.
 // False when an image is missing or broken (the texture loader logs it; the part shows the
 // fallback checker).
 bool LoadSkeletonTextures(const SkeletonData& data, float pixelsPerUnit = kSkeletonPartPixelsPerUnit);
+
+// Packs every image's texture into the data's atlas (once all have textures). False, leaving
+// the images to draw from their own textures, when they would not fit a 4096-pixel square.
+bool PackSkeletonAtlas(const SkeletonData& data);
 
 // Reads a skeleton file and its textures now, blocking; the same path gives the same data while
 // someone holds it. A relative path that does not exist is looked up under the assets folder.

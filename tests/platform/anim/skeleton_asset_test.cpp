@@ -62,16 +62,37 @@ TEST(SkeletonAsset, PartsShownLargerGetASharperRaster) {
     World world;
     GameObject* cam = world.CreateGameObject("camera");
     cam->transform().SetPosition({0, 2.5f, -10});
-    cam->AddComponent<Camera>()->orthographicSize = 1.0f;  // 200 pixels per unit: the head 300 wide
+    Camera* camera = cam->AddComponent<Camera>();
+    camera->orthographicSize = 5.0f;  // 40 pixels per unit: every part smaller than its raster
     GameObject* go = world.CreateGameObject("figure");
     auto* anim = go->AddComponent<SkeletonAnimation>();
     anim->Initialize(data);
     Renderer2D& r = world.GetSubsystem<Renderer2D>();
     r.autoPresent = false;
+    // Counts the runs of one texture the skeleton hands over.
+    struct Runs final : QuadSink {
+      int runs = 0, quads = 0;
+      void Submit(Texture*, const Vertex*, int n) override {
+        ++runs;
+        quads += n;
+      }
+    };
+    r.Render();
+    ASSERT_TRUE(data->atlas);
+    Runs small;
+    anim->EmitQuads(0, anim->SlotCount(), Color::white(), 40.0f, small);
+    EXPECT_EQ(small.runs, 1) << "every part from the atlas in one run";
+    EXPECT_EQ(small.quads, 12);
+    camera->orthographicSize = 1.0f;  // 200 pixels per unit: the head 300 wide
     r.Render();
     for (int i = 0; i < 20; ++i) anim->Step(0.0f);  // one part per step
     EXPECT_GE(head->texture->width(), 300);
     EXPECT_TRUE(head->texture->isVector()) << "later zooms go through the texture cache";
+    EXPECT_FALSE(head->inAtlas);
+    Runs large;
+    anim->EmitQuads(0, anim->SlotCount(), Color::white(), 200.0f, large);
+    EXPECT_GT(large.runs, 1);
+    EXPECT_EQ(large.quads, 12);
     r.Render();
     h.Release();
   }
