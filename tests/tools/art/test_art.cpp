@@ -188,6 +188,60 @@ TEST(ArtKit, EveryCategoryHasVehicles) {
   EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 4, 5}));
 }
 
+// Pixels that differ clearly between two pixel columns (or rows): a seam shows as a run of them.
+int DifferingPixels(SDL_Surface* s, int a, int b, bool rows) {
+  int count = 0;
+  int n = rows ? s->w : s->h;
+  for (int i = 0; i < n; ++i) {
+    auto px = [&](int line) {
+      int x = rows ? i : line, y = rows ? line : i;
+      return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+    };
+    Uint32 p = px(a), q = px(b);
+    int d = 0;
+    for (int c = 0; c < 32; c += 8) d += std::abs(int((p >> c) & 255) - int((q >> c) & 255));
+    count += d > 96;
+  }
+  return count;
+}
+
+// A strip that repeats must not show its seam: the last column continues into the first about
+// as smoothly as neighbouring columns inside the picture do.
+TEST(ArtKit, RepeatingStripsJoinWithoutASeam) {
+  struct Strip {
+    fs::path file;
+    bool vertical;  // also repeats up and down
+  };
+  std::vector<Strip> strips = {{kAssets / "road" / "road_edge.svg", false},
+                               {kAssets / "road" / "ground_fill.svg", true}};
+  std::ifstream in(kAssets / "road" / "background" / "layers.json");
+  ASSERT_TRUE(in);
+  const json layers = json::parse(in);
+  for (const auto& layer : layers["layers"]) {
+    if (layer.value("repeatX", false) && !layer.value("stretch", false))
+      strips.push_back({kAssets / "road" / "background" / layer["file"].get<std::string>(), false});
+  }
+  for (const auto& strip : strips) {
+    SCOPED_TRACE(strip.file.filename().string());
+    SDL_Surface* raw = IMG_Load(strip.file.string().c_str());
+    ASSERT_TRUE(raw);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_TRUE(s);
+    SDL_LockSurface(s);
+    for (bool rows : {false, true}) {
+      if (rows && !strip.vertical) continue;
+      int size = rows ? s->h : s->w;
+      int inner = 0;
+      for (int k = 1; k <= 16; ++k) inner = std::max(inner, DifferingPixels(s, size * k / 17, size * k / 17 + 1, rows));
+      int seam = DifferingPixels(s, size - 1, 0, rows);
+      EXPECT_LE(seam, 2 * inner + 3) << (rows ? "rows" : "columns") << ": seam " << seam << ", inside at most " << inner;
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+  }
+}
+
 // assets/art.json, the kit's index, names only files that exist and holds the whole cast.
 TEST(ArtKit, IndexNamesExistingFilesForTheWholeCast) {
   std::ifstream in(kAssets / "art.json");
