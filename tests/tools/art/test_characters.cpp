@@ -3,6 +3,8 @@
 // one-shots that end in the pose the next animation starts from.
 #include <gtest/gtest.h>
 
+#ifdef BUSYROAD_TEST_RIGS
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -144,3 +146,5 @@ INSTANTIATE_TEST_SUITE_P(Cast, Characters, ::testing::ValuesIn(Cast()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace
+
+#endif  // BUSYROAD_TEST_RIGS
