@@ -58,6 +58,7 @@ void EventSystem::RaycastAll(Vector2 screenPosition, std::vector<PointerHit>& ou
 
 GameObject* EventSystem::Execute(GameObject* go, PointerEventData& data,
                                  bool (Component::*handler)(PointerEventData&)) {
+  data.used = false;
   for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent()) {
     GameObject& g = t->gameObject();
     if (!g.activeInHierarchy() || g.IsDestroying()) return nullptr;

@@ -10,7 +10,7 @@
 // For the two screen modes the canvas's size in canvas units is the screen (or the camera's
 // viewport) divided by the scale factor, which a CanvasScaler sets; the canvas object's local
 // scale is that factor, so a pointer movement in pixels divided by the canvas's x scale gives
-// canvas units.
+// canvas units. A canvas inside another one is laid out, drawn and hit as part of the outer one.
 #pragma once
 
 #include <cstdint>
