@@ -67,3 +67,30 @@ TEST(Runner, PhysicsPlaygroundReportsZoneEventsAndReplaysTheSameRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// The benchmark scene that other engines run too: its figures are part of the work.
+TEST(Runner, PeerRoadEndsAtTheRoadsEndWithEverySensorCountedOnce) {
+  RunResult a = RunBusyroad("--headless --scene PeerRoad");
+  RunResult b = RunBusyroad("--headless --scene PeerRoad");
+  ASSERT_EQ(a.exitCode, 0) << a.output;
+  ASSERT_EQ(b.exitCode, 0) << b.output;
+  auto lineOf = [](const std::string& out) {
+    size_t start = out.find("{\"speedup\"");
+    return start == std::string::npos ? std::string() : out.substr(start, out.find('\n', start) - start);
+  };
+  nlohmann::json ja = nlohmann::json::parse(lineOf(a.output), nullptr, false);
+  nlohmann::json jb = nlohmann::json::parse(lineOf(b.output), nullptr, false);
+  ASSERT_FALSE(ja.is_discarded()) << a.output;
+  ASSERT_FALSE(jb.is_discarded()) << b.output;
+  EXPECT_EQ(ja["sensor_entries"], nlohmann::json::array({1, 1, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(ja["tile_toggles"], 75);
+  EXPECT_EQ(ja["tile_switches"], 30);
+  EXPECT_GT(ja["end_t"].get<double>(), 190.0);
+  EXPECT_LT(ja["end_t"].get<double>(), 230.0);
+  EXPECT_EQ(ja["checkpoints_t_x_y"], jb["checkpoints_t_x_y"]);  // the same trajectory
+  EXPECT_EQ(ja["end_t"], jb["end_t"]);
+}
+
+}  // namespace

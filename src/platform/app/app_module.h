@@ -31,6 +31,7 @@ struct AppOptions {
   int width = 1280;
   int height = 720;
   int targetFrameRate = 60;      // frames per second of the real-time loop
+  bool vsync = true;             // the window waits for the display's refresh
 };
 
 class AppModule {

@@ -7,6 +7,11 @@ namespace platform::AppSettings {
 void SetTargetFrameRate(int framesPerSecond);
 int TargetFrameRate();
 
+// Lockstep: when above 0, every frame advances exactly this much game time, windowed runs
+// included, and the loop does not wait between frames (benchmark scenes). 0 turns it off.
+void SetLockstepFrame(float seconds);
+float LockstepFrame();
+
 // Seconds of no input before the screen may sleep; -1 never sleeps.
 void SetSleepTimeout(int seconds);
 int SleepTimeout();

@@ -131,7 +131,10 @@ int RunApplication(int argc, char** argv) {
 
         float dt;
         auto frameStart = Clock::now();
-        if (o.headless) {
+        if (AppSettings::LockstepFrame() > 0.0f) {
+          dt = AppSettings::LockstepFrame();
+          last = frameStart;
+        } else if (o.headless) {
           dt = 1.0f / static_cast<float>(AppSettings::TargetFrameRate());
         } else {
           dt = std::chrono::duration<float>(frameStart - last).count();
@@ -145,7 +148,7 @@ int RunApplication(int argc, char** argv) {
           break;
         }
         if (o.seconds >= 0.0 && world.time().time + 1e-9 >= o.seconds) break;
-        if (!o.headless) {
+        if (!o.headless && AppSettings::LockstepFrame() <= 0.0f) {
           // Without vsync, keep to the target frame rate rather than spin.
           auto budget = std::chrono::duration<double>(1.0 / AppSettings::TargetFrameRate());
           auto spent = Clock::now() - frameStart;

@@ -40,6 +40,7 @@ const char* UsageText() {
   --screenshot-every S   with --screenshot: a frame every S game seconds
   --screenshot-at T,...  with --screenshot: frames at these game times
   --size WxH             window or offscreen size in pixels (default 1280x720)
+  --no-vsync             the window draws as fast as it can
   --report FILE          write a JSON report of the run into FILE
   --strict               an error-level log line makes the exit code 3
   --check-assets         load every asset the game registers and report what is missing or broken
@@ -57,6 +58,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   const std::map<std::string, bool> flags = {
       {"--headless", false}, {"--strict", false},      {"--autoplay", false},
       {"--list-scenes", false}, {"--check-assets", false}, {"--help", false}, {"-h", false},
+      {"--no-vsync", false},
   };
   const std::map<std::string, Setter> valued = {
       {"--scene", [&](const std::string& v) { o.scene = v; return std::string(); }},
@@ -132,6 +134,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       else if (arg == "--autoplay") o.autoplay = true;
       else if (arg == "--list-scenes") o.listScenes = true;
       else if (arg == "--check-assets") o.checkAssets = true;
+      else if (arg == "--no-vsync") o.vsync = false;
       else cl.help = true;
       continue;
     }

@@ -166,7 +166,7 @@ Camera* Renderer2D::MainCamera() const {
 }
 
 void Renderer2D::OnRender(World&) {
-  if (!RenderDevice::IsOpen()) return;
+  if (!drawing || !RenderDevice::IsOpen()) return;
   Render();
   if (beforePresent) beforePresent();
   if (autoPresent) Present();

@@ -61,6 +61,8 @@ class Renderer2D : public Subsystem {
   void Present();
   // When false, OnRender draws but does not present (the benchmark and some tests).
   bool autoPresent = true;
+  // When false, OnRender does nothing at all: a headless run that measures only simulation.
+  bool drawing = true;
   // Runs after drawing and before presenting; the screenshot module captures here.
   std::function<void()> beforePresent;
   // Sees every batch as it goes to SDL (tools and the benchmark's bare reference record them).
