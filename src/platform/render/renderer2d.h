@@ -14,6 +14,12 @@
 //   - Text: fonts and their glyph caches are in font.h (shared with the UI); TextMesh draws text
 //     in the world.
 //   - Masks: SpriteMask (sprite_mask.h) with maskInteraction on any drawable.
+//   - Roads, ropes, water: SpriteShapeRenderer (sprite_shape.h; GetColliderPoints for an edge
+//     collider); lines and trails: LineRenderer, TrailRenderer (line_renderer.h).
+//   - Textures with pixel access and the texture cache: texture.h.
+//   - The window: the render module (render_module.h) opens it or, with --headless, the software
+//     renderer on an offscreen surface; SDL events reach other areas through window_events.h;
+//     Screenshot::Capture (screenshot.h) and ReadPixel/ReadPixels below read what was drawn.
 //   - Conversions: Camera::WorldToScreenPoint / ScreenToWorldPoint / ViewportToWorldPoint ...;
 //     Screen::width(), height(), safeArea() in render_device.h.
 //
