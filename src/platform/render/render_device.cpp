@@ -91,6 +91,9 @@ bool OpenWindow(const char* title, int width, int height, bool vsync) {
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
   ++s.generation;
   RefreshOutputSize();
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(s.renderer, &info);
+  Log::Info("render: ", s.width, "x", s.height, " window with the ", info.name ? info.name : "?", " renderer");
   return true;
 }
 
