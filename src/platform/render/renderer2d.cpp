@@ -167,6 +167,12 @@ Camera* Renderer2D::MainCamera() const {
 
 void Renderer2D::OnRender(World&) {
   if (!drawing || !RenderDevice::IsOpen()) return;
+  // A world with no camera and nothing on the screen shows a black frame: clearing it once is
+  // enough until something appears (a physics-only run costs no drawing).
+  bool empty = cameras_.empty() && drawables_.empty();
+  if (empty && shownEmpty_ && RenderDevice::Generation() == emptyGeneration_) return;
+  shownEmpty_ = empty;
+  emptyGeneration_ = RenderDevice::Generation();
   Render();
   if (beforePresent) beforePresent();
   if (autoPresent) Present();

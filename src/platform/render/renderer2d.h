@@ -135,6 +135,8 @@ class Renderer2D : public Subsystem {
   World& world_;
   std::vector<Drawable*> drawables_;
   std::vector<Camera*> cameras_;
+  bool shownEmpty_ = false;          // the last frame drawn had nothing to draw
+  uint32_t emptyGeneration_ = 0;     // the device it was drawn on
   std::vector<SpriteMask*> masks_;
   std::vector<SortItem> sorted_;
   std::vector<uint32_t> visible_;        // indices into sorted_ for the camera being drawn
