@@ -36,7 +36,9 @@ std::string ReportJson(const World& world, const RunSummary& s) {
   for (auto& e : Report::Events()) {
     json ev = {{"name", e.name}, {"t", e.t}};
     for (auto& f : e.fields) {
-      std::visit([&](auto&& v) { ev[f.key] = v; }, f.value);
+      // A field may not hide the event's own name or time: such a key gets a trailing '_'.
+      std::string key = (f.key == "name" || f.key == "t") ? f.key + "_" : f.key;
+      std::visit([&](auto&& v) { ev[key] = v; }, f.value);
     }
     events.push_back(std::move(ev));
   }

@@ -40,7 +40,8 @@ struct ReportScene {
 };
 
 namespace Report {
-// Logs an event at the current game time.
+// Logs an event at the current game time. Fields named "name" or "t" are written as "name_" and
+// "t_" so that they never hide the event's own.
 void Event(std::string_view name, std::initializer_list<ReportField> fields = {});
 void SceneVisited(std::string_view name, double gameTime, double wallSeconds);
 const std::vector<ReportEvent>& Events();

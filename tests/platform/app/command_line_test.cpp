@@ -62,7 +62,7 @@ TEST(ReportTest, CarriesTheKeysToolsRead) {
   Report::Clear();
   World world;
   world.Frame(0.02f);
-  Report::Event("zone_enter", {{"object", "Cart"}, {"count", 2}, {"x", 1.5}});
+  Report::Event("zone_enter", {{"object", "Cart"}, {"count", 2}, {"x", 1.5}, {"name", "Honk"}, {"t", 9}});
   RunSummary summary;
   summary.seed = 9;
   summary.frames = world.time().frameCount;
@@ -79,6 +79,8 @@ TEST(ReportTest, CarriesTheKeysToolsRead) {
   EXPECT_EQ(j["seed"], 9);
   ASSERT_EQ(j["events"].size(), 1u);
   EXPECT_EQ(j["events"][0]["name"], "zone_enter");
+  EXPECT_EQ(j["events"][0]["name_"], "Honk");  // a field never hides the event's name or time
+  EXPECT_EQ(j["events"][0]["t_"], 9);
   EXPECT_EQ(j["events"][0]["object"], "Cart");
   EXPECT_EQ(j["events"][0]["count"], 2);
   EXPECT_NEAR(j["events"][0]["t"].get<double>(), 0.02, 1e-6);
