@@ -21,8 +21,7 @@ ParticleSystem* AddStarFountain(World& w, Vector2 at, std::shared_ptr<Sprite> sp
   f->main.maxParticles = 300;
   f->emission.rateOverTime = 45.0f;
   f->shape.angle = 20.0f;
-  // Colour over lifetime stays off until the two Gradient types of render/ and math/ are one.
-  f->colorOverLifetime.enabled = false;
+  f->colorOverLifetime.enabled = true;  // the stars fade out as they fall
   f->renderer.sprite = std::move(sprite);
   f->sortingOrder = 15;
   return f;

@@ -281,7 +281,7 @@ RenderPlaygroundWorld BuildRenderPlaygroundWorld(World& world) {
     auto* trail = trailGo->AddComponent<TrailRenderer>();
     trail->time = 0.8f;
     trail->widthCurve = WidthCurve::Of(0.25f, 0.0f);
-    trail->colorGradient = Gradient::Of(Color::FromHex(0xFFE066), Color::FromHex(0xFF8A3D).WithAlpha(0.0f));
+    trail->colorGradient = Gradient::TwoColors(Color::FromHex(0xFFE066), Color::FromHex(0xFF8A3D).WithAlpha(0.0f));
     trail->sortingOrder = 45;
     ++out.spriteCount;
 

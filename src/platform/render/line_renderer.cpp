@@ -8,20 +8,6 @@
 
 namespace platform {
 
-Color Gradient::Evaluate(float t) const {
-  if (keys.empty()) return Color::white();
-  if (t <= keys.front().time) return keys.front().color;
-  for (size_t i = 1; i < keys.size(); ++i) {
-    if (t <= keys[i].time) {
-      const Key& a = keys[i - 1];
-      const Key& b = keys[i];
-      float span = b.time - a.time;
-      return Color::Lerp(a.color, b.color, span > 0 ? (t - a.time) / span : 1.0f);
-    }
-  }
-  return keys.back().color;
-}
-
 float WidthCurve::Evaluate(float t) const {
   if (keys.empty()) return 1.0f;
   if (t <= keys.front().time) return keys.front().value;

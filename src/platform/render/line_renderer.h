@@ -7,21 +7,11 @@
 #include <vector>
 
 #include "platform/math/color.h"
+#include "platform/math/gradient.h"
 #include "platform/render/drawable.h"
 #include "platform/render/sprite.h"
 
 namespace platform {
-
-// Colour along 0..1 by keys, linearly between them; no keys: white.
-struct Gradient {
-  struct Key {
-    float time;
-    Color color;
-  };
-  std::vector<Key> keys;
-  static Gradient Of(Color start, Color end) { return {{{0.0f, start}, {1.0f, end}}}; }
-  Color Evaluate(float t) const;
-};
 
 // A number along 0..1 by keys, linearly between them; no keys: 1.
 struct WidthCurve {
@@ -58,7 +48,7 @@ class LineRenderer : public Drawable {
     if (index >= 0 && index < static_cast<int>(positions.size())) positions[static_cast<size_t>(index)] = p;
   }
   void SetWidth(float start, float end) { widthCurve = WidthCurve::Of(start, end); }
-  void SetColors(Color start, Color end) { colorGradient = Gradient::Of(start, end); }
+  void SetColors(Color start, Color end) { colorGradient = Gradient::TwoColors(start, end); }
 
   Bounds GetBounds() const override;
   void Draw(DrawContext& ctx) override;
@@ -79,7 +69,7 @@ class TrailRenderer : public Drawable {
   float minVertexDistance = 0.1f;
   WidthCurve widthCurve = WidthCurve::Of(0.3f, 0.0f);
   float widthMultiplier = 1.0f;
-  Gradient colorGradient = Gradient::Of(Color::white(), Color::white().WithAlpha(0.0f));
+  Gradient colorGradient = Gradient::TwoColors(Color::white(), Color::white().WithAlpha(0.0f));
   bool emitting = true;
 
   void Clear() { count_ = 0; }

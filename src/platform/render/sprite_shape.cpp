@@ -256,7 +256,7 @@ void SpriteShapeRenderer::BuildEdge() {
     if (i > 0) acc += Vector2::Distance(curve_[i - 1], curve_[i]);
     width.keys.push_back({total > 0 ? acc / total : 0.0f, heights_[i]});
   }
-  Gradient colors = Gradient::Of(edgeColor, edgeColor);
+  Gradient colors = Gradient::TwoColors(edgeColor, edgeColor);
   Rect uv = edgeSprite ? edgeSprite->uv() : Rect{0, 0, 1, 1};
   int made = BuildStrip(curve_.data(), count, closed, width, edgeWidth, colors, uv,
                         edgeSprite ? edgeTileLength : 0.0f, edgeVerts_, edgeIdx_);

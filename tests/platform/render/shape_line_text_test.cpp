@@ -129,7 +129,7 @@ TEST_F(RenderTest, TrailKeepsRecentPositionsInItsRingAndForgetsOldOnes) {
   trail->time = 0.5f;
   trail->minVertexDistance = 0.1f;
   trail->widthCurve = WidthCurve::Of(0.5f, 0.5f);
-  trail->colorGradient = Gradient::Of(Color(1, 0, 0, 1), Color(1, 0, 0, 1));
+  trail->colorGradient = Gradient::TwoColors(Color(1, 0, 0, 1), Color(1, 0, 0, 1));
   for (int i = 0; i <= 30; ++i) {  // half a second moving right at 6 units per second
     go->transform().SetPosition({-3.0f + 0.1f * i, 0.0f});
     Frame();
