@@ -114,7 +114,7 @@ fi
 
 # The manifest lists what is there; it fails (after writing) when a value has no clip.
 status=0
-"$sg" manifest "$out" "$src/recipes/sfx.json" || status=$?
+"$sg" manifest "$out" "$src/recipes/sfx.json" --playback "$src/recipes/playback.json" || status=$?
 
 echo "generate-audio: done in $(( $(date +%s) - start )) s, assets/sounds is $(du -sh "$out" | cut -f1)"
 exit $status

@@ -3,7 +3,7 @@
 //   soundgen sfx <recipes.json> <out dir> [--only NAME] [--wav]
 //   soundgen voice <in.wav> <out.ogg> [--shift F] [--lowpass HZ] [--level DB] [--speed F]
 //   soundgen music <score> <out.ogg> [--instruments FILE] [--level DB] [--wav] [--stems]
-//   soundgen manifest <sounds dir> <recipes.json>...
+//   soundgen manifest <sounds dir> <recipes.json>... [--playback FILE]
 //   soundgen measure <clip.ogg|clip.wav>...
 //   soundgen picture <clip> <out.png> [--width N] [--seconds S]   (waveform and spectrogram)
 //   soundgen sheet <out.png> <clip>...                             (small pictures of many clips)
@@ -39,7 +39,7 @@ int Usage() {
                "  soundgen sfx <recipes.json> <out dir> [--only NAME] [--wav]\n"
                "  soundgen voice <in.wav> <out.ogg> [--shift F] [--lowpass HZ] [--level DB]\n"
                "  soundgen music <score> <out.ogg> [--instruments FILE] [--level DB] [--wav] [--stems]\n"
-               "  soundgen manifest <sounds dir> <recipes.json>...\n"
+               "  soundgen manifest <sounds dir> <recipes.json>... [--playback FILE]\n"
                "  soundgen measure <clip>...\n"
                "  soundgen picture <clip> <out.png> [--width N] [--seconds S]\n"
                "  soundgen sheet <out.png> <clip>...\n");
@@ -158,7 +158,12 @@ int Music(const std::vector<std::string>& args) {
 int Manifest(const std::vector<std::string>& args) {
   if (args.empty()) return Usage();
   std::set<std::string> loops;
+  const std::string playbackPath = Option(args, "--playback", "");
   for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--playback") {
+      ++i;
+      continue;
+    }
     std::vector<Recipe> recipes;
     std::string error;
     if (!LoadRecipes(args[i], &recipes, &error)) {
@@ -170,6 +175,16 @@ int Manifest(const std::vector<std::string>& args) {
   }
   std::vector<std::string> missing;
   nlohmann::json m = BuildManifest(args[0], loops, &missing);
+  if (!playbackPath.empty()) {
+    std::ifstream pf(playbackPath);
+    nlohmann::json playback = nlohmann::json::parse(pf, nullptr, false, true);
+    std::string error;
+    if (playback.is_discarded() || !MergePlayback(m, playback, &error)) {
+      std::fprintf(stderr, "soundgen: %s: %s\n", playbackPath.c_str(),
+                   playback.is_discarded() ? "not valid JSON" : error.c_str());
+      return 1;
+    }
+  }
   const std::string path = args[0] + "/manifest.json";
   std::ofstream f(path);
   f << m.dump(1) << "\n";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "soundgen/sound_names.h"
@@ -79,6 +80,40 @@ json BuildManifest(const std::string& soundsDir, const std::set<std::string>& lo
     music[name] = {{"id", i}, {"files", files}, {"loop", true}};
   }
   return m;
+}
+
+bool MergePlayback(json& manifest, const json& playback, std::string* error) {
+  static const std::map<std::string, std::set<std::string>> kFields = {
+      {"sounds", {"volume", "unstopable"}},
+      {"voices", {"volume", "minLoopDelay", "maxLoopDelay"}},
+      {"charVoices", {"volume"}},
+      {"music", {"volume"}}};
+  if (!playback.is_object()) {
+    *error = "playback settings must be an object";
+    return false;
+  }
+  for (auto g = playback.begin(); g != playback.end(); ++g) {
+    auto fields = kFields.find(g.key());
+    if (fields == kFields.end() || !manifest.contains(g.key())) {
+      *error = "no group \"" + g.key() + "\"";
+      return false;
+    }
+    json& group = manifest[g.key()];
+    for (auto e = g->begin(); e != g->end(); ++e) {
+      if (!group.contains(e.key())) {
+        *error = g.key() + ": no value \"" + e.key() + "\"";
+        return false;
+      }
+      for (auto f = e->begin(); f != e->end(); ++f) {
+        if (!fields->second.count(f.key())) {
+          *error = g.key() + "." + e.key() + ": \"" + f.key() + "\" is not a playback setting";
+          return false;
+        }
+        group[e.key()][f.key()] = f.value();
+      }
+    }
+  }
+  return true;
 }
 
 std::vector<std::string> ManifestFiles(const json& manifest) {

@@ -2,8 +2,9 @@
 // relative to the sounds folder. The game's audio controller and the asset check read it.
 //
 // {
-//   "sounds":     {"MenuBtn": {"id": 0, "files": ["sfx/MenuBtn.ogg"], "loop": false}, ...},
-//   "voices":     {"HurryUp": {"id": 0, "files": ["voice/HurryUp_1.ogg", ...]}, ...},
+//   "sounds":     {"MenuBtn": {"id": 0, "files": ["sfx/MenuBtn.ogg"], "loop": false, "unstopable": true}, ...},
+//   "voices":     {"HurryUp": {"id": 0, "files": ["voice/HurryUp_1.ogg", ...], "minLoopDelay": 4,
+//                  "maxLoopDelay": 7}, ...},
 //   "charVoices": {"Hello": {"id": 0, "drivers": {"Brom": ["charvoice/Brom/Hello_1.ogg", ...], ...}}, ...},
 //   "music":      {"Menu": {"id": 0, "files": ["music/Menu.ogg"], "loop": true}, ...}
 // }
@@ -22,6 +23,11 @@ namespace soundgen {
 // the effects that are made to loop.
 nlohmann::json BuildManifest(const std::string& soundsDir, const std::set<std::string>& loopingSounds,
                              std::vector<std::string>* missing);
+
+// Adds playback settings ({"sounds": {name: {field: value}}, "voices": ...}) to the entries they
+// name. False, naming the culprit, for a name or group the manifest does not have or a field that
+// is not a playback setting.
+bool MergePlayback(nlohmann::json& manifest, const nlohmann::json& playback, std::string* error);
 
 // Every file named in a manifest, relative to the sounds folder.
 std::vector<std::string> ManifestFiles(const nlohmann::json& manifest);

@@ -69,7 +69,39 @@ TEST(Manifest, MatchesWhatIsOnDisk) {
   std::vector<std::string> missing;
   json rebuilt = BuildManifest(kSounds, loops, &missing);
   EXPECT_TRUE(missing.empty()) << missing.front();
+  std::ifstream pf(std::string(SOUNDGEN_SOURCE_DIR) + "/recipes/playback.json");
+  json playback = json::parse(pf, nullptr, false, true);
+  std::string error;
+  ASSERT_TRUE(MergePlayback(rebuilt, playback, &error)) << error;
   EXPECT_EQ(rebuilt, m);
+  EXPECT_TRUE(m["sounds"]["MenuBtn"]["unstopable"]);
+  EXPECT_LT(m["voices"]["HippoVoice"]["minLoopDelay"].get<double>(), m["voices"]["HippoVoice"]["maxLoopDelay"].get<double>());
+}
+
+TEST(Manifest, PlaybackSettingsOnlyWhereTheyBelong) {
+  std::vector<std::string> missing;
+  const json base = BuildManifest(kSounds, {}, &missing);
+  struct Case {
+    const char* playback;
+    const char* expect;  // empty: accepted
+  };
+  const Case cases[] = {
+      {R"({"sounds": {"Siren": {"volume": 0.7}}})", ""},
+      {R"({"sounds": {"Sirens": {"volume": 0.7}}})", "no value \"Sirens\""},
+      {R"({"sounds": {"Siren": {"minLoopDelay": 2}}})", "not a playback setting"},
+      {R"({"noises": {}})", "no group"},
+      {R"([1, 2])", "must be an object"},
+  };
+  for (const Case& c : cases) {
+    json m = base;
+    std::string error;
+    const bool ok = MergePlayback(m, json::parse(c.playback), &error);
+    EXPECT_EQ(ok, std::string(c.expect).empty()) << c.playback;
+    EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+    if (ok) {
+      EXPECT_EQ(m["sounds"]["Siren"]["volume"], 0.7);
+    }
+  }
 }
 
 TEST(Manifest, ReportsWhatIsMissing) {
