@@ -122,6 +122,8 @@ void Build(platform::GameObject& root) {
       Voice* v;
       if (files.size() > 1) {
         auto* r = go->AddComponent<VoiceRandom>();
+        r->minLoopDelay = entry.value("minLoopDelay", r->minLoopDelay);
+        r->maxLoopDelay = entry.value("maxLoopDelay", r->maxLoopDelay);
         for (auto& f : files) {
           loads->Load(f, [ref = RefTo(r)](platform::AudioClipPtr clip) {
             if (VoiceRandom* rr = ref.Get()) rr->tracks.push_back(clip);
