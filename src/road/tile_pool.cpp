@@ -65,6 +65,9 @@ GenerationTile* TilePool::PoolFromList(int index) {
   }
   tile->Pool = this;
   ++madeCount_;
+  // The pool never holds more than the tiles it made: room for all of them now means that giving
+  // tiles back during play never allocates.
+  if (Items.capacity() < static_cast<size_t>(madeCount_)) Items.reserve(static_cast<size_t>(madeCount_) * 2);
   return tile;
 }
 
