@@ -14,6 +14,7 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/texture.h"
 #include "road/generator_rule.h"
 #include "road/level_generator.h"
 #include "road/road_tiles.h"
@@ -129,27 +130,45 @@ class FollowCamera : public Component {
 };
 
 void RegisterBackgroundTemplates() {
-  // order: far to near within the background layer.
-  auto picture = [](const std::string& name, const std::string& file, Vector2 pivot, bool lineUp, int order) {
+  // order: far to near within the background layer. ground: the colour at the picture's foot,
+  // carried on far below it so that the road never shows sky under a layer when it dips ahead.
+  auto picture = [](const std::string& name, const std::string& file, Vector2 pivot, bool lineUp, int order,
+                    uint32_t ground) {
     if (Registry::HasTemplate(name)) return;
-    Registry::RegisterTemplate(name, [file, pivot, lineUp, order](GameObject& go) {
+    Registry::RegisterTemplate(name, [file, pivot, lineUp, order, ground](GameObject& go) {
       auto* sr = go.AddComponent<SpriteRenderer>();
       sr->sprite = LoadSprite(file, pivot);
       sr->SetSortingLayer("Background");
       sr->sortingOrder = order;
+      Vector2 size = sr->sprite->size();
+      GameObject* below = go.world().CreateGameObject("Ground", &go.transform());
+      // Overlaps the picture's foot a little, and its neighbours by a hair.
+      below->transform().SetLocalPosition({-pivot.x * size.x - 0.02f, -pivot.y * size.y + 0.15f, 0.0f});
+      below->transform().SetLocalScale({size.x + 0.04f, 30.0f, 1.0f});
+      auto* fill = below->AddComponent<SpriteRenderer>();
+      fill->sprite = Sprite::Create(Texture::Create(4, 4, Color32(Color::FromHex(ground))), {0.0f, 1.0f}, 4.0f);
+      fill->SetSortingLayer("Background");
+      fill->sortingOrder = order;
       if (lineUp) go.AddComponent<BackgroundSprite>();
     });
   };
-  picture("BgClouds", "road/background/clouds.svg", {0.5f, 0.5f}, false, 5);
-  picture("BgHillsFar", "road/background/hills_far.svg", {0.5f, 0.0f}, false, 10);
+  if (!Registry::HasTemplate("BgClouds")) {
+    Registry::RegisterTemplate("BgClouds", [](GameObject& go) {
+      auto* sr = go.AddComponent<SpriteRenderer>();
+      sr->sprite = LoadSprite("road/background/clouds.svg", {0.5f, 0.5f});
+      sr->SetSortingLayer("Background");
+      sr->sortingOrder = 5;
+    });
+  }
+  picture("BgHillsFar", "road/background/hills_far.svg", {0.5f, 0.0f}, false, 10, 0xA9D8B8);
   for (int i = 1; i <= 3; ++i) {
     std::string n = std::to_string(i);
-    picture("BgHill" + n, "road/background/pieces/hill_" + n + ".svg", {0, 0}, true, 20);
-    picture("BgTrees" + n, "road/background/pieces/trees_" + n + ".svg", {0, 0}, true, 30);
+    picture("BgHill" + n, "road/background/pieces/hill_" + n + ".svg", {0, 0}, true, 20, 0x7CC96A);
+    picture("BgTrees" + n, "road/background/pieces/trees_" + n + ".svg", {0, 0}, true, 30, 0x5DBB4A);
   }
   for (int i = 1; i <= 4; ++i) {
     std::string n = std::to_string(i);
-    picture("BgHouse" + n, "road/background/pieces/house_" + n + ".svg", {0, 0}, true, 30);
+    picture("BgHouse" + n, "road/background/pieces/house_" + n + ".svg", {0, 0}, true, 30, 0x5DBB4A);
   }
 }
 
@@ -198,6 +217,7 @@ void BuildRoadPlayground(World& world) {
     int copies;
     float offset, horizontal, vertical;
   };
+  std::vector<ScrolableSpriteBackground*> lines;
   for (const LineLayer& l :
        {LineLayer{"NearHills", {"BgHill1", "BgHill2", "BgHill3"}, 18, -0.9f, 0.55f, 0.35f},
         LineLayer{"Town", {"BgHouse1", "BgHouse2", "BgHouse3", "BgHouse4", "BgTrees1", "BgTrees2", "BgTrees3"}, 42, -0.35f,
@@ -209,6 +229,7 @@ void BuildRoadPlayground(World& world) {
     bg->verticalOffset = l.offset;
     bg->horizontalParalaxFactor = l.horizontal;
     bg->verticalParalaxFactor = l.vertical;
+    lines.push_back(bg);
   }
 
   // --- the car ---------------------------------------------------------------------------------
@@ -246,6 +267,7 @@ void BuildRoadPlayground(World& world) {
     driver->wheels[i] = joint;
   }
   follow->target = car;
+  for (ScrolableSpriteBackground* line : lines) line->model = driver;
 
   // --- the road ----------------------------------------------------------------------------------
   GameObject* roadGo = world.CreateGameObject("Road");

@@ -166,6 +166,36 @@ void BuildTile(GameObject& go, const TileDefinition& def) {
   tile->surfaceShape = edge;
   tile->surfaceCollider = collider;
 
+  // Plain colour under the textured fill and the asphalt, tessellated differently, so that the
+  // hairlines where textured pieces meet never show the sky through the road.
+  GameObject* backing = go.world().CreateGameObject("Backing", &go.transform());
+  auto* earth = backing->AddComponent<SpriteShapeRenderer>();
+  earth->fill = ShapeFill::ToBase;
+  earth->baseY = shape->baseY;
+  earth->fillColor = Color::FromHex(0xA8703C);
+  earth->edgeWidth = 0.0f;
+  earth->splineDetail = 5;
+  earth->sortingOrder = -1;
+  GameObject* tar = go.world().CreateGameObject("Asphalt", &go.transform());
+  auto* asphalt = tar->AddComponent<SpriteShapeRenderer>();
+  asphalt->fill = ShapeFill::None;
+  asphalt->edgeColor = Color::FromHex(0x6B7078);
+  asphalt->edgeWidth = 0.56f;  // inside the asphalt band of the edge art
+  asphalt->edgeOffset = -0.55f;
+  asphalt->splineDetail = 5;
+  asphalt->sortingOrder = 1;
+  for (size_t i = 0; i < s.size(); ++i) {
+    for (SpriteShapeRenderer* r : {earth, asphalt}) {
+      r->spline.AddPoint(s[i]);
+      int k = r->spline.GetPointCount() - 1;
+      r->spline.SetTangentMode(k, ShapeTangentMode::Continuous);
+      Vector2 t = (i == 0 || i + 1 == s.size()) ? Vector2{0.0f, 0.0f} : (s[i + 1] - s[i - 1]) * 0.18f;
+      if (i == 0) t = {(s[1].x - s[0].x) * 0.36f, 0.0f};
+      if (i + 1 == s.size()) t = {(s[i].x - s[i - 1].x) * 0.36f, 0.0f};
+      r->spline.SetRightTangent(k, t);
+    }
+  }
+
   for (const TileProp& p : def.props) {
     GameObject* prop = go.world().CreateGameObject("Prop", &go.transform());
     prop->transform().SetLocalPosition({p.x, SurfaceHeightAt(s, p.x) + p.y, 0.0f});

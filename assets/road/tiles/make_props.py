@@ -1,7 +1,7 @@
 """Props of the special road tiles (bridge, tunnel, park, houses), drawn with tools/art/svgkit.py.
 
 Run from the repository: python3 assets/road/tiles/make_props.py. Ground (the road surface) is at
-y 0 in every picture; tiles.md lists where each prop stands.
+y 0 in every picture; src/road/road_tiles.cpp places them on their tiles.
 """
 import math
 import os
