@@ -189,7 +189,8 @@ void CharVoice::Play(CharacterType character) {
 AudioController* AudioController::Instance() {
   if (AudioController* a = g_instance.Get()) return a;
   platform::World* world = platform::World::Current();
-  platform::GameObject* go = world->Instantiate("AudioPlayer");
+  platform::GameObject* go =
+      platform::Registry::HasTemplate("AudioPlayer") ? world->Instantiate("AudioPlayer") : nullptr;
   if (!go) {
     // No template: an empty controller still answers every call (and plays nothing).
     world->Construct([&] {

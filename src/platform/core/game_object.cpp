@@ -76,11 +76,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   components_.push_back(std::move(c));
   ++componentsVersion_;
   ++componentsEpoch_;
-  if (activeInHierarchy() && !world_->Constructing() && !deferredActivation_) {
-    raw->awoken_ = true;
-    raw->Awake();
-    if (raw->enabled_ && activeInHierarchy() && !raw->destroyed_) world_->DeliverEnable(*raw);
-  }
+  if (activeInHierarchy() && !world_->Constructing() && !deferredActivation_) world_->AwakeNew(*raw);
 }
 
 }  // namespace platform

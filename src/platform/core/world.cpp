@@ -168,6 +168,7 @@ void World::AddRoot(GameObject* go) { roots_.push_back(&go->transform_); }
 void World::RemoveRoot(GameObject* go) { std::erase(roots_, &go->transform_); }
 
 void World::Construct(const std::function<void()>& fn) {
+  DispatchScope scope(*this);
   ++constructDepth_;
   fn();
   if (--constructDepth_ > 0) return;
@@ -184,6 +185,7 @@ void World::Construct(const std::function<void()>& fn) {
 
 void World::ActivateTree(GameObject& go) {
   if (go.deferredActivation_ || go.destroyed_) return;
+  DispatchScope scope(*this);
   if (Constructing()) {
     // Components of an existing object activated while a build runs wait for the build.
     deferredActivation_.push_back(&go);
@@ -210,6 +212,7 @@ void World::ActivateTree(GameObject& go) {
 }
 
 void World::DeactivateTree(GameObject& go) {
+  DispatchScope scope(*this);
   for (size_t i = 0; i < go.components_.size(); ++i) {
     Component& c = *go.components_[i];
     DeliverDisable(c);
@@ -224,6 +227,7 @@ void World::DeactivateTree(GameObject& go) {
 
 void World::DeliverEnable(Component& c) {
   if (c.enableDelivered_) return;
+  DispatchScope scope(*this);
   c.enableDelivered_ = true;
   AddToPhaseLists(c);
   if (!c.started_) startQueue_.push_back(&c);
@@ -232,6 +236,7 @@ void World::DeliverEnable(Component& c) {
 
 void World::DeliverDisable(Component& c) {
   if (!c.enableDelivered_) return;
+  DispatchScope scope(*this);
   c.enableDelivered_ = false;
   RemoveFromPhaseLists(c);
   c.OnDisable();
@@ -315,14 +320,14 @@ void World::Destroy(GameObject* go, float delay) {
   }
   go->destroyRequested_ = true;
   destroyQueue_.push_back(go);
-  if (!inFrame_ && !Constructing()) ProcessDestroyQueue();
+  if (!inFrame_ && !Constructing() && dispatchDepth_ == 0) ProcessDestroyQueue();
 }
 
 void World::Destroy(Component* c) {
   if (!c || c->destroyed_ || c->destroyRequested_) return;
   c->destroyRequested_ = true;
   destroyComponentQueue_.push_back(c);
-  if (!inFrame_ && !Constructing()) ProcessDestroyQueue();
+  if (!inFrame_ && !Constructing() && dispatchDepth_ == 0) ProcessDestroyQueue();
 }
 
 void World::DestroyImmediate(GameObject* go) {
@@ -379,7 +384,15 @@ void World::ReapDeadObjects() {
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return go->destroyed_; });
 }
 
+void World::AwakeNew(Component& c) {
+  DispatchScope scope(*this);
+  c.awoken_ = true;
+  c.Awake();
+  if (c.enabled_ && c.owner_->activeInHierarchy() && !c.destroyed_) DeliverEnable(c);
+}
+
 void World::ProcessDestroyQueue() {
+  DispatchScope scope(*this);
   if (!delayedDestroys_.empty()) {
     for (auto& d : delayedDestroys_) {
       GameObject* go = d.target.Get();

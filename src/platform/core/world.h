@@ -198,6 +198,22 @@ class World {
   void DeliverEnable(Component& c);
   void DeliverDisable(Component& c);
   bool Constructing() const { return constructDepth_ > 0; }
+  // Gives a component just attached to an active object its Awake and OnEnable.
+  void AwakeNew(Component& c);
+
+  // Marks callbacks running outside a frame: a Destroy asked for from inside one waits for the
+  // end of the next frame, as it would inside a frame, so an object may destroy itself from its
+  // own Awake or OnEnable and whoever added it still holds a live object.
+  class DispatchScope {
+   public:
+    explicit DispatchScope(World& w) : w_(w) { ++w_.dispatchDepth_; }
+    ~DispatchScope() { --w_.dispatchDepth_; }
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+
+   private:
+    World& w_;
+  };
 
  private:
   enum PhaseList { kFixed = 0, kUpdate = 1, kLate = 2 };
@@ -233,6 +249,7 @@ class World {
   std::vector<Ref<GameObject>> deferredActivation_;
   bool anyDead_ = false;
   int constructDepth_ = 0;
+  int dispatchDepth_ = 0;
 
   // Indexed, not iterated: a subsystem may be added while a phase runs (it joins at once).
   std::vector<std::unique_ptr<Subsystem>> subsystems_;

@@ -212,3 +212,29 @@ TEST_F(Lifecycle, OnlyOverriddenPhaseCallbacksAreCalled) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second singleton destroys itself in its Awake and goes on to use its own fields.
+struct SelfDestroying : Component {
+  int touched = 0;
+  void Awake() override {
+    world().Destroy(&gameObject());
+    ++touched;  // still alive here: destruction waits for the callback to return
+  }
+};
+
+TEST(LifecycleOutsideAFrame, AnObjectMayDestroyItselfFromItsOwnAwake) {
+  World world;
+  GameObject* go = world.CreateGameObject("again");
+  Ref<GameObject> ref = go;
+  SelfDestroying* c = go->AddComponent<SelfDestroying>();
+  EXPECT_EQ(c->touched, 1);
+  EXPECT_TRUE(go->IsDestroying());  // the caller still holds a live object ...
+  world.Construct([&] { world.CreateGameObject("built")->AddComponent<SelfDestroying>(); });
+  world.Frame(0.0f);
+  EXPECT_FALSE(ref);  // ... until the end of the next frame
+  EXPECT_EQ(world.Find("built"), nullptr);
+}
+
+}  // namespace

@@ -37,7 +37,12 @@ bool OnPath(const char* tool) {
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
             const std::string& logFile) {
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    bool replaced = false;  // an extra entry of the same name takes its place
+    for (auto& x : extraEnv) replaced |= entry.substr(0, entry.find('=') + 1) == x.substr(0, x.find('=') + 1);
+    if (!replaced) env.push_back(std::move(entry));
+  }
   for (auto& e : extraEnv) env.push_back(e);
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -130,7 +135,11 @@ TEST(WindowUnderXvfb, ClickOnAButtonAndDragOnAScrollViewReachTheReport) {
   GameGuard game;
   game.pid = Spawn({binary, "--scene", "RenderPlayground", "--seconds", "7", "--size", "1280x720",
                     "--report", report, "--record-input", recording},
-                   {"DISPLAY=" + disp, "SDL_AUDIODRIVER=dummy"}, (dir / "game.log").string());
+                   // The system's GL and D-Bus libraries keep a few blocks to the end of the
+                   // process; in a sanitizer build their leak report must not fail the game.
+                   {"DISPLAY=" + disp, "SDL_AUDIODRIVER=dummy",
+                    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
+                   (dir / "game.log").string());
   ASSERT_GT(game.pid, 0);
 
   const std::string x = "DISPLAY=" + disp + " xdotool ";
