@@ -203,7 +203,19 @@ class SkeletonViewerModule : public AppModule {
   int RunCommand(World& world, const AppOptions& o) override {
     if (o.skeletonPath.empty()) return -1;
     std::vector<std::string> written;
-    int code = RenderContactSheets(world, o.skeletonPath, o.screenshotDir, &written);
+    // A rig's folder names its skeleton file.
+    std::string path = o.skeletonPath;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+      for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
+        const std::string file = entry.path().string();
+        if (file.size() > 14 && file.compare(file.size() - 14, 14, ".skeleton.json") == 0) {
+          path = file;
+          break;
+        }
+      }
+    }
+    int code = RenderContactSheets(world, path, o.screenshotDir, &written);
     for (const std::string& p : written) std::printf("%s\n", p.c_str());
     return code;
   }
