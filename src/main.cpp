@@ -1,12 +1,21 @@
 // busyroad: the game's entry point.
+#include "characters/character_playground.h"
+#include "platform/app/app_module.h"
 #include "platform/app/application.h"
 #include "playgrounds/playgrounds.h"
 #include "road/road_playground.h"
+#include "shell/asset_registry.h"
+#include "shell/contact_sheet.h"
 #include "shell/shell_scenes.h"
+#include "vehicles/vehicle_test_track.h"
 
 int main(int argc, char** argv) {
   shell::RegisterScenes();
   playgrounds::RegisterScenes();
   road::RegisterScenes();
+  vehicles::RegisterScenes();
+  characters::RegisterScenes();
+  shell::RegisterGameAssets();
+  platform::InstallAppModule(shell::MakeContactSheetModule());
   return platform::RunApplication(argc, argv);
 }

@@ -1,0 +1,383 @@
+#include "vehicles/vehicle_templates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/anim/skeleton_animation.h"
+#include "platform/anim/skeleton_textures.h"
+#include "platform/assets/assets.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/particles/particle_system.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/joint2d.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
+#include "vehicles/bike.h"
+#include "vehicles/car_model.h"
+#include "vehicles/vehicle.h"
+
+using namespace platform;
+using shell::CarType;
+
+namespace vehicles {
+
+namespace {
+
+constexpr int kBodyOrder = 20;
+
+Vector2 V2(const nlohmann::json& j, Vector2 fallback = {}) {
+  if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_number()) return fallback;
+  return {j[0].get<float>(), j[1].get<float>()};
+}
+
+VehicleSprite ReadSprite(const nlohmann::json& j) {
+  VehicleSprite s;
+  s.file = j.value("file", std::string());
+  s.size = V2(j.value("size", nlohmann::json()), {1.0f, 1.0f});
+  s.pivot = V2(j.value("pivot", nlohmann::json()), {0.5f, 0.5f});
+  s.position = V2(j.value("position", nlohmann::json()));
+  s.z = j.value("z", 0.0f);
+  s.name = j.value("name", std::string());
+  return s;
+}
+
+int OrderOf(float z) {
+  if (z <= -50.0f) return kBodyOrder - 10;  // the shadow
+  return kBodyOrder + static_cast<int>(std::lround(z * 2.0f));
+}
+
+std::string ArtPath(CarType type, const std::string& file) {
+  return "vehicles/" + std::string(shell::Name(type)) + "/" + file;
+}
+
+SpriteRenderer* AddSprite(GameObject& parent, const std::string& name, CarType type, const VehicleSprite& s) {
+  GameObject* go = parent.world().CreateGameObject(name, &parent.transform());
+  go->transform().SetLocalPosition({s.position.x, s.position.y, 0.0f});
+  auto* sr = go->AddComponent<SpriteRenderer>();
+  if (!s.file.empty()) sr->sprite = Sprite::Load(Assets::FullPath(ArtPath(type, s.file)), 100.0f, s.pivot);
+  sr->sortingOrder = OrderOf(s.z);
+  return sr;
+}
+
+ParticleSystem* AddDust(GameObject& parent, const std::string& name, Vector2 at, float direction, float rate) {
+  GameObject* go = parent.world().CreateGameObject(name, &parent.transform());
+  go->transform().SetLocalPosition({at.x, at.y, 0.0f});
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->main.playOnAwake = false;
+  ps->main.looping = true;
+  ps->main.duration = 1.0f;
+  ps->main.startLifetime = MinMaxCurve(0.4f, 0.8f);
+  ps->main.startSpeed = MinMaxCurve(1.0f, 2.5f);
+  ps->main.startSize = MinMaxCurve(0.35f, 0.7f);
+  ps->main.startColor = Color(1.0f, 1.0f, 1.0f, 0.85f);
+  ps->main.gravityModifier = -0.05f;
+  ps->main.simulationSpace = ParticleSimulationSpace::World;
+  ps->main.maxParticles = 40;
+  ps->emission.rateOverTime = rate;
+  ps->shape.direction = direction;
+  ps->shape.angle = 30.0f;
+  ps->shape.radius = 0.15f;
+  ps->sizeOverLifetime.enabled = true;
+  ps->sizeOverLifetime.size = AnimationCurve::Linear(0.0f, 0.6f, 1.0f, 1.4f);
+  ps->colorOverLifetime.enabled = true;
+  ps->colorOverLifetime.color = Gradient::TwoColors(Color(0.93f, 0.9f, 0.84f, 0.9f), Color(0.93f, 0.9f, 0.84f, 0.0f));
+  ps->renderer.sprite = Sprite::Load(Assets::FullPath("particles/dust.svg"), 100.0f, {0.5f, 0.5f});
+  ps->sortingOrder = kBodyOrder + 8;
+  return ps;
+}
+
+}  // namespace
+
+std::string VehicleTemplateName(CarType type) { return "Vehicle_" + std::string(shell::Name(type)); }
+
+VehicleArt FallbackArt(CarType type) {
+  VehicleArt a;
+  a.type = type;
+  a.body.size = {4.0f, 2.0f};
+  a.wheels = {{"", {-1.3f, 0.0f}, 0.5f}, {"", {1.3f, 0.0f}, 0.5f}};
+  return a;
+}
+
+bool LoadVehicleArt(CarType type, VehicleArt& out) {
+  std::string path = Assets::FullPath(ArtPath(type, "vehicle.json"));
+  std::ifstream in(path);
+  if (!in) {
+    Log::Error("vehicles: no vehicle data at ", path);
+    return false;
+  }
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("body") || !j["wheels"].is_array() || j["wheels"].empty()) {
+    Log::Error("vehicles: vehicle data at ", path, " is broken");
+    return false;
+  }
+  VehicleArt a;
+  a.type = type;
+  a.size = V2(j.value("size", nlohmann::json()), {4.0f, 2.0f});
+  if (j["bounds"].is_array() && j["bounds"].size() == 4) {
+    for (int i = 0; i < 4; ++i) a.bounds[i] = j["bounds"][static_cast<size_t>(i)].get<float>();
+  }
+  a.body = ReadSprite(j["body"]);
+  if (j.contains("glass") && j["glass"].is_object()) a.glass = ReadSprite(j["glass"]);
+  if (j.contains("shadow") && j["shadow"].is_object()) a.shadow = ReadSprite(j["shadow"]);
+  for (auto& w : j["wheels"]) {
+    VehicleWheel wheel;
+    wheel.file = w.value("file", std::string());
+    wheel.position = V2(w.value("position", nlohmann::json()));
+    wheel.radius = std::max(0.1f, w.value("radius", 0.5f));
+    a.wheels.push_back(wheel);
+  }
+  if (j.contains("tracks") && j["tracks"].is_array()) {
+    for (auto& t : j["tracks"]) a.tracks.push_back(ReadSprite(t));
+  }
+  if (j.contains("parts") && j["parts"].is_array()) {
+    for (auto& p : j["parts"]) a.parts.push_back(ReadSprite(p));
+  }
+  if (j.contains("driver") && j["driver"].is_object()) {
+    const auto& d = j["driver"];
+    a.seat = V2(d.value("seat", nlohmann::json()), a.seat);
+    a.seatAdult = V2(d.value("seatAdult", nlohmann::json()), a.seat);
+    a.driverZ = d.value("z", -1.0f);
+    a.driverScale = d.value("scale", 1.0f);
+    a.driverPose = d.value("pose", std::string("idle_car"));
+  }
+  out = std::move(a);
+  return true;
+}
+
+VehicleTuning TuningFor(const VehicleArt& art) {
+  VehicleTuning t;
+  // Mass follows the drawn size; the engine follows the mass and the wheels, so that every
+  // vehicle pulls away alike.
+  float area = std::max(1.0f, art.size.x * std::min(art.size.y, 2.6f));
+  t.chassisMass = 20.0f * area;
+  float radius = 0.0f;
+  for (auto& w : art.wheels) radius += w.radius;
+  radius /= static_cast<float>(std::max<size_t>(1, art.wheels.size()));
+  t.wheelMass = 10.0f * std::clamp(radius / 0.5f, 0.6f, 2.0f);
+  float total = t.chassisMass + t.wheelMass * static_cast<float>(art.wheels.size());
+  t.enginePower = 20.0f * (total / 204.0f) * (radius / 0.5f);
+  t.maxHeight = std::max(6.0f, art.size.y * 3.0f);
+  switch (art.type) {
+    case CarType::SchoolBus:
+    case CarType::Doubledecker:
+    case CarType::Avtocran:
+    case CarType::ConcreteMixer:
+      t.maxSpeed = 12.0f;
+      break;
+    case CarType::Bulldozer:
+    case CarType::Demolisher:
+    case CarType::Excavator:
+    case CarType::Tractor:
+      t.maxSpeed = 11.0f;
+      break;
+    case CarType::LegoCar:
+    case CarType::Police:
+      t.maxSpeed = 16.0f;
+      break;
+    case CarType::Bike:
+      t.maxSpeed = 15.0f;
+      t.chassisAngularDrag = 4.0f;
+      break;
+    case CarType::MonstrTruck:
+      t.suspensionFrequency = 2.2f;
+      break;
+    default:
+      break;
+  }
+  return t;
+}
+
+void BuildVehicle(GameObject& root, CarType type) {
+  VehicleArt art;
+  if (!LoadVehicleArt(type, art)) art = FallbackArt(type);
+  BuildVehicle(root, art, TuningFor(art));
+}
+
+void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& tuning) {
+  World& world = root.world();
+  CarType type = art.type;
+  GameObject* body = world.CreateGameObject("Body", &root.transform());
+  body->SetLayer(kCarLayer);
+
+  // --- the chassis: a rounded box over the axles, with a heavy floor that keeps it low ---------
+  auto* rb = body->AddComponent<Rigidbody2D>();
+  rb->SetUseAutoMass(true);
+  rb->SetGravityScale(tuning.gravityScale);
+  rb->SetAngularDrag(tuning.chassisAngularDrag);
+  float x0 = art.bounds[0] + 0.15f, x1 = art.bounds[2] - 0.15f;
+  float top = std::max(0.9f, std::min(art.bounds[3], 2.6f) - 0.25f);
+  float bottom = 0.1f;
+  float maxRadius = 0.0f;
+  for (auto& w : art.wheels) maxRadius = std::max(maxRadius, w.radius);
+  if (maxRadius > 0.8f) bottom = maxRadius * 0.45f;  // big wheels: the chassis rides higher
+  Vector2 boxSize{x1 - x0, top - bottom};
+  Vector2 floorSize{x1 - x0, 0.3f};
+  float floorDensity = 6.0f;
+  float density = tuning.chassisMass / (boxSize.x * boxSize.y + floorDensity * floorSize.x * floorSize.y);
+  auto* box = body->AddComponent<BoxCollider2D>(boxSize - Vector2{0.2f, 0.2f},
+                                                Vector2{(x0 + x1) * 0.5f, (top + bottom) * 0.5f});
+  box->SetEdgeRadius(0.1f);
+  box->SetDensity(density);
+  box->SetFriction(0.6f);
+  auto* floor = body->AddComponent<BoxCollider2D>(floorSize, Vector2{(x0 + x1) * 0.5f, bottom + 0.15f});
+  floor->SetDensity(density * floorDensity);
+  floor->SetFriction(0.6f);
+
+  // --- the pictures ------------------------------------------------------------------------------
+  auto* bodySr = body->AddComponent<SpriteRenderer>();
+  if (!art.body.file.empty()) bodySr->sprite = Sprite::Load(Assets::FullPath(ArtPath(type, art.body.file)), 100.0f, art.body.pivot);
+  bodySr->sortingOrder = kBodyOrder;
+  if (art.glass) AddSprite(*body, "Glass", type, *art.glass)->color = Color(1, 1, 1, 0.55f);
+  if (art.shadow) AddSprite(*body, "Shadow", type, *art.shadow)->color = Color(1, 1, 1, 0.6f);
+  for (size_t i = 0; i < art.tracks.size(); ++i) AddSprite(*body, "Track" + std::to_string(i), type, art.tracks[i]);
+  for (auto& p : art.parts) AddSprite(*body, p.name.empty() ? std::string("Part") : p.name, type, p);
+
+  // --- the model -----------------------------------------------------------------------------
+  auto* model = body->AddComponent<CarModel>();
+  model->carType = type;
+  model->body = rb;
+  model->maxSpeed = tuning.maxSpeed;
+  model->enginePower = tuning.enginePower;
+  model->maxHeight = tuning.maxHeight;
+  model->soundSettings = CarSoundSettings{};
+  if (type == CarType::Bike) {
+    model->soundSettings->firingSound = shell::SoundType::BikeFired;
+    model->soundSettings->engineSound = shell::SoundType::BikeEngineIdle;
+  }
+  model->cloudParticles = AddDust(*body, "PullAwayCloud", {x0 + 0.1f, 0.05f}, 160.0f, 30.0f);
+
+  // --- the wheels on sprung axles, and a ground trigger under each ----------------------------
+  for (size_t i = 0; i < art.wheels.size(); ++i) {
+    const VehicleWheel& w = art.wheels[i];
+    GameObject* wheel = world.CreateGameObject("Wheel" + std::to_string(i), &body->transform());
+    wheel->SetLayer(kCarLayer);
+    wheel->transform().SetLocalPosition({w.position.x, w.position.y, 0.0f});
+    auto* wrb = wheel->AddComponent<Rigidbody2D>();
+    wrb->SetMass(tuning.wheelMass);
+    wrb->SetGravityScale(tuning.gravityScale);
+    auto* circle = wheel->AddComponent<CircleCollider2D>(w.radius);
+    circle->SetFriction(tuning.wheelFriction);
+    auto* wsr = wheel->AddComponent<SpriteRenderer>();
+    if (!w.file.empty()) wsr->sprite = Sprite::Load(Assets::FullPath(ArtPath(type, w.file)), 100.0f, {0.5f, 0.5f});
+    wsr->sortingOrder = OrderOf(3.0f);
+    auto* drift = wheel->AddComponent<DriftableWheel>();
+    drift->dustParticles = AddDust(*wheel, "Dust", {0.0f, -w.radius * 0.8f}, 150.0f, 25.0f);
+
+    auto* joint = body->AddComponent<WheelJoint2D>();
+    joint->SetAnchor(w.position);
+    joint->SetConnectedBody(wrb);
+    // The spring is tuned for the chassis's share of the weight (the joint's own frequency counts
+    // the wheel's mass only).
+    float share = tuning.chassisMass / static_cast<float>(art.wheels.size());
+    float reduced = tuning.wheelMass * tuning.chassisMass / (tuning.wheelMass + tuning.chassisMass);
+    float massRatio = std::sqrt(share / reduced);
+    joint->SetSuspension({tuning.suspensionFrequency * massRatio, tuning.suspensionDamping * massRatio, 90.0f});
+    model->activeWheels.push_back(wrb);
+
+    GameObject* trig = world.CreateGameObject("GroundTrigger" + std::to_string(i), &body->transform());
+    trig->SetLayer(kCarLayer);
+    trig->transform().SetLocalPosition({w.position.x, w.position.y - w.radius + 0.05f, 0.0f});
+    auto* t = trig->AddComponent<BoxCollider2D>(Vector2{w.radius * 1.4f, 0.5f});
+    t->SetIsTrigger(true);
+    t->SetDensity(0.0f);
+    model->groundTriggers.push_back(t);
+  }
+  model->Setup();
+
+  // --- the vehicle and its seats ----------------------------------------------------------------
+  Vehicle* vehicle = nullptr;
+  switch (type) {
+    case CarType::SchoolBus:
+    case CarType::Doubledecker:
+      vehicle = body->AddComponent<Bus>();
+      break;
+    case CarType::Tractor: {
+      auto* tv = body->AddComponent<TrailerVehicle>();
+      GameObject* hitch = world.CreateGameObject("AttachmentPoint", &body->transform());
+      hitch->transform().SetLocalPosition({art.bounds[0], 0.3f, 0.0f});
+      tv->attachmentPoint = hitch;
+      vehicle = tv;
+      break;
+    }
+    default:
+      vehicle = body->AddComponent<Vehicle>();
+      break;
+  }
+  if (type == CarType::Bike) body->AddComponent<Bike>();
+  GameObject* bottomGo = world.CreateGameObject("VehicleBottom", &body->transform());
+  float lowest = 0.0f;
+  for (auto& w : art.wheels) lowest = std::min(lowest, w.position.y - w.radius);
+  bottomGo->transform().SetLocalPosition({0.0f, lowest, 0.0f});
+  vehicle->vehicleBottom = bottomGo;
+
+  auto* places = body->AddComponent<DriverPlaces>();
+  auto seat = [&](const char* name, Vector2 at, int order) {
+    GameObject* go = world.CreateGameObject(name, &body->transform());
+    go->transform().SetLocalPosition({at.x, at.y, 0.0f});
+    auto* p = go->AddComponent<PassengerPoint>();
+    p->scaleFactor = art.driverScale;
+    p->sortingLayer = order;
+    return p;
+  };
+  int driverOrder = art.driverZ > 0.0f ? kBodyOrder + 1 : kBodyOrder - 1;
+  places->placeBrom = seat("SeatBrom", art.seat, driverOrder);
+  places->placePellin = seat("SeatPellin", art.seat, driverOrder);
+  places->placeOska = seat("SeatOska", art.seat, driverOrder);
+  places->placeMother = seat("SeatMother", art.seatAdult, driverOrder);
+  vehicle->driverPlaces = places;
+}
+
+void RegisterVehicleTemplates() {
+  for (int i = 0; i < shell::kCarTypeCount; ++i) {
+    auto type = static_cast<CarType>(i);
+    std::string name = VehicleTemplateName(type);
+    if (Registry::HasTemplate(name)) continue;
+    Registry::RegisterTemplate(name, [type](GameObject& root) { BuildVehicle(root, type); });
+  }
+}
+
+GameObject* VehicleBody(GameObject& container) {
+  Transform* t = container.transform().Find("Body");
+  return t ? &t->gameObject() : nullptr;
+}
+
+CarModel* VehicleModel(GameObject& container) {
+  GameObject* b = VehicleBody(container);
+  return b ? b->GetComponent<CarModel>() : nullptr;
+}
+
+Vehicle* VehicleOf(GameObject& container) {
+  GameObject* b = VehicleBody(container);
+  return b ? b->GetComponent<Vehicle>() : nullptr;
+}
+
+GameObject* SeatDriver(GameObject& container, shell::CharacterType character) {
+  Vehicle* v = VehicleOf(container);
+  if (!v || !v->GetDriverPlaces()) return nullptr;
+  PassengerPoint* seat = v->DriverPoint() ? v->DriverPoint() : v->GetDriverPlaces()->GetPlace(character);
+  if (!seat) return nullptr;
+  World& world = container.world();
+  std::string name(shell::Name(character));
+  GameObject* go = world.CreateGameObject("Driver", &seat->transform());
+  go->transform().SetLocalScale({seat->scaleFactor, seat->scaleFactor, 1.0f});
+  auto* driver = go->AddComponent<SkeletonDriver>();
+  driver->characterType = character;
+  GameObject* rig = world.CreateGameObject("Rig", &go->transform());
+  rig->transform().SetLocalPosition({0.0f, -0.4f, 0.0f});  // the hip bone sits on the seat
+  auto* anim = rig->AddComponent<SkeletonAnimation>();
+  if (auto data = LoadSkeletonNow("skeletons/" + name + "/" + name + ".skeleton.json")) anim->Initialize(data);
+  anim->sortingOrder = seat->sortingLayer;
+  CarModel* model = VehicleModel(container);
+  if (anim->valid()) anim->SetAnimation(model && model->carType == CarType::Bike ? "moto" : "idle_car", true);
+  v->SetDriverPoint(seat);
+  v->Driver = driver;
+  return go;
+}
+
+}  // namespace vehicles

@@ -1,0 +1,99 @@
+// Drivable vehicles built from their art data (assets/vehicles/<CarType>/vehicle.json): the
+// chassis and its wheels on sprung axles, the ground triggers, dust and the pull-away cloud, the
+// engine's sounds and a seat for each driver. Every one of the 25 vehicles is a template named
+// after its CarType with the suffix "Vehicle_" in front ("Vehicle_Taxi"); the missions add their
+// parts to the instance.
+//
+// An instance is the vehicle's container: its child "Body" carries the chassis body, the car
+// model and the Vehicle component; the wheels hang below the body.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math/vector.h"
+#include "shell/game_enums.h"
+
+namespace platform {
+class GameObject;
+}
+
+namespace vehicles {
+
+class CarModel;
+class Vehicle;
+
+// One drawn piece of a vehicle.
+struct VehicleSprite {
+  std::string file;
+  platform::Vector2 size;
+  platform::Vector2 pivot;
+  platform::Vector2 position;
+  float z = 0.0f;
+  std::string name;  // parts only
+};
+
+struct VehicleWheel {
+  std::string file;
+  platform::Vector2 position;
+  float radius = 0.5f;
+};
+
+// The art data of one vehicle.
+struct VehicleArt {
+  shell::CarType type = shell::CarType::Taxi;
+  platform::Vector2 size{4.0f, 2.0f};
+  float bounds[4] = {-2.0f, -0.2f, 2.0f, 1.8f};  // x0, y0, x1, y1
+  VehicleSprite body;
+  std::optional<VehicleSprite> glass;
+  std::optional<VehicleSprite> shadow;
+  std::vector<VehicleWheel> wheels;
+  std::vector<VehicleSprite> tracks;
+  std::vector<VehicleSprite> parts;
+  platform::Vector2 seat{0.0f, 0.45f};
+  platform::Vector2 seatAdult{0.0f, 0.36f};
+  float driverZ = -1.0f;
+  float driverScale = 1.0f;
+  std::string driverPose = "idle_car";
+};
+
+// How a vehicle drives: the data tuned on the road's tiles.
+struct VehicleTuning {
+  float chassisMass = 180.0f;
+  float wheelMass = 10.0f;
+  float wheelFriction = 1.4f;
+  // Of the chassis bouncing on its springs.
+  float suspensionFrequency = 3.0f;
+  float suspensionDamping = 0.7f;
+  float gravityScale = 4.5f;
+  float chassisAngularDrag = 3.0f;
+  float enginePower = 20.0f;
+  float maxSpeed = 14.0f;
+  float maxHeight = 6.0f;
+};
+
+// Reads a vehicle's art data. False (with one error line) when the file is missing or broken.
+bool LoadVehicleArt(shell::CarType type, VehicleArt& out);
+// The art used when a vehicle's data cannot be read: a plain box on two wheels.
+VehicleArt FallbackArt(shell::CarType type);
+VehicleTuning TuningFor(const VehicleArt& art);
+
+// "Vehicle_<CarType>".
+std::string VehicleTemplateName(shell::CarType type);
+// Builds the vehicle into root (the container).
+void BuildVehicle(platform::GameObject& root, shell::CarType type);
+void BuildVehicle(platform::GameObject& root, const VehicleArt& art, const VehicleTuning& tuning);
+// Registers the templates of all 25 vehicles. Safe to call more than once.
+void RegisterVehicleTemplates();
+
+// The body object of an instance, its model and its vehicle (null when missing).
+platform::GameObject* VehicleBody(platform::GameObject& container);
+CarModel* VehicleModel(platform::GameObject& container);
+Vehicle* VehicleOf(platform::GameObject& container);
+
+// Seats a skeletal driver of the given kind in the vehicle's seat for it; returns the driver's
+// object (null when the vehicle has no seat for it).
+platform::GameObject* SeatDriver(platform::GameObject& container, shell::CharacterType character);
+
+}  // namespace vehicles
