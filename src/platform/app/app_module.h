@@ -27,6 +27,7 @@ struct AppOptions {
   std::vector<double> screenshotTimes;
   std::string reportFile;
   std::string skeletonPath;      // the skeleton viewer
+  std::string contactSheetDir;   // where the contact sheets of the game's art go
   bool autoplay = false;
   int width = 1280;
   int height = 720;

@@ -65,7 +65,7 @@ int RunApplication(int argc, char** argv) {
     for (auto& name : Registry::SceneNames()) std::printf("%s\n", name.c_str());
     return 0;
   }
-  bool runsScene = !o.checkAssets && o.skeletonPath.empty();
+  bool runsScene = !o.checkAssets && o.skeletonPath.empty() && o.contactSheetDir.empty();
   std::string scene = o.scene.empty() ? DefaultScene() : o.scene;
   if (runsScene && !Registry::HasScene(scene)) {
     if (scene.empty()) {
@@ -113,7 +113,9 @@ int RunApplication(int argc, char** argv) {
       }
       if (commandResult < 0) {
         std::fprintf(stderr, "busyroad: %s is not available in this build\n",
-                     o.checkAssets ? "--check-assets" : "--skeleton");
+                     o.checkAssets            ? "--check-assets"
+                     : o.skeletonPath.empty() ? "--contact-sheet"
+                                              : "--skeleton");
         commandResult = 2;
       }
       exitCode = commandResult;

@@ -45,6 +45,7 @@ const char* UsageText() {
   --strict               an error-level log line makes the exit code 3
   --check-assets         load every asset the game registers and report what is missing or broken
   --skeleton PATH        with --screenshot: render every animation of a skeleton as a contact sheet
+  --contact-sheet DIR    render contact sheets of all the game's art into DIR
   --list-scenes          print the scenes and exit
   --help                 print this text and exit
 )";
@@ -115,6 +116,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
        }},
       {"--report", [&](const std::string& v) { o.reportFile = v; return std::string(); }},
       {"--skeleton", [&](const std::string& v) { o.skeletonPath = v; return std::string(); }},
+      {"--contact-sheet", [&](const std::string& v) { o.contactSheetDir = v; return std::string(); }},
   };
 
   for (size_t i = 0; i < args.size(); ++i) {
