@@ -49,7 +49,7 @@ std::vector<TileDefinition> MakeDefinitions() {
   d.push_back({"RoadFlatShort", TileRole::Road, Flat(20.48f), {}});
   d.push_back({"RoadFlatLong", TileRole::Road, Flat(40.96f), {}});
   d.push_back({"RoadGentleHill", TileRole::Road,
-               {{0, 0}, {10.24f, 1.1f}, {20.48f, 2.0f}, {30.72f, 1.1f}, {40.96f, 0}}, {}});
+               {{0, 0}, {10.24f, 1.6f}, {20.48f, 2.8f}, {30.72f, 1.6f}, {40.96f, 0}}, {}});
   d.push_back({"RoadDip", TileRole::Road,
                {{0, 0}, {7.68f, -0.9f}, {15.36f, -1.7f}, {23.04f, -0.9f}, {30.72f, 0}}, {}});
   d.push_back({"RoadBumps", TileRole::Road,
@@ -59,13 +59,13 @@ std::vector<TileDefinition> MakeDefinitions() {
   d.push_back({"RoadLongClimb", TileRole::Road, Profile(61.44f, 6, 8.0f, SmoothStep), {}});
   d.push_back({"RoadLongDescent", TileRole::Road, Profile(61.44f, 6, -8.0f, SmoothStep), {}});
   d.push_back({"RoadDoubleHill", TileRole::Road,
-               Profile(40.96f, 8, 1.3f, [pi](float t) { return std::sin(pi * 2.0f * t) * std::sin(pi * 2.0f * t); }), {}});
+               Profile(40.96f, 8, 1.7f, [pi](float t) { return std::sin(pi * 2.0f * t) * std::sin(pi * 2.0f * t); }), {}});
   d.push_back({"RoadRolling", TileRole::Road,
                Profile(51.2f, 16, 0.7f, [pi](float t) { return 0.5f - 0.5f * std::cos(pi * 8.0f * t); }), {}});
   d.push_back({"RoadPlateau", TileRole::Road,
                {{0, 0}, {7.68f, 1.3f}, {12.8f, 1.8f}, {28.16f, 1.8f}, {33.28f, 1.3f}, {40.96f, 0}}, {}});
   d.push_back({"RoadValley", TileRole::Road,
-               {{0, 0}, {12.8f, -1.5f}, {25.6f, -2.2f}, {38.4f, -1.5f}, {51.2f, 0}}, {}});
+               {{0, 0}, {12.8f, -2.0f}, {25.6f, -3.0f}, {38.4f, -2.0f}, {51.2f, 0}}, {}});
   d.push_back({"RoadStepUp", TileRole::Road, Profile(30.72f, 3, 1.5f, SmoothStep), {}});
   d.push_back({"RoadStepDown", TileRole::Road, Profile(30.72f, 3, -1.5f, SmoothStep), {}});
 

@@ -12,6 +12,11 @@ std::atomic<long> gAllocations{0};
 [[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
 }  // namespace
 
+// The sanitizer brings its own allocator; counting is left to the plain build there.
+#if defined(__SANITIZE_ADDRESS__)
+#define ROAD_COUNT_ALLOCATIONS 0
+#else
+#define ROAD_COUNT_ALLOCATIONS 1
 void* operator new(std::size_t n) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
@@ -22,11 +27,13 @@ void operator delete(void* p) noexcept { Release(p); }
 void operator delete[](void* p) noexcept { Release(p); }
 void operator delete(void* p, std::size_t) noexcept { Release(p); }
 void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+#endif
 
 namespace road::testing {
 namespace {
 
 TEST_F(RoadTest, InfiniteRoadAllocatesNothingPerFrameOnceWarm) {
+  if (!ROAD_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the sanitizer";
   auto* g = MakeGenerator<InfiniteGenerator>();
   g->leftBoundaryTemplate.clear();
   g->SpecialSpawnChance = 0.3f;

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "platform/physics/collider2d.h"
+#include "platform/physics/joint2d.h"
+#include "platform/physics/physics2d.h"
+#include "platform/physics/rigidbody2d.h"
 #include "road/road_tiles.h"
 #include "road_fixture.h"
 
@@ -88,6 +91,77 @@ TEST_F(TileSetTest, ALaidRoadIsOneUnbrokenSurface) {
     previousEnd = origin + pts.back();
     first = false;
   }
+}
+
+}  // namespace
+}  // namespace road::testing
+
+namespace road::testing {
+namespace {
+
+// A small wheeled car with motors, like a child's car at full pedal.
+struct TestCar {
+  platform::GameObject* body = nullptr;
+  std::vector<platform::WheelJoint2D*> wheels;
+};
+
+TestCar MakeCar(platform::World& world, Vector2 at) {
+  using namespace platform;
+  TestCar car;
+  car.body = world.CreateGameObject("Car");
+  car.body->SetLayer(10);
+  car.body->transform().SetPosition({at.x, at.y, 0.0f});
+  car.body->AddComponent<Rigidbody2D>()->SetMass(4.0f);
+  car.body->AddComponent<BoxCollider2D>(Vector2{4.0f, 1.1f}, Vector2{0.0f, 0.75f});
+  for (float dx : {-1.3f, 1.35f}) {
+    GameObject* wheel = world.CreateGameObject("Wheel", &car.body->transform());
+    wheel->SetLayer(10);
+    wheel->transform().SetLocalPosition({dx, 0.0f, 0.0f});
+    auto* wrb = wheel->AddComponent<Rigidbody2D>();
+    wrb->SetMass(0.5f);
+    wheel->AddComponent<CircleCollider2D>(0.5f)->SetFriction(1.2f);
+    auto* joint = car.body->AddComponent<WheelJoint2D>();
+    joint->SetAnchor({dx, 0.0f});
+    joint->SetConnectedBody(wrb);
+    joint->SetSuspension({4.0f, 0.7f, 90.0f});
+    joint->SetMotor({-700.0f, 45.0f});
+    joint->SetUseMotor(true);
+    car.wheels.push_back(joint);
+  }
+  return car;
+}
+
+TEST_F(TileSetTest, ASmallCarDrivesOverEveryTile) {
+  platform::Physics2D::Current();
+  platform::Physics2D::SetLayerCollision(10, 10, false);
+  auto* g = MakeGenerator();
+  g->Pool.tileList = TileNames(TileRole::Road);
+  for (const std::string& n : TileNames(TileRole::Special)) g->Pool.tileList.push_back(n);
+  g->Pool.Initialize(&g->transform());
+  TilePool start({TileNames(TileRole::Start).front()});
+  start.Initialize(&g->transform());
+  g->AttachTileToRight(start.GetTile());
+  while (!g->Pool.Items.empty()) g->AttachTileToRight(g->Pool.GetTile());  // one of each, in order
+  float endX = g->RightmostPosition.x;
+  TestCar car = MakeCar(*world, {8.0f, 1.0f});
+  float best = car.body->transform().position().x;
+  int stuckSteps = 0;
+  for (int step = 0; step < 20000 && car.body->transform().position().x < endX - 5.0f; ++step) {
+    world->Frame(0.02f);
+    float x = car.body->transform().position().x;
+    if (x > best + 0.5f) {
+      best = x;
+      stuckSteps = 0;
+    } else if (++stuckSteps > 500) {
+      break;  // ten seconds without getting on
+    }
+  }
+  float x = car.body->transform().position().x;
+  GenerationTile* under = GetCurrentTile(car.body->transform().position().xy());
+  EXPECT_GT(x, endX - 5.0f) << "stuck on " << (under ? under->gameObject().name : std::string("nothing")) << " at x " << x;
+  // Upright: the car never turned over.
+  float angle = platform::Mathf::DeltaAngle(0.0f, car.body->transform().rotation());
+  EXPECT_LT(std::fabs(angle), 30.0f);
 }
 
 }  // namespace
