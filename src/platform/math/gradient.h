@@ -36,10 +36,8 @@ class Gradient {
   void SetKeys(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas) {
     colorKeys_ = std::move(colors);
     alphaKeys_ = std::move(alphas);
-    std::stable_sort(colorKeys_.begin(), colorKeys_.end(),
-                     [](auto& a, auto& b) { return a.time < b.time; });
-    std::stable_sort(alphaKeys_.begin(), alphaKeys_.end(),
-                     [](auto& a, auto& b) { return a.time < b.time; });
+    SortByTime(colorKeys_);
+    SortByTime(alphaKeys_);
   }
   const std::vector<GradientColorKey>& colorKeys() const { return colorKeys_; }
   const std::vector<GradientAlphaKey>& alphaKeys() const { return alphaKeys_; }
@@ -83,6 +81,20 @@ class Gradient {
   }
 
  private:
+  // A stable insertion sort: gradients have a handful of keys, and sorting them in place needs no
+  // buffer (std::stable_sort would take one from the heap).
+  template <typename Key>
+  static void SortByTime(std::vector<Key>& keys) {
+    for (size_t i = 1; i < keys.size(); ++i) {
+      Key k = keys[i];
+      size_t j = i;
+      while (j > 0 && keys[j - 1].time > k.time) {
+        keys[j] = keys[j - 1];
+        --j;
+      }
+      keys[j] = k;
+    }
+  }
   std::vector<GradientColorKey> colorKeys_;
   std::vector<GradientAlphaKey> alphaKeys_;
 };
