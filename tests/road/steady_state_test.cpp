@@ -8,8 +8,6 @@
 
 namespace {
 std::atomic<long> gAllocations{0};
-// Out of line, so the compiler does not pair an inlined free with operator new.
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
 }  // namespace
 
 // The sanitizer brings its own allocator; counting is left to the plain build there.
@@ -17,6 +15,10 @@ std::atomic<long> gAllocations{0};
 #define ROAD_COUNT_ALLOCATIONS 0
 #else
 #define ROAD_COUNT_ALLOCATIONS 1
+namespace {
+// Out of line, so the compiler does not pair an inlined free with operator new.
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+}  // namespace
 void* operator new(std::size_t n) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
