@@ -92,7 +92,7 @@ class Board {
   // A new cell's group; what is built under it is measured by content (in the group's frame).
   Transform& NewCell(std::string label, std::string sublabel = {}, bool dark = false) {
     GameObject* go = world_.CreateGameObject("cell content", &root_->transform());
-    cells_.push_back({go, Bounds{}, false, std::move(label), std::move(sublabel), dark, false});
+    cells_.push_back({go, Bounds{}, false, std::move(label), std::move(sublabel), dark, false, {}, {}});
     return go->transform();
   }
   // Grows the current cell's content box.
@@ -155,6 +155,20 @@ class Board {
 
   const std::vector<std::string>& missing() const { return missing_; }
 
+  // The cells of the last rendered sheet in output pixels (x right, y down from the top left),
+  // for tools and tests that look at the sheet.
+  json CellIndex() const {
+    json cells = json::array();
+    for (const Cell& c : cells_) {
+      Vector2 a = ToPixels({c.worldMin.x, c.worldMax.y}), b = ToPixels({c.worldMax.x, c.worldMin.y});
+      cells.push_back({{"label", c.label},
+                       {"sublabel", c.sublabel},
+                       {"rect", {std::lround(a.x), std::lround(a.y), std::lround(b.x - a.x), std::lround(b.y - a.y)}},
+                       {"labelHeight", std::lround((b.y - a.y) * 0.2f)}});
+    }
+    return cells;
+  }
+
   bool Render(const std::string& title, const std::string& subtitle, const std::string& path,
               Fit fit, Align align, float cellAspect) {
     const int n = static_cast<int>(cells_.size());
@@ -196,6 +210,8 @@ class Board {
       const Vector2 cellMin{gap + col * (cellW + gap), sheetH - titleH - (row + 1) * (cellH + gap)};
       const Vector2 cellCenter = cellMin + Vector2{cellW, cellH} * 0.5f;
       Box(cellCenter, {cellW, cellH}, c.dark ? kDark : kCell, -1000);
+      c.worldMin = cellMin;
+      c.worldMax = cellMin + Vector2{cellW, cellH};
 
       const float s = fit == Fit::Common ? common : fitScale(c);
       const Vector2 areaMin = cellMin + Vector2{pad, labelH + pad};
@@ -245,13 +261,22 @@ class Board {
     std::string label, sublabel;
     bool dark;
     bool ground;
+    Vector2 worldMin, worldMax;  // the cell's box, once laid out
   };
 
   bool Shoot(float sheetW, float sheetH, float aspect, const std::string& path) {
     const float h = std::max(sheetH, sheetW / aspect);
     return ShootAt({sheetW * 0.5f, sheetH * 0.5f}, h, path, kBackground);
   }
+  Vector2 ToPixels(Vector2 world) const {
+    const float ppu = static_cast<float>(Screen::height()) / viewHeight_;
+    const float left = viewCenter_.x - 0.5f * static_cast<float>(Screen::width()) / ppu;
+    const float top = viewCenter_.y + 0.5f * viewHeight_;
+    return {(world.x - left) * ppu, (top - world.y) * ppu};
+  }
   bool ShootAt(Vector2 center, float height, const std::string& path, Color background) {
+    viewCenter_ = center;
+    viewHeight_ = height;
     GameObject* camGo = world_.CreateGameObject("sheet camera", &root_->transform());
     auto* cam = camGo->AddComponent<Camera>();
     cam->backgroundColor = background;
@@ -294,6 +319,8 @@ class Board {
   std::shared_ptr<Sprite> square_;
   std::vector<Cell> cells_;
   std::vector<std::string> missing_;
+  Vector2 viewCenter_;
+  float viewHeight_ = 1.0f;
 };
 
 // Drawing orders of a vehicle's pieces: ten steps per unit of the data's z.
@@ -305,11 +332,13 @@ struct Sheets {
   std::vector<std::string>* written;
   std::vector<std::string>* failed;
   std::map<std::string, std::shared_ptr<const SkeletonData>> figures;
+  json index = json::array();
 
   void Done(bool ok, const std::string& path, const Board& board, const std::string& why = {}) {
     for (const std::string& m : board.missing()) failed->push_back(path + ": missing picture " + m);
     if (ok) {
       written->push_back(path);
+      index.push_back({{"file", fs::path(path).filename().string()}, {"cells", board.CellIndex()}});
     } else {
       failed->push_back(path + (why.empty() ? ": could not be written" : ": " + why));
     }
@@ -327,7 +356,8 @@ struct Sheets {
 
   // --- vehicles ----------------------------------------------------------------------------------
 
-  void Vehicles() {
+  // categories: the CarCategories values shown (empty: all).
+  void Vehicles(const std::vector<int>& categories, const std::string& file, const std::string& title) {
     struct Entry {
       CarType type;
       int category;
@@ -345,6 +375,11 @@ struct Sheets {
 #undef SHELL_COLLECT
     std::stable_sort(order.begin(), order.end(),
                      [](const Entry& a, const Entry& b) { return a.category < b.category; });
+    if (!categories.empty()) {
+      std::erase_if(order, [&](const Entry& e) {
+        return std::find(categories.begin(), categories.end(), e.category) == categories.end();
+      });
+    }
 
     Board board(world);
     int driverIndex = 0;
@@ -390,9 +425,8 @@ struct Sheets {
         anim->transform().SetLocalPosition({seat.x - hip.x * scale * facing, seat.y - hip.y * scale, 0});
       }
     }
-    const std::string path = Path("vehicles.png");
-    bool ok = board.Render("Vehicles", "all " + std::to_string(order.size()) +
-                                           " at one scale, by category; a driver in each seat",
+    const std::string path = Path(file);
+    bool ok = board.Render(title, std::to_string(order.size()) + " at one scale, by category; a driver in each seat",
                            path, Board::Fit::Common, Board::Align::Bottom, 1.8f);
     Done(ok, path, board);
   }
@@ -679,7 +713,10 @@ int RenderLookSheets(World& world, const std::string& dir, std::vector<std::stri
   }
 
   Sheets s{world, fs::path(dir), written, failed, {}};
-  s.Vehicles();
+  s.Vehicles({}, "vehicles.png", "Vehicles");
+  s.Vehicles({0, 1}, "vehicles_service_builders.png", "Vehicles: Service and Builders");
+  s.Vehicles({2, 3, 4, 5}, "vehicles_buses_lightweight_tractors_new.png",
+             "Vehicles: Buses, Lightweight, Tractors and NewCars");
   s.DriverSkins();
   for (const char* name : kDrivers) {
     s.Animations(name, 4, std::string("drivers_") + name + ".png", std::string(name) + ": animations");
@@ -701,6 +738,17 @@ int RenderLookSheets(World& world, const std::string& dir, std::vector<std::stri
   s.Landscape();
   if (auto layers = ReadJson("road/background/layers.json")) s.BackgroundPieces(layers->value("pieces", json::object()));
   s.ViewerSheets();
+
+  // What is where on each sheet.
+  const std::string indexPath = (fs::path(dir) / "contact_sheets.json").string();
+  std::ofstream out(indexPath);
+  out << json{{"width", Screen::width()}, {"height", Screen::height()}, {"sheets", s.index}}.dump(1) << "\n";
+  if (!out) {
+    Log::Error("contact sheet: cannot write ", indexPath);
+    failed->push_back(indexPath + ": could not be written");
+  } else {
+    written->push_back(indexPath);
+  }
   return failed->empty() ? 0 : 1;
 }
 

@@ -6,6 +6,7 @@
 //
 // Sheets written into DIR:
 //   vehicles.png            all 25 vehicles at one scale, labelled with type and category
+//   vehicles_service_builders.png, vehicles_buses_lightweight_tractors_new.png: the same, larger
 //   drivers_skins.png       every driver in every skin, standing ("idle")
 //   drivers_<Name>.png      one driver's animations, a few frames each
 //   passengers.png          the passengers in each of their animations
@@ -14,7 +15,10 @@
 //   particles.png           balloons, fireworks, dust, leaves, sparkles
 //   road.png                road strip, fill, arches, podium, shelter, sign and tile props
 //   landscape.png           the background layers composed behind a stretch of road
+//   background_pieces.png   the hills, houses and trees the layers are made of
 //   anim/<Name>/*.png       the skeleton viewer's sheets of each figure (every animation, every skin)
+//   contact_sheets.json     each grid sheet's cells: label, sublabel and rectangle in pixels
+//                           ([x, y, w, h] from the top left; the labels fill the lowest fifth)
 #pragma once
 
 #include <memory>

@@ -23,8 +23,8 @@ void MenuSceneHandler::Play() {
 
 void MenuSceneHandler::OpenParents() {
   AudioController::Instance()->PlaySound(SoundType::MenuBtn);
-  // The parents' area opens behind its gate; until it is there the button only says so.
   platform::Report::Event("parents_button", {});
+  if (openParents) openParents();
 }
 
 void SceneNavigation::Awake() {

@@ -1,6 +1,8 @@
 // The menu and the small interface components every screen uses.
 #pragma once
 
+#include <functional>
+
 #include "platform/core/component.h"
 #include "shell/base_scene_handler.h"
 #include "shell/game_enums.h"
@@ -17,8 +19,9 @@ class MenuSceneHandler : public BaseSceneHandler {
   void Start() override;
   // The play button: on to the choice of driver.
   void Play();
-  // The parents' button.
+  // The parents' button: runs openParents (the parents' area sets it), else only logs.
   void OpenParents();
+  static inline std::function<void()> openParents;
 };
 
 // A button that switches scene. A target of CarScene leads to CharacterSelection.

@@ -7,7 +7,11 @@
 #include "platform/math/mathf.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
+#include "platform/physics/physics2d.h"
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/canvas.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_render.h"
 #include "platform/tween/tween_ui.h"
@@ -225,6 +229,86 @@ Routine TweenSpriteColor(platform::Ref<platform::SpriteRenderer> sprite, platfor
   }
   if (platform::SpriteRenderer* r = sprite.Get()) r->color = color;
   if (callback) callback();
+}
+
+namespace {
+// The shared body of the trail fades: every key moves from where it started toward color.
+Routine FadeTrail(platform::Ref<platform::TrailRenderer> trail, platform::Color color, float tweenTime,
+                  std::function<void()> callback, bool startOnly) {
+  platform::TrailRenderer* tr = trail.Get();
+  if (!tr) co_return;
+  const std::vector<platform::GradientColorKey> colors = tr->colorGradient.colorKeys();
+  const std::vector<platform::GradientAlphaKey> alphas = tr->colorGradient.alphaKeys();
+  std::vector<platform::GradientColorKey> c = colors;
+  std::vector<platform::GradientAlphaKey> a = alphas;
+  float t = 0.0f;
+  for (;;) {
+    t += platform::Time::deltaTime();
+    float f = tweenTime > 0.0f ? Mathf::Clamp01(t / tweenTime) : 1.0f;
+    for (size_t i = 0; i < c.size(); ++i) {
+      if (startOnly && i > 0) break;
+      c[i].color = platform::Color::Lerp(colors[i].color, color, f);
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (startOnly && i > 0) break;
+      a[i].alpha = Mathf::Lerp(alphas[i].alpha, color.a, f);
+    }
+    if (platform::TrailRenderer* r = trail.Get()) r->colorGradient.SetKeys(c, a);
+    if (f >= 1.0f) break;
+    co_await Wait::EndOfFrame();
+  }
+  if (callback) callback();
+}
+}  // namespace
+
+Routine TweenTrailStartColor(platform::Ref<platform::TrailRenderer> trail, platform::Color color,
+                             float tweenTime, std::function<void()> callback) {
+  return FadeTrail(trail, color, tweenTime, std::move(callback), true);
+}
+
+Routine TweenTrailColor(platform::Ref<platform::TrailRenderer> trail, platform::Color color, float tweenTime,
+                        std::function<void()> callback) {
+  return FadeTrail(trail, color, tweenTime, std::move(callback), false);
+}
+
+void ParticleCamera::Awake() {
+  currentCamera = GetComponent<platform::Camera>();
+  if (transform().childCount() > 0) particleDrawer = &transform().GetChild(0)->gameObject();
+  if (!mainCamera) mainCamera = platform::Camera::main();
+  transform().SetLocalPosition({0, 0, 0});
+  Copy();
+}
+
+void ParticleCamera::FixedUpdate() { Copy(); }
+
+void ParticleCamera::Copy() {
+  platform::Camera* main = mainCamera.Get();
+  platform::Camera* own = currentCamera.Get();
+  if (!main || !own) return;
+  own->SetAspect(main->aspect());
+  own->orthographicSize = main->orthographicSize;
+  if (platform::GameObject* drawer = particleDrawer.Get()) {
+    float size = own->orthographicSize;
+    drawer->transform().SetLocalScale({own->aspect() * size * 2.0f, size * 2.0f, 0.0f});
+  }
+}
+
+Vector3 Extensions::WorldToCanvasPosition(platform::Canvas& canvas, Vector3 worldPosition,
+                                          platform::Camera* camera) {
+  if (!camera) camera = platform::Camera::main();
+  if (!camera) return {};
+  Vector3 viewport = camera->WorldToViewportPoint(worldPosition);
+  Vector2 size = canvas.size();
+  return {(viewport.x - 0.5f) * size.x, (viewport.y - 0.5f) * size.y, 0.0f};
+}
+
+platform::GameObject* Extensions::FirstColliderObjectAt(
+    Vector2 worldPosition, const std::function<bool(platform::GameObject&)>& accept) {
+  // The colliders that overlap the point (a ray of no length is a point query).
+  for (platform::Collider2D* c : platform::Physics2D::OverlapPointAll(worldPosition)) {
+    if (c && accept(c->gameObject())) return &c->gameObject();
+  }
+  return nullptr;
 }
 
 }  // namespace shell

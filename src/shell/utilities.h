@@ -7,6 +7,7 @@
 
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "platform/math/color.h"
 #include "platform/math/easing.h"
 #include "platform/physics/physics_types.h"
@@ -15,6 +16,8 @@ namespace platform {
 class BoxCollider2D;
 class Button;
 class Camera;
+class Canvas;
+class TrailRenderer;
 class Rigidbody2D;
 class Scrollbar;
 class SpriteRenderer;
@@ -139,5 +142,47 @@ class CountPanel : public platform::Component {
 // Fades a sprite's colour to color linearly over tweenTime, a step each frame, then calls back.
 platform::Routine TweenSpriteColor(platform::Ref<platform::SpriteRenderer> sprite, platform::Color color,
                                    float tweenTime, std::function<void()> callback);
+// The same for a trail's start colour (its first colour key and alpha key).
+platform::Routine TweenTrailStartColor(platform::Ref<platform::TrailRenderer> trail, platform::Color color,
+                                       float tweenTime, std::function<void()> callback);
+// The same for every colour key and alpha key of a trail, rebuilt each frame from its first keys.
+platform::Routine TweenTrailColor(platform::Ref<platform::TrailRenderer> trail, platform::Color color,
+                                  float tweenTime, std::function<void()> callback);
+
+// A second camera that draws particles: it keeps the main camera's lens and scales its first child
+// (the drawer) to cover the view.
+class ParticleCamera : public platform::Component {
+ public:
+  platform::Ref<platform::Camera> mainCamera;
+  void Awake() override;
+  void FixedUpdate() override;
+
+ private:
+  void Copy();
+  platform::Ref<platform::Camera> currentCamera;
+  platform::Ref<platform::GameObject> particleDrawer;
+};
+
+namespace Extensions {
+// A world point as a position relative to the centre of a canvas, through camera (the main
+// camera when none is given).
+platform::Vector3 WorldToCanvasPosition(platform::Canvas& canvas, platform::Vector3 worldPosition,
+                                        platform::Camera* camera = nullptr);
+// The first component of type T on the colliders at a world point, or null.
+template <typename T>
+T* RaycastForObjectWorld(platform::Vector2 worldPosition);
+platform::GameObject* FirstColliderObjectAt(platform::Vector2 worldPosition,
+                                            const std::function<bool(platform::GameObject&)>& accept);
+}  // namespace Extensions
+
+template <typename T>
+T* Extensions::RaycastForObjectWorld(platform::Vector2 worldPosition) {
+  T* found = nullptr;
+  FirstColliderObjectAt(worldPosition, [&](platform::GameObject& go) {
+    found = go.GetComponent<T>();
+    return found != nullptr;
+  });
+  return found;
+}
 
 }  // namespace shell

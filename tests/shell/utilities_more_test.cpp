@@ -129,3 +129,39 @@ TEST(AnalyticsBootstrapTest, AFailedSetUpIsOnlyLogged) {
 }
 
 }  // namespace
+
+#include "platform/render/line_renderer.h"
+
+namespace {
+
+struct Marker : Component {};
+
+TEST(ExtensionsWorldTest, TheComponentOnTheColliderUnderAPoint) {
+  World world;
+  GameObject* crate = world.CreateGameObject("crate");
+  crate->transform().SetPosition({3, 1, 0});
+  crate->AddComponent<BoxCollider2D>(Vector2{2, 2});
+  Marker* m = crate->AddComponent<Marker>();
+  GameObject* plain = world.CreateGameObject("plain");
+  plain->AddComponent<BoxCollider2D>(Vector2{2, 2});
+  world.Frame(0.02f);
+  EXPECT_EQ(Extensions::RaycastForObjectWorld<Marker>({3.5f, 1.5f}), m);
+  EXPECT_EQ(Extensions::RaycastForObjectWorld<Marker>({0.0f, 0.0f}), nullptr);  // a collider, no marker
+  EXPECT_EQ(Extensions::RaycastForObjectWorld<Marker>({9.0f, 9.0f}), nullptr);
+}
+
+TEST(TrailFadeTest, EveryKeyReachesTheColourAndTheCallbackRunsOnce) {
+  World world;
+  GameObject* go = world.CreateGameObject("trail");
+  TrailRenderer* trail = go->AddComponent<TrailRenderer>();
+  trail->colorGradient = Gradient::TwoColors(Color::red(), Color::blue());
+  int done = 0;
+  Color target = Color::green().WithAlpha(0.5f);
+  go->AddComponent<Marker>()->StartRoutine(TweenTrailColor(trail, target, 0.2f, [&] { ++done; }));
+  for (int i = 0; i < 15; ++i) world.Frame(0.02f);
+  EXPECT_EQ(done, 1);
+  for (auto& k : trail->colorGradient.colorKeys()) EXPECT_EQ(k.color.WithAlpha(1.0f), Color::green());
+  for (auto& k : trail->colorGradient.alphaKeys()) EXPECT_FLOAT_EQ(k.alpha, 0.5f);
+}
+
+}  // namespace
