@@ -4,6 +4,7 @@
 #include "platform/app/application.h"
 #include "playgrounds/playgrounds.h"
 #include "road/road_playground.h"
+#include "selection/selection_scenes.h"
 #include "shell/asset_registry.h"
 #include "shell/contact_sheet.h"
 #include "shell/shell_scenes.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   road::RegisterScenes();
   vehicles::RegisterScenes();
   characters::RegisterScenes();
+  selection::RegisterScenes();
   shell::RegisterGameAssets();
   platform::InstallAppModule(shell::MakeContactSheetModule());
   return platform::RunApplication(argc, argv);

@@ -1,0 +1,143 @@
+#include "services/parent_check.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/core/report.h"
+#include "platform/core/world.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "services/parent_settings.h"
+#include "shell/audio_controller.h"
+
+namespace services {
+
+using namespace platform;
+
+namespace {
+Ref<ParentCheck> g_instance;
+}
+
+ParentCheck* ParentCheck::Existing() { return g_instance.Get(); }
+
+ParentCheck* ParentCheck::Instance() {
+  if (ParentCheck* p = g_instance.Get()) return p;
+  World* w = World::Current();
+  GameObject* go = w ? w->Instantiate("ForParents") : nullptr;
+  ParentCheck* p = go ? go->GetComponentInChildren<ParentCheck>(true) : nullptr;
+  if (!p) {
+    Log::Error("parents' gate: the \"ForParents\" template is missing");
+    return nullptr;
+  }
+  g_instance = p;
+  p->Initialize();
+  return p;
+}
+
+void ParentCheck::Awake() {
+  if (ParentCheck* other = g_instance.Get(); other && other != this) {
+    Destroy(&gameObject());
+    return;
+  }
+  g_instance = this;
+}
+
+void ParentCheck::OnDestroy() {
+  if (g_instance.Get() == this) g_instance = nullptr;
+}
+
+void ParentCheck::Initialize() {
+  if (initialized_) return;
+  initialized_ = true;
+  DontDestroyOnLoad(&gameObject());
+  go = &gameObject();
+  Hide();
+}
+
+void ParentCheck::Show(Action<> onPassed) {
+  action = std::move(onPassed);
+  if (GameObject* g = go.Get()) g->SetActive(true);
+  SetupButtons();
+  Report::Event("parent_gate_shown", {{"question", question_.a * 100 + question_.b}});
+}
+
+void ParentCheck::Hide() {
+  if (GameObject* g = go.Get()) g->SetActive(false);
+}
+
+bool ParentCheck::IsShown() const {
+  GameObject* g = go.Get();
+  return g && g->activeSelf();
+}
+
+GateQuestion ParentCheck::MakeQuestion(RandomSource& random) {
+  GateQuestion q;
+  q.a = random.Range(minNum, maxNum);
+  q.b = random.Range(minNum, maxNum);
+  q.answer = q.a + q.b;
+  q.rightIndex = random.Range(0, 3);
+  int m = std::max(q.a, q.b);
+  std::vector<int> used;
+  for (int i = 0; i < 3; ++i) {
+    int candidate = random.Range(m + 1, q.answer + m);
+    if (i == q.rightIndex) {
+      q.values[static_cast<size_t>(i)] = q.answer;
+    } else {
+      while (candidate == q.answer || std::find(used.begin(), used.end(), candidate) != used.end()) {
+        candidate = random.Range(m + 1, q.answer + m);
+      }
+      q.values[static_cast<size_t>(i)] = candidate;
+    }
+    used.push_back(q.values[static_cast<size_t>(i)]);
+  }
+  return q;
+}
+
+void ParentCheck::SetupButtons() {
+  question_ = MakeQuestion(random ? *random : Random::Global());
+  answer = question_.answer;
+  if (Text* e = expression.Get()) e->SetText(std::to_string(question_.a) + "+" + std::to_string(question_.b) + "=");
+  Ref<ParentCheck> self = this;
+  auto hideAndClick = [self] {
+    if (ParentCheck* p = self.Get()) p->Hide();
+    shell::AudioController::Instance()->PlaySound(shell::SoundType::MenuBtn);
+  };
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    Button* b = buttons[i].Get();
+    if (!b) continue;
+    int value = i < 3 ? question_.values[i] : 0;
+    if (i < buttonTexts.size()) {
+      if (Text* t = buttonTexts[i].Get()) t->SetText(std::to_string(value));
+    }
+    b->onClick.RemoveAllListeners();
+    if (static_cast<int>(i) == question_.rightIndex) {
+      b->onClick += [self] {
+        ParentCheck* p = self.Get();
+        if (!p) return;
+        Report::Event("parent_gate_passed");
+        if (p->action) p->action();
+      };
+    } else {
+      b->onClick += [] { Report::Event("parent_gate_failed"); };
+    }
+    b->onClick += hideAndClick;
+  }
+}
+
+void ParentSettingsButton::Awake() {
+  Button* b = GetComponent<Button>();
+  if (!b) {
+    Log::Error("parents' button: no button on '", gameObject().name, "'");
+    return;
+  }
+  b->onClick += [] {
+    if (ParentCheck* gate = ParentCheck::Instance()) {
+      gate->Show([] {
+        if (ParentSettings* s = ParentSettings::Instance()) s->Show();
+      });
+    }
+  };
+}
+
+}  // namespace services

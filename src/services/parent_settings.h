@@ -1,0 +1,67 @@
+// The parents' settings: music and sound volumes and the links parents expect (rate the game,
+// the privacy policy). A persistent overlay made from the "Settings" template on first use.
+//
+// The addresses are settings without defaults, read at start from the environment
+// (BUSYROAD_STORE_URL, BUSYROAD_PRIVACY_URL, BUSYROAD_MERCH_URL) or from a JSON file named by
+// BUSYROAD_LINKS_FILE ({"store": "...", "privacy": "...", "merch": "..."}; the environment wins).
+// A link whose address is unset or not an http(s) address has no button.
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+namespace platform {
+class Button;
+class GameObject;
+class RectTransform;
+class Toggle;
+}  // namespace platform
+
+namespace services {
+
+struct ParentLinks {
+  std::string store;    // the game's page in the store
+  std::string privacy;  // the privacy policy
+  std::string merch;    // the merchandise shop
+};
+
+// The links in use: read once from the environment and the links file, unless set.
+const ParentLinks& Links();
+void SetLinks(ParentLinks links);
+// Reads the environment and the links file again (tests).
+void ReloadLinks();
+// Opens an address through the platform; an unset or refused one is only logged. True if opened.
+bool OpenLink(const std::string& url, const char* what);
+
+class ParentSettings : public platform::Component {
+ public:
+  static ParentSettings* Instance();
+  static ParentSettings* Existing();
+
+  platform::Ref<platform::RectTransform> back;  // the panel
+  platform::Ref<platform::GameObject> go;
+  platform::Ref<platform::Toggle> musicToggle, soundToggle;
+  platform::Ref<platform::Button> rateButton, privacyButton;
+  // The panel's height in canvas units (the interface is laid out for a 1080-unit-high screen).
+  float backHeight = 900.0f;
+
+  void Initialize();
+  void Show();
+  void Hide();
+  bool IsShown() const;
+  void RateGame();
+  void PrivacyPolicy();
+  void SetMusicOn(bool on);
+  void SetSoundOn(bool on);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void UpdateLinks();
+  bool initialized_ = false;
+};
+
+}  // namespace services

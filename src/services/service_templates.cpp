@@ -1,0 +1,146 @@
+// The parents' gate, the parents' settings and the store-review front end as templates.
+#include "platform/core/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "services/android_rate_us.h"
+#include "services/parent_check.h"
+#include "services/parent_settings.h"
+#include "shell/menu_scene.h"
+#include "shell/ui_kit.h"
+
+namespace services {
+
+using namespace platform;
+
+namespace {
+
+constexpr uint32_t kInk = 0x3B4252;
+
+// A full-screen overlay canvas above every scene's interface, its background dimmed.
+Transform* OverlayCanvas(GameObject& root, int order) {
+  root.AddComponent<RectTransform>();
+  Canvas* canvas = root.AddComponent<Canvas>();
+  canvas->sortingOrder = order;
+  root.AddComponent<CanvasScaler>()->matchWidthOrHeight = 1.0f;
+  RectTransform* dim = CreateUIElement("Dim", &root.transform());
+  dim->Stretch();
+  Image* img = dim->gameObject().AddComponent<Image>();
+  img->color = Color::FromHex(0x1B2140, 0.6f);  // takes every tap behind the panel
+  return &root.transform();
+}
+
+Text* AddLabel(Transform* parent, const char* name, const std::string& text, Vector2 pos, Vector2 size,
+               float fontSize, uint32_t colour = kInk) {
+  RectTransform* rt = CreateUIElement(name, parent);
+  rt->anchoredPosition = pos;
+  rt->sizeDelta = size;
+  Text* t = rt->gameObject().AddComponent<Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->alignment = TextAnchor::MiddleCenter;
+  t->color = Color::FromHex(colour);
+  t->wrap = false;
+  return t;
+}
+
+RectTransform* AddPanel(Transform* parent, Vector2 size) {
+  Image* panel = shell::UiKit::AddImage(parent, "Panel", "ui/selection/panel.svg", {0.5f, 0.5f}, {0, 0}, size);
+  return panel->rectTransform();
+}
+
+void BuildForParents(GameObject& root) {
+  Transform* overlay = OverlayCanvas(root, 900);
+  ParentCheck* gate = root.AddComponent<ParentCheck>();
+  RectTransform* panel = AddPanel(overlay, {1000, 700});
+  Transform* p = &panel->transform();
+  AddLabel(p, "Title", "For grown-ups", {0, 250}, {800, 80}, 60, 0x8A5CC9);
+  gate->expression = AddLabel(p, "Expression", "2+2=", {0, 110}, {800, 160}, 150);
+  for (int i = 0; i < 3; ++i) {
+    Button* b = shell::UiKit::AddButton(p, "Answer" + std::to_string(i), "ui/selection/cell.svg", {0.5f, 0.5f},
+                                        {-300.0f + 300.0f * static_cast<float>(i), -160}, 230);
+    gate->buttons.push_back(b);
+    gate->buttonTexts.push_back(AddLabel(&b->transform(), "Label", "0", {0, 6}, {220, 140}, 100));
+  }
+  Button* close = shell::UiKit::AddButton(p, "Close", "ui/btn_close.svg", {1, 1}, {-40, -40}, 150);
+  Ref<ParentCheck> g = gate;
+  close->onClick += [g] {
+    if (ParentCheck* c = g.Get()) c->Hide();
+  };
+}
+
+Toggle* AddSwitch(Transform* parent, const char* name, const char* label, float y) {
+  AddLabel(parent, name, label, {-170, y}, {420, 100}, 64);
+  Image* off = shell::UiKit::AddImage(parent, (std::string(name) + "Toggle").c_str(), "ui/selection/toggle_off.svg",
+                                      {0.5f, 0.5f}, {230, y}, {240, 120});
+  Toggle* t = off->gameObject().AddComponent<Toggle>();
+  Image* on = shell::UiKit::AddImage(&off->transform(), "On", "ui/selection/toggle_on.svg", {0.5f, 0.5f}, {0, 0},
+                                     {240, 120});
+  on->raycastTarget = false;
+  t->graphic = on;
+  t->SetIsOn(true, false);
+  return t;
+}
+
+Button* AddLinkButton(Transform* parent, const char* name, const char* label, float y) {
+  Image* img = shell::UiKit::AddImage(parent, name, "ui/badge_pill.svg", {0.5f, 0.5f}, {0, y}, {640, 130});
+  Button* b = img->gameObject().AddComponent<Button>();
+  AddLabel(&img->transform(), "Label", label, {0, 0}, {600, 100}, 54, 0x2F6FD1);
+  return b;
+}
+
+void BuildSettings(GameObject& root) {
+  Transform* overlay = OverlayCanvas(root, 910);
+  ParentSettings* settings = root.AddComponent<ParentSettings>();
+  RectTransform* panel = AddPanel(overlay, {1100, 900});
+  settings->back = panel;
+  Transform* p = &panel->transform();
+  Ref<ParentSettings> s = settings;
+  AddLabel(p, "Title", "Parents", {0, 360}, {800, 90}, 72, 0x8A5CC9);
+  Toggle* music = AddSwitch(p, "Music", "Music", 210);
+  music->onValueChanged += [s](bool on) {
+    if (ParentSettings* x = s.Get()) x->SetMusicOn(on);
+  };
+  settings->musicToggle = music;
+  Toggle* sound = AddSwitch(p, "Sounds", "Sounds", 60);
+  sound->onValueChanged += [s](bool on) {
+    if (ParentSettings* x = s.Get()) x->SetSoundOn(on);
+  };
+  settings->soundToggle = sound;
+  Button* rate = AddLinkButton(p, "RateGame", "Rate the game", -120);
+  rate->onClick += [s] {
+    if (ParentSettings* x = s.Get()) x->RateGame();
+  };
+  settings->rateButton = rate;
+  Button* privacy = AddLinkButton(p, "PrivacyPolicy", "Privacy policy", -280);
+  privacy->onClick += [s] {
+    if (ParentSettings* x = s.Get()) x->PrivacyPolicy();
+  };
+  settings->privacyButton = privacy;
+  AddLabel(p, "Note", "Nothing is saved or sent: the game collects no data.", {0, -400}, {1000, 50}, 32,
+           0x6C7A89);
+  Button* close = shell::UiKit::AddButton(p, "Close", "ui/btn_close.svg", {1, 1}, {-40, -40}, 150);
+  close->onClick += [s] {
+    if (ParentSettings* x = s.Get()) x->Hide();
+  };
+}
+
+}  // namespace
+
+void RegisterTemplates() {
+  Registry::RegisterTemplate("ForParents", BuildForParents);
+  Registry::RegisterTemplate("Settings", BuildSettings);
+  Registry::RegisterTemplate(AndroidRateUs::kTemplate,
+                             [](GameObject& root) { root.AddComponent<AndroidRateUs>(); });
+  shell::MenuSceneHandler::openParents = [] {
+    if (ParentCheck* gate = ParentCheck::Instance()) {
+      gate->Show([] {
+        if (ParentSettings* s = ParentSettings::Instance()) s->Show();
+      });
+    }
+  };
+}
+
+}  // namespace services
