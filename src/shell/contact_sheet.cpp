@@ -92,7 +92,7 @@ class Board {
   // A new cell's group; what is built under it is measured by content (in the group's frame).
   Transform& NewCell(std::string label, std::string sublabel = {}, bool dark = false) {
     GameObject* go = world_.CreateGameObject("cell content", &root_->transform());
-    cells_.push_back({go, Bounds{}, false, std::move(label), std::move(sublabel), dark, false, {}, {}});
+    cells_.push_back({go, Bounds{}, false, std::move(label), std::move(sublabel), dark, false, {}, {}, std::nullopt});
     return go->transform();
   }
   // Grows the current cell's content box.
@@ -106,7 +106,11 @@ class Board {
       c.content.Encapsulate(b.max());
     }
   }
-  void GroundLine() { cells_.back().ground = true; }
+  // A ground line under the cell's content, or at a height of the content's frame.
+  void GroundLine(std::optional<float> atY = std::nullopt) {
+    cells_.back().ground = true;
+    cells_.back().groundY = atY;
+  }
 
   // Adds a picture under parent: pivot as fractions from the lower left, placed at pos, drawn
   // size world units large (0: the file's own size at 100 pixels a unit), in drawing order order.
@@ -209,7 +213,7 @@ class Board {
       const int col = i % cols, row = i / cols;
       const Vector2 cellMin{gap + col * (cellW + gap), sheetH - titleH - (row + 1) * (cellH + gap)};
       const Vector2 cellCenter = cellMin + Vector2{cellW, cellH} * 0.5f;
-      Box(cellCenter, {cellW, cellH}, c.dark ? kDark : kCell, -1000);
+      Box(cellCenter, {cellW, cellH}, c.dark ? kDark : kCell, -3000);
       c.worldMin = cellMin;
       c.worldMax = cellMin + Vector2{cellW, cellH};
 
@@ -224,8 +228,8 @@ class Board {
       c.group->transform().SetLocalPosition({at.x, at.y, 0});
       c.group->transform().SetLocalScale({s, s, 1});
       if (c.ground) {
-        float groundY = c.any ? at.y + contentMin.y * s : areaMin.y;
-        Box({cellCenter.x, groundY}, {cellW - 2 * pad, 0.012f}, kGround, -999);
+        float groundY = c.groundY ? at.y + *c.groundY * s : c.any ? at.y + contentMin.y * s : areaMin.y;
+        Box({cellCenter.x, groundY}, {cellW - 2 * pad, 0.012f}, kGround, -2999);
       }
       Label(c.label, {cellCenter.x, cellMin.y + labelH * 0.64f}, labelH * 0.42f,
             c.dark ? kCell : kInk);
@@ -262,6 +266,7 @@ class Board {
     bool dark;
     bool ground;
     Vector2 worldMin, worldMax;  // the cell's box, once laid out
+    std::optional<float> groundY;
   };
 
   bool Shoot(float sheetW, float sheetH, float aspect, const std::string& path) {
@@ -390,7 +395,8 @@ struct Sheets {
       std::string category(Name(static_cast<CarCategories>(e.category)));
       if (category.empty()) category = "no category";
       Transform& cell = board.NewCell(std::string(Name(e.type)), category + "  \xC2\xB7  " + driver);
-      board.GroundLine();
+      // The ground runs under the wheels, through the middle of the shadow.
+      board.GroundLine(V2(v.value("shadow", json::object()).value("position", json()), {0.0f, -0.5f}).y);
       auto sprite = [&](const json& s, bool measure = true) {
         if (!s.is_object() || !s.contains("file")) return;
         board.AddPicture(cell, folder + s.value("file", ""), V2(s.value("pivot", json()), {0.5f, 0.5f}),

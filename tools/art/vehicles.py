@@ -30,6 +30,10 @@ CAR_TYPES = ["SchoolBus", "Police", "IceCream", "Taxi", "Doubledecker", "Mail", 
 # ------------------------------------------------------------------------------------------------
 # Wheels
 # ------------------------------------------------------------------------------------------------
+# How far a track belt (with its shoes) reaches beyond the rollers inside it: R + 0.1 in track_set.
+TRACK_BELT = 0.22
+
+
 def wheel(r, rim="#E4E9EE", style="car"):
     s = Sprite()
     tyre = P["dark"]
@@ -54,9 +58,13 @@ def wheel(r, rim="#E4E9EE", style="car"):
         s.circle(0, 0, r * 0.16, rim)
         return s
     elif style == "road":
-        s.circle(0, 0, r - 0.02, P["steel"], sw=0.04)
-        s.circle(0, 0, r * 0.55, shade(P["steel"], 1.35), sw=0.03)
-        s.circle(0, 0, r * 0.18, P["dark"], stroke=None)
+        # A road wheel's radius reaches the outside of its track belt (the belt is what touches
+        # the ground); the roller drawn inside the belt is that much smaller.
+        s.circle(0, 0, r, "#FFFFFF", stroke=None, opacity=0.0)
+        ri = r - TRACK_BELT
+        s.circle(0, 0, ri - 0.02, P["steel"], sw=0.04)
+        s.circle(0, 0, ri * 0.55, shade(P["steel"], 1.35), sw=0.03)
+        s.circle(0, 0, ri * 0.18, P["dark"], stroke=None)
         return s
     else:
         s.circle(0, 0, r - OUTLINE / 2, tyre, stroke=shade(tyre, 0.7))
@@ -883,9 +891,10 @@ def milk():
 
 
 def track_set(v, x0, x1, y, r, n, color=P["dark"]):
-    """Road wheels for physics and a track belt around them."""
+    """Road wheels for physics and a track belt around them. r is the rollers' radius; the wheels'
+    radius (the colliders') reaches the belt's outside, so the belt stands on the road."""
     for i in range(n):
-        v.add_wheel(round(x0 + (x1 - x0) * i / (n - 1), 3), y, r, key="roller", style="road")
+        v.add_wheel(round(x0 + (x1 - x0) * i / (n - 1), 3), y, r + TRACK_BELT, key="roller", style="road")
     t = Sprite()
     R = r + 0.12
     def d(tf, k):
