@@ -36,6 +36,7 @@ void CharacterCloud::SetCloudPosition() {
   Vector3 world = target->position() + Vector3{offset.x, offset.y, 0.0f};
   world.z = 0.0f;
   Vector3 screen = cam->WorldToScreenPoint(world);
+  canvas->EnsureLayout();  // the canvas's scale as of this frame
   Vector2 local;
   if (!canvas->ScreenToCanvasPoint({screen.x, screen.y}, local)) return;
   // The cloud hangs from the canvas's centre (its anchors), its pivot on the tail's tip.
