@@ -15,6 +15,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/core/transform.h"
 #include "platform/math/vector.h"
 #include "shell/game_enums.h"
 #include "shell/timer.h"
@@ -72,6 +73,7 @@ class BaseCarModel : public platform::Component, public road::IRoadFollower {
   road::GenerationTile* GetCurrentTile() override;
 
   // For tests and tools that place a car by hand.
+  void SetMeasuredAcceleration(platform::Vector2 a) { acceleration_ = a; }
   void SetMeasuredHeights(float carHeight, float roadHeight, float groundHeight) {
     carHeight_ = carHeight;
     roadHeight_ = roadHeight;

@@ -159,10 +159,11 @@ VehicleTuning TuningFor(const VehicleArt& art) {
   float radius = 0.0f;
   for (auto& w : art.wheels) radius += w.radius;
   radius /= static_cast<float>(std::max<size_t>(1, art.wheels.size()));
-  t.wheelMass = 10.0f * std::clamp(radius / 0.5f, 0.6f, 2.0f);
+  // Heavy wheels: their rest damping is what brings the car to a halt when the finger lifts.
+  t.wheelMass = 18.0f * std::clamp(radius / 0.5f, 0.6f, 2.0f);
   float total = t.chassisMass + t.wheelMass * static_cast<float>(art.wheels.size());
-  t.enginePower = 20.0f * (total / 204.0f) * (radius / 0.5f);
-  t.maxHeight = std::max(6.0f, art.size.y * 3.0f);
+  t.enginePower = 20.0f * (total / 220.0f) * (radius / 0.5f);
+  t.maxHeight = std::max(10.0f, art.size.y * 3.0f);
   switch (art.type) {
     case CarType::SchoolBus:
     case CarType::Doubledecker:
@@ -245,6 +246,9 @@ void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& 
   model->maxSpeed = tuning.maxSpeed;
   model->enginePower = tuning.enginePower;
   model->maxHeight = tuning.maxHeight;
+  model->jumpPower = tuning.jumpPower;
+  model->springPower = tuning.springPower;
+  model->speedLimitY = tuning.speedLimitY;
   model->soundSettings = CarSoundSettings{};
   if (type == CarType::Bike) {
     model->soundSettings->firingSound = shell::SoundType::BikeFired;

@@ -66,11 +66,16 @@ struct VehicleTuning {
   // Of the chassis bouncing on its springs.
   float suspensionFrequency = 3.0f;
   float suspensionDamping = 0.7f;
-  float gravityScale = 4.5f;
+  float gravityScale = 3.0f;
   float chassisAngularDrag = 3.0f;
   float enginePower = 20.0f;
   float maxSpeed = 14.0f;
-  float maxHeight = 6.0f;
+  float maxHeight = 10.0f;
+  // A jump of about one car height under this gravity.
+  float jumpPower = 12.0f;
+  // Strong enough to lift the car against this gravity near the ceiling.
+  float springPower = 40.0f;
+  float speedLimitY = 25.0f;
 };
 
 // Reads a vehicle's art data. False (with one error line) when the file is missing or broken.
