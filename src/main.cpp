@@ -3,6 +3,7 @@
 #include "platform/app/app_module.h"
 #include "platform/app/application.h"
 #include "playgrounds/playgrounds.h"
+#include "road/level_scenes.h"
 #include "road/road_playground.h"
 #include "selection/selection_scenes.h"
 #include "shell/asset_registry.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   shell::RegisterScenes();
   playgrounds::RegisterScenes();
   road::RegisterScenes();
+  road::RegisterLevelScenes();
   vehicles::RegisterScenes();
   characters::RegisterScenes();
   selection::RegisterScenes();

@@ -1,0 +1,468 @@
+#include "road/level_scenes.h"
+
+#include <memory>
+#include <string>
+
+#include "finish/balloons.h"
+#include "finish/finish_cup.h"
+#include "platform/app/app_module.h"
+#include "platform/assets/assets.h"
+#include "platform/camera/virtual_camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/particles/particle_system.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/physics2d.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "road/autopilot.h"
+#include "road/camera_controller.h"
+#include "road/generator_rule.h"
+#include "road/level_generator.h"
+#include "road/player_spawner.h"
+#include "road/road_action_trigger.h"
+#include "road/road_level_handler.h"
+#include "road/road_tiles.h"
+#include "road/scrollable_background.h"
+#include "shell/menu_scene.h"
+#include "shell/session_data.h"
+#include "shell/ui_kit.h"
+#include "vehicles/car_model.h"
+#include "vehicles/vehicle.h"
+#include "vehicles/vehicle_controller.h"
+#include "vehicles/vehicle_templates.h"
+
+using namespace platform;
+using shell::CarType;
+
+namespace road {
+
+namespace {
+
+constexpr int kTweenCapacity = 6000;
+const char* const kBalloonColours[] = {"red", "blue", "green", "yellow", "pink", "purple"};
+
+std::shared_ptr<Sprite> LevelSprite(const std::string& file, Vector2 pivot) {
+  return Sprite::Load(Assets::FullPath(file), 100.0f, pivot);
+}
+
+// The automatic player: drives like a child (holds the pedal, lets go now and then), waits through
+// stops, pops balloons during the ceremony and lets it end.
+class LevelAutoPlayer : public Component {
+ public:
+  Ref<finish::FinishCup> cup;
+  Ref<finish::BalloonGenerator> balloons;
+
+  void Update() override {
+    Camera* cam = Camera::main();
+    RoadLevelHandler* h = RoadLevelHandler::LevelHandler();
+    if (!cam || !h || !h->Ready()) return;
+    Input& input = Input::Current();
+    float w = static_cast<float>(cam->pixelWidth()), ht = static_cast<float>(cam->pixelHeight());
+    double t = world().time().time;
+    finish::FinishCup* c = cup.Get();
+    bool ceremony = c && c->Started();
+    bool pedal = !ceremony && std::fmod(t, 7.0) < 6.2;  // lets go for a moment every few seconds
+    Vector2 pedalAt{w * 0.86f, ht * 0.35f};
+    if (pedal && !holding_) input.Push(PointerKind::Down, 0, pedalAt);
+    else if (!pedal && holding_) input.Push(PointerKind::Up, 0, pedalAt);
+    else if (pedal) input.Push(PointerKind::Move, 0, pedalAt);
+    holding_ = pedal;
+    finish::BalloonGenerator* g = balloons.Get();
+    if (!g || !g->IsActive() || t < nextTap_) return;
+    nextTap_ = t + 0.8;
+    for (auto& r : g->balloons) {
+      finish::ParticleBalloon* b = r.Get();
+      if (!b || !b->active || b->Poped) continue;
+      Vector3 s = cam->WorldToScreenPoint(b->transform().position() + Vector3{0.0f, 0.2f, 0.0f});
+      if (s.x < 0 || s.y < 0 || s.x > w || s.y > ht) continue;
+      input.Push(PointerKind::Down, 1, s.xy());
+      input.Push(PointerKind::Up, 1, s.xy());
+      break;
+    }
+  }
+
+ private:
+  bool holding_ = false;
+  double nextTap_ = 0.0;
+};
+
+void RegisterFinishTemplates() {
+  for (const char* colour : kBalloonColours) {
+    std::string name = std::string("Balloon_") + colour;
+    if (!Registry::HasTemplate(name)) {
+      Registry::RegisterTemplate(name, [colour](GameObject& go) {
+        GameObject* art = GameObject::Create("Visuals", &go.transform());
+        auto* sr = art->AddComponent<SpriteRenderer>();
+        sr->sprite = LevelSprite(std::string("particles/balloon_") + colour + ".svg", {0.5f, 0.1f});
+        sr->sortingOrder = 200;
+        go.AddComponent<finish::ParticleBalloon>();
+      });
+    }
+    std::string pop = std::string("BalloonPop_") + colour;
+    if (!Registry::HasTemplate(pop)) {
+      Registry::RegisterTemplate(pop, [](GameObject& go) {
+        auto* ps = go.AddComponent<ParticleSystem>();
+        ps->main.duration = 0.6f;
+        ps->main.looping = false;
+        ps->main.playOnAwake = false;
+        ps->main.startLifetime = 0.5f;
+        ps->main.startSpeed = 4.0f;
+        ps->main.startSize = 0.35f;
+        ps->main.maxParticles = 24;
+        ps->emission.rateOverTime = 0.0f;
+        ps->emission.bursts.push_back(ParticleBurst(0.0f, 14));
+        ps->shape.randomDirection = true;
+        ps->sizeOverLifetime.enabled = true;
+        ps->renderer.sprite = LevelSprite("particles/sparkle.svg", {0.5f, 0.5f});
+        ps->sortingOrder = 210;
+      });
+    }
+  }
+}
+
+ParticleSystem* MakeFireworks(World& w, Transform* parent, Vector2 at) {
+  GameObject* root = w.CreateGameObject("Fireworks", parent);
+  root->transform().SetPosition({at.x, at.y, 0});
+  ParticleSystem* first = nullptr;
+  const char* arts[] = {"particles/firework_red.svg", "particles/firework_yellow.svg", "particles/firework_blue.svg"};
+  for (int i = 0; i < 3; ++i) {
+    GameObject* go = w.CreateGameObject("Burst", &root->transform());
+    go->transform().SetLocalPosition({-4.0f + 4.0f * i, 2.0f + (i % 2) * 1.5f, 0});
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->main.duration = 1.2f;
+    ps->main.startDelay = 0.35f * i;
+    ps->main.looping = true;
+    ps->main.playOnAwake = false;
+    ps->main.startLifetime = 0.9f;
+    ps->main.startSpeed = 5.0f;
+    ps->main.startSize = 0.8f;
+    ps->main.gravityModifier = 0.1f;
+    ps->main.maxParticles = 40;
+    ps->emission.rateOverTime = 0.0f;
+    ps->emission.bursts.push_back(ParticleBurst(0.0f, 18));
+    ps->shape.randomDirection = true;
+    ps->colorOverLifetime.enabled = true;
+    ps->renderer.sprite = LevelSprite(arts[i], {0.5f, 0.5f});
+    ps->sortingOrder = 150;
+    if (i == 0) first = ps;
+  }
+  (void)first;
+  return root->AddComponent<ParticleSystem>();  // the parent plays its children with it
+}
+
+// Sky, clouds and hills riding with the camera; hills, houses and trees following the road.
+void AddBackground(World& w, GameObject* camGo, vehicles::BaseCarModel*& modelSlot, std::vector<ScrolableSpriteBackground*>& lines) {
+  (void)modelSlot;
+  GameObject* sky = w.CreateGameObject("Sky", &camGo->transform());
+  sky->transform().SetLocalScale({26.0f, 3.0f, 1.0f});
+  auto* skySr = sky->AddComponent<SpriteRenderer>();
+  skySr->sprite = LevelSprite("road/background/sky.svg", {0.5f, 0.5f});
+  skySr->SetSortingLayer("Background");
+  skySr->sortingOrder = 0;
+  struct CameraLayer { const char* name; const char* picture; Vector2 at; float parallax; };
+  for (const CameraLayer& l : {CameraLayer{"Clouds", "BgClouds", {0.0f, 4.2f}, 0.04f},
+                               CameraLayer{"FarHills", "BgHillsFar", {0.0f, -6.0f}, 0.12f}}) {
+    if (!Registry::HasTemplate(l.picture)) continue;
+    GameObject* go = w.CreateGameObject(l.name, &camGo->transform());
+    go->transform().SetLocalPosition({l.at.x, l.at.y, 0.0f});
+    auto* bg = go->AddComponent<ScrollableBackground>();
+    bg->cameraTransform = camGo;
+    bg->backgroundTemplate = l.picture;
+    bg->paralaxFactor = l.parallax;
+    bg->tilesNum = 3;
+  }
+  struct LineLayer { const char* name; std::vector<std::string> pictures; int copies; float offset, horizontal, vertical; };
+  for (const LineLayer& l :
+       {LineLayer{"NearHills", {"BgHill1", "BgHill2", "BgHill3"}, 24, -0.9f, 0.55f, 0.35f},
+        LineLayer{"Town", {"BgHouse1", "BgTrees1", "BgHouse2", "BgTrees2", "BgHouse3", "BgTrees3", "BgHouse4"}, 56, -0.35f, 0.3f, 0.12f}}) {
+    if (!Registry::HasTemplate(l.pictures[0])) continue;
+    GameObject* go = w.CreateGameObject(l.name);
+    go->transform().SetPosition({-40.0f, 0.0f, 0.0f});
+    auto* bg = go->AddComponent<ScrolableSpriteBackground>();
+    for (int i = 0; i < l.copies; ++i) bg->backgroundSprites.push_back(l.pictures[static_cast<size_t>(i) % l.pictures.size()]);
+    bg->verticalOffset = l.offset;
+    bg->horizontalParalaxFactor = l.horizontal;
+    bg->verticalParalaxFactor = l.vertical;
+    lines.push_back(bg);
+  }
+}
+
+RectTransform* Panel(Transform* parent, const char* name, Vector2 anchor, Vector2 pos, Vector2 size) {
+  RectTransform* rt = CreateUIElement(name, parent);
+  rt->SetAnchor(anchor);
+  rt->anchoredPosition = pos;
+  rt->sizeDelta = size;
+  return rt;
+}
+
+struct FinishParts {
+  Ref<finish::FinishCup> cup;
+  Ref<finish::BalloonGenerator> balloons;
+  Ref<finish::FinalCanvas> finalCanvas;
+  Ref<finish::BalloonPopPanel> popPanel;
+};
+
+// Puts the universal finish, the cup, the fireworks and the balloons on the finish tile.
+void DressFinish(World& w, GenerationTile* tile, FinishParts& parts) {
+  if (!tile) {
+    Log::Error("Road level: the rule laid no finish tile; the level has no finish");
+    return;
+  }
+  Vector3 start = tile->transform().position() + tile->LocalStartPosition;
+  float ground = start.y;
+  Transform* root = &tile->transform();
+  GameObject* finishGo = w.CreateGameObject("UniversalFinish", root);
+  finishGo->transform().SetPosition({start.x + 11.0f, ground + 1.0f, 0});
+  auto* inner = finishGo->AddComponent<BoxCollider2D>(Vector2{1.5f, 12.0f});
+  inner->SetIsTrigger(true);
+  auto* trigger = finishGo->AddComponent<UniversalFinishTrigger>();
+  trigger->actionTrigger = inner;
+  GameObject* volumeGo = w.CreateGameObject("AutopilotVolume", root);
+  volumeGo->transform().SetPosition({start.x - 4.0f, ground + 1.0f, 0});
+  auto* outer = volumeGo->AddComponent<BoxCollider2D>(Vector2{30.0f, 14.0f});
+  outer->SetIsTrigger(true);
+  volumeGo->AddComponent<AutopilotVolume>()->trigger = trigger;
+  trigger->autopilotVolume = outer;
+
+  GameObject* camGo = w.CreateGameObject("FinishCamera", root);
+  camGo->transform().SetPosition({start.x + 15.5f, ground + 3.6f, -10});
+  auto* vcam = camGo->AddComponent<VirtualCamera>();
+  vcam->lens.orthographicSize = 6.0f;
+  vcam->SetPriority(trigger->inactiveCameraLayer);
+  trigger->triggerCamera = vcam;
+
+  // The cup on the podium's top step (the podium stands 20 units into the tile).
+  float podiumX = start.x + 20.0f, podiumTop = ground + 1.38f;
+  GameObject* cupGo = w.CreateGameObject("Cup", root);
+  cupGo->transform().SetPosition({podiumX, podiumTop, 0});
+  auto* cupSr = cupGo->AddComponent<SpriteRenderer>();
+  cupSr->sprite = LevelSprite("ui/cup.svg", {0.5f, 0.0339f});
+  cupSr->sortingOrder = 40;
+  cupGo->transform().SetLocalScale({0.9f, 0.9f, 1.0f});
+  auto* cup = finishGo->AddComponent<finish::FinishCup>();
+  cup->cup = cupGo;
+  cup->hold.scale = 0.45f;
+  cup->hold.rotation = 20.0f;
+  for (Vector3 p : {Vector3{podiumX - 3.0f, ground + 0.4f, 0}, Vector3{podiumX - 1.2f, ground + 0.4f, 0},
+                    Vector3{podiumX - 0.3f, podiumTop + 0.4f, 0}}) {
+    GameObject* wp = w.CreateGameObject("CupRoute", root);
+    wp->transform().SetPosition(p);
+    cup->driverExitRoute.push_back(wp);
+  }
+  cup->fireworks = MakeFireworks(w, root, {podiumX, podiumTop + 4.0f});
+  trigger->finish = cup;
+  parts.cup = cup;
+
+  // Balloons rise through the finish camera's view.
+  GameObject* genGo = w.CreateGameObject("Balloons", root);
+  auto* gen = genGo->AddComponent<finish::BalloonGenerator>();
+  GameObject* emission = w.CreateGameObject("Emission", root);
+  emission->transform().SetPosition({start.x + 15.5f, ground - 4.5f, 0});
+  GameObject* top = w.CreateGameObject("Top", root);
+  top->transform().SetPosition({start.x + 15.5f, ground + 11.0f, 0});
+  GameObject* fields = w.CreateGameObject("Fields", root);
+  GameObject* lift = w.CreateGameObject("Lift", &fields->transform());
+  lift->AddComponent<finish::UniformForce>()->power = 2.2f;
+  GameObject* wave = w.CreateGameObject("Wind", &fields->transform());
+  auto* wf = wave->AddComponent<finish::WaveForce>();
+  wf->power = 1.2f;
+  wf->frequency = 1.3f;
+  gen->emissionPoint = emission;
+  gen->highestPoint = top;
+  gen->fieldsContainer = fields;
+  gen->balloonContainer = genGo;
+  gen->horizontalSpread = 9.0f;
+  gen->minScale = 0.8f;
+  gen->maxScale = 1.25f;
+  gen->minSpeed = 1.5f;
+  gen->maxSpeed = 3.5f;
+  for (const char* colour : kBalloonColours) {
+    gen->balloonPrefabs.push_back(std::string("Balloon_") + colour);
+    GameObject* ring = w.CreateGameObject(std::string("Pops_") + colour, root);
+    auto* c = ring->AddComponent<finish::BalloonEffectsContainer>();
+    c->count = 3;
+    c->particlePrefab = std::string("BalloonPop_") + colour;
+    gen->balloonEffectsContainers.push_back(c);
+  }
+  gen->popPanel = parts.popPanel;
+  gen->Initialize();
+  cup->balloons = gen;
+  cup->finalCanvas = parts.finalCanvas;
+  parts.balloons = gen;
+}
+
+}  // namespace
+
+shell::MusicType LevelMusic(CarType type) {
+  if (auto m = shell::ParseMusicType(shell::Name(type))) return *m;
+  switch (type) {
+    case CarType::Tractor: case CarType::Excavator: case CarType::Bulldozer: case CarType::Demolisher:
+      return shell::MusicType::ConcreteMixer;
+    case CarType::SpiderCar: case CarType::StickerCar: return shell::MusicType::LegoCar;
+    case CarType::Ambulance: case CarType::FireEngine: case CarType::Evacuator: case CarType::Avtocran:
+      return shell::MusicType::Police;
+    default: return shell::MusicType::SchoolBus;
+  }
+}
+
+void BuildRoadLevel(World& w, CarType type, const LevelOptions& options) {
+  SortingLayers::Define("Background", -100);
+  Physics2D::SetLayerCollision(vehicles::kCarLayer, vehicles::kCarLayer, false);
+  Tween::SetCapacity(kTweenCapacity);
+  shell::SessionData::Car().CarType = type;
+
+  GameObject* camGo = w.CreateGameObject("Main Camera");
+  camGo->tag = "MainCamera";
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->orthographicSize = 7.0f;
+  cam->backgroundColor = Color::FromHex(0x8FD3F5);
+  auto* brain = camGo->AddComponent<CameraBrain>();
+  brain->defaultBlend.time = 1.2f;
+  vehicles::BaseCarModel* unused = nullptr;
+  std::vector<ScrolableSpriteBackground*> lines;
+  AddBackground(w, camGo, unused, lines);
+
+  GameObject* followGo = w.CreateGameObject("FollowCamera");
+  auto* follow = followGo->AddComponent<VirtualCamera>();
+  follow->SetPriority(10);
+  auto* framing = followGo->AddComponent<CameraFraming>();
+  framing->screenX = 0.35f;
+  framing->xDamping = 0.3f;
+  framing->yDamping = 0.8f;
+  auto* camera = followGo->AddComponent<CameraController>();
+  camera->virtualCam = follow;
+  camera->transposer = framing;
+  camera->minZoom = 6.5f;
+  camera->maxZoom = 8.5f;
+  camera->minZoomSpeed = 4.0f;
+  camera->maxZoomSpeed = 10.0f;
+  follow->lens.orthographicSize = camera->minZoom;
+
+  // --- the interface ------------------------------------------------------------------------------
+  Canvas* controls = shell::UiKit::CreateCanvas(w, "Controls", 0);
+  Image* zone = shell::UiKit::AddFullImage(&controls->transform(), "TouchZone", "");
+  zone->color = Color(1, 1, 1, 0);
+  auto* controller = zone->gameObject().AddComponent<vehicles::CarController>();
+
+  Canvas* mainCanvas = shell::UiKit::CreateCanvas(w, "MainCanvas", 10);
+  mainCanvas->gameObject().AddComponent<shell::MainCanvas>();
+  Button* back = shell::UiKit::AddButton(&mainCanvas->transform(), "Back", "ui/btn_back.svg", {0, 1}, {110, -110}, 150);
+
+  Canvas* popCanvas = shell::UiKit::CreateCanvas(w, "BalloonCanvas", 20);
+  Image* popImage = shell::UiKit::AddFullImage(&popCanvas->transform(), "PopPanel", "");
+  popImage->color = Color(1, 1, 1, 0);
+  auto* popPanel = popImage->gameObject().AddComponent<finish::BalloonPopPanel>();
+
+  Canvas* endCanvas = shell::UiKit::CreateCanvas(w, "FinalCanvas", 30);
+  auto* finalCanvas = endCanvas->gameObject().AddComponent<finish::FinalCanvas>();
+  Transform* endRoot = &endCanvas->transform();
+  RectTransform* left = Panel(endRoot, "Left", {0, 0.5f}, {-500, 120}, {420, 420});
+  shell::UiKit::AddImage(&left->transform(), "Badge", "ui/badge.svg", {0.5f, 0.5f}, {0, 0}, {420, 420});
+  shell::UiKit::AddImage(&left->transform(), "CupIcon", "ui/cup.svg", {0.5f, 0.5f}, {0, 10}, {260, 300});
+  RectTransform* right = Panel(endRoot, "Right", {1, 0.5f}, {500, 120}, {300, 300});
+  finalCanvas->left = left;
+  finalCanvas->right = right;
+  finalCanvas->leftPoint = Panel(endRoot, "LeftPoint", {0, 0.5f}, {270, 120}, {10, 10});
+  finalCanvas->rightPoint = Panel(endRoot, "RightPoint", {1, 0.5f}, {-230, 120}, {10, 10});
+  finalCanvas->speedUpButton = shell::UiKit::AddButton(&right->transform(), "SpeedUp", "ui/btn_speed_up.svg", {0.5f, 0.5f}, {0, 0}, 220);
+  finalCanvas->resetSpeedButton = shell::UiKit::AddButton(&right->transform(), "ResetSpeed", "ui/btn_speed_normal.svg", {0.5f, 0.5f}, {0, 0}, 220);
+  finalCanvas->continueButton = shell::UiKit::AddButton(&right->transform(), "Continue", "ui/btn_continue.svg", {0.5f, 0.5f}, {0, 0}, 220);
+  left->gameObject().SetActive(false);
+  right->gameObject().SetActive(false);
+
+  // --- the level ----------------------------------------------------------------------------------
+  GameObject* managerGo = w.CreateGameObject("CarControlManager");
+  auto* manager = managerGo->AddComponent<vehicles::CarControlManager>();
+  auto* pilot = managerGo->AddComponent<Autopilot>();
+  pilot->SetEnabled(false);
+  manager->pilot = pilot;
+  manager->controller = controller;
+
+  GameObject* roadGo = w.CreateGameObject("Road");
+  auto* generator = roadGo->AddComponent<FiniteGenerator>();
+  generator->poolSet = std::make_shared<PoolSet>(MakeDefaultPoolSet(0.25f));
+  generator->basePosition = {-30.0f, -2.0f};
+  generator->leftBoundaryTemplate = kLeftBoundaryTemplate;
+  GeneratorRule* rule = nullptr;
+  SimpleGeneratorRule* simple = nullptr;
+  if (options.makeRule) rule = options.makeRule(*roadGo);
+  if (!rule) {
+    GameObject* ruleGo = w.CreateGameObject("Rule", &roadGo->transform());
+    simple = ruleGo->AddComponent<SimpleGeneratorRule>();
+    simple->finishTilePool.tileList = TileNames(TileRole::Finish);
+    simple->pathLength = 200.0f;
+    simple->finishLength = 120.0f;
+    rule = simple;
+  }
+  if (rule->startTiles.tileList.empty()) rule->startTiles.tileList = TileNames(TileRole::Start);
+  if (rule->spawnTiles.tileList.empty()) rule->spawnTiles.tileList = TileNames(TileRole::Spawn);
+  generator->generatorRule = rule;
+
+  auto* spawner = roadGo->AddComponent<PlayerSpawner>();
+  spawner->carTemplate = vehicles::VehicleTemplateName(type);
+  spawner->carSpawnOffset = {0.0f, 1.2f, 0.0f};
+
+  GameObject* handlerGo = w.CreateGameObject("RoadLevelHandler");
+  auto* handler = handlerGo->AddComponent<RoadLevelHandler>();
+  handler->generator = generator;
+  handler->spawner = spawner;
+  handler->controlManager = manager;
+  handler->music = LevelMusic(type);
+  handler->MainCanvas = &mainCanvas->gameObject();
+  Ref<RoadLevelHandler> h = handler;
+  back->onClick += [h] { if (h) h->ToMenu(); };
+
+  auto parts = std::make_shared<FinishParts>();
+  parts->finalCanvas = finalCanvas;
+  parts->popPanel = popPanel;
+  auto* autoPlayer = CurrentAppOptions().autoplay ? handlerGo->AddComponent<LevelAutoPlayer>() : nullptr;
+  Ref<LevelAutoPlayer> ap = autoPlayer;
+  Ref<SimpleGeneratorRule> simpleRef = simple;
+  Ref<CameraController> camRef = camera;
+  Ref<VirtualCamera> followRef = follow;
+  std::vector<Ref<ScrolableSpriteBackground>> lineRefs(lines.begin(), lines.end());
+  bool universal = options.universalFinish;
+  handler->RoadLaid += [h, parts, ap, simpleRef, camRef, followRef, lineRefs, universal] {
+    RoadLevelHandler* hh = h.Get();
+    if (!hh) return;
+    if (vehicles::BaseCarModel* model = hh->PlayerCar.Get()) {
+      if (CameraController* c = camRef.Get()) c->car = model;
+      if (VirtualCamera* f = followRef.Get()) {
+        f->SetFollow(&model->transform());
+        f->SnapToTarget();
+      }
+      for (auto& l : lineRefs) {
+        if (l) l->model = model;
+      }
+    }
+    if (universal && simpleRef) DressFinish(hh->world(), simpleRef->finishTile, *parts);
+    if (LevelAutoPlayer* a = ap.Get()) {
+      a->cup = parts->cup;
+      a->balloons = parts->balloons;
+    }
+  };
+  if (options.dress) options.dress(w, *handler);
+}
+
+void RegisterLevelScenes() {
+  RegisterRoadTemplates();
+  vehicles::RegisterVehicleTemplates();
+  RegisterDriverTemplates();
+  RegisterFinishTemplates();
+  for (int i = 0; i < shell::kCarTypeCount; ++i) {
+    CarType type = static_cast<CarType>(i);
+    std::string name(shell::Name(type));
+    if (Registry::HasScene(name)) continue;  // a mission registered its own level
+    Registry::RegisterScene(name, [type](World& w) { BuildRoadLevel(w, type); });
+  }
+}
+
+}  // namespace road

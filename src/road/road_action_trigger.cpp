@@ -1,0 +1,118 @@
+#include "road/road_action_trigger.h"
+
+#include "finish/finish_cup.h"
+#include "platform/camera/virtual_camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/report.h"
+#include "platform/core/world.h"
+#include "platform/physics/collider2d.h"
+#include "road/road_level_handler.h"
+#include "vehicles/car_model.h"
+#include "vehicles/vehicle.h"
+#include "vehicles/vehicle_controller.h"
+
+using namespace platform;
+
+namespace road {
+
+namespace {
+vehicles::CarModel* CarOf(Collider2D* c) { return c ? c->gameObject().GetComponent<vehicles::CarModel>() : nullptr; }
+vehicles::Vehicle* VehicleOf(Collider2D* c) { return c ? c->gameObject().GetComponent<vehicles::Vehicle>() : nullptr; }
+}  // namespace
+
+void RoadActionTrigger::Start() { Manager(); }
+
+vehicles::CarControlManager* RoadActionTrigger::Manager() {
+  if (!ControllManager) {
+    if (RoadLevelHandler* h = RoadLevelHandler::LevelHandler()) ControllManager = h->ControlManager();
+    if (!ControllManager) ControllManager = world().FindObjectOfType<vehicles::CarControlManager>();
+  }
+  return ControllManager.Get();
+}
+
+bool RoadActionTrigger::DriveTo(Vector2 destination) {
+  vehicles::CarControlManager* m = Manager();
+  if (!m) return false;
+  m->ActivateAutopilot(destination);
+  return true;
+}
+
+void RoadActionTrigger::DisableTriggers() {
+  if (Collider2D* c = actionTrigger.Get()) c->SetEnabled(false);
+  if (Collider2D* c = autopilotVolume.Get()) c->SetEnabled(false);
+  IsActive = false;
+}
+
+void RoadActionTrigger::EnableTriggers() {
+  if (Collider2D* c = actionTrigger.Get()) c->SetEnabled(true);
+  if (Collider2D* c = autopilotVolume.Get()) c->SetEnabled(true);
+  IsActive = true;
+}
+
+void RoadActionTrigger::ActivateCamera() {
+  if (VirtualCamera* c = triggerCamera.Get()) c->SetPriority(activeCameraLayer);
+}
+
+void RoadActionTrigger::DisableCamera() {
+  if (VirtualCamera* c = triggerCamera.Get()) c->SetPriority(inactiveCameraLayer);
+}
+
+// --- AutopilotVolume ------------------------------------------------------------------------------
+
+void AutopilotVolume::OnTriggerEnter2D(Collider2D* other) {
+  RoadActionTrigger* t = trigger.Get();
+  if (vehicles::CarModel* m = CarOf(other); m && t) t->OnAutopilotEnter(m);
+}
+
+void AutopilotVolume::OnTriggerExit2D(Collider2D* other) {
+  RoadActionTrigger* t = trigger.Get();
+  if (vehicles::CarModel* m = CarOf(other); m && t) t->OnAutopilotExit(m);
+}
+
+// --- AutopilotRedirector --------------------------------------------------------------------------
+
+void AutopilotRedirector::OnAutopilotEnter(vehicles::CarModel* model) {
+  if (model && model->GetComponent<vehicles::Vehicle>()) DriveTo(transform().position().xy());
+}
+
+void AutopilotRedirector::OnTriggerEnter2D(Collider2D* other) {
+  if (!CarOf(other)) return;
+  GameObject* to = redirection.Get();
+  DriveTo(to ? to->transform().position().xy() : transform().position().xy());
+}
+
+// --- UniversalFinishTrigger -----------------------------------------------------------------------
+
+void UniversalFinishTrigger::OnTriggerEnter2D(Collider2D* other) {
+  // A trigger that has fired keeps its areas off; the flag also covers a second body entering in
+  // the same step as the first.
+  if (!IsActive) return;
+  vehicles::Vehicle* v = VehicleOf(other);
+  if (!v || !Manager()) return;
+  Vehicle = v;
+  StartActionSequence();
+  DisableTriggers();
+}
+
+void UniversalFinishTrigger::StartActionSequence() {
+  DriveTo(transform().position().xy());
+  ActivateCamera();
+  ++ceremoniesStarted;
+  Report::Event("finish_reached", {{"x", transform().position().x}});
+  if (finish::FinishCup* cup = finish.Get()) {
+    cup->TargetVehicle = Vehicle;
+    cup->GoToCupDelayed();
+  }
+}
+
+void UniversalFinishTrigger::EndActionSequence() {
+  if (vehicles::CarControlManager* m = Manager()) m->ActivatePlayerControll();
+  DisableTriggers();
+  DisableCamera();
+}
+
+void UniversalFinishTrigger::OnAutopilotEnter(vehicles::CarModel* model) {
+  if (model && model->GetComponent<vehicles::Vehicle>()) DriveTo(transform().position().xy());
+}
+
+}  // namespace road
