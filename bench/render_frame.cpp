@@ -22,6 +22,8 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/sprite_shape.h"
 
+#include "ratio_reporter.h"
+
 using namespace platform;
 
 namespace {
@@ -193,38 +195,12 @@ BENCHMARK(BM_BusyFrame_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusyUprightFrame_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusyUprightFrame_Bare)->Unit(benchmark::kMillisecond);
 
-// Prints ours / bare after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
-        cpu_[r.run_name.function_name] = r.GetAdjustedCPUTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (auto& [name, ours] : cpu_) {
-      auto at = name.rfind("_Ours");
-      if (at == std::string::npos) continue;
-      auto bare = cpu_.find(name.substr(0, at) + "_Bare");
-      if (bare == cpu_.end() || bare->second <= 0) continue;
-      std::printf("%s: ours / bare = %.2f; our frame costs %.2f ms (bare %.2f ms)\n",
-                  name.substr(3, at - 3).c_str(), ours / bare->second, ours, bare->second);
-    }
-  }
 
- private:
-  std::map<std::string, double> cpu_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunWithRatios(argc, argv, [](const std::string&, double ours, double bare) {
+    return bench::Format("our frame costs %.2f ms (bare %.2f ms)", ours, bare);
+  });
 }

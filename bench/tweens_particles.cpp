@@ -20,6 +20,8 @@
 #include "platform/particles/particle_system.h"
 #include "platform/tween/tween.h"
 
+#include "ratio_reporter.h"
+
 using namespace platform;
 
 namespace {
@@ -139,39 +141,12 @@ void BM_Particles_Bare(benchmark::State& state) {
 }
 BENCHMARK(BM_Particles_Bare)->Unit(benchmark::kMicrosecond);
 
-// Prints ours / bare for each pair after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean") {
-        cpu_[r.run_name.function_name] = r.GetAdjustedCPUTime();
-      }
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (auto& [name, ours] : cpu_) {
-      auto at = name.rfind("_Ours");
-      if (at == std::string::npos) continue;
-      auto bare = cpu_.find(name.substr(0, at) + "_Bare");
-      if (bare == cpu_.end() || bare->second <= 0) continue;
-      std::printf("%s: ours / bare = %.2f; %.1f us per frame\n", name.substr(3, at - 3).c_str(),
-                  ours / bare->second, ours);
-    }
-  }
 
- private:
-  std::map<std::string, double> cpu_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunWithRatios(argc, argv, [](const std::string&, double ours, double) {
+    return bench::Format("%.1f us per frame", ours);
+  });
 }
