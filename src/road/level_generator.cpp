@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
 #include "road/generator_rule.h"
 
@@ -106,13 +107,23 @@ void LevelGenerator::UpdateEnds() {
   RightmostPosition = right->transform().position() + right->LocalEndPosition;
 }
 
+void LevelGenerator::PlaceTile(GenerationTile* tile, Vector3 position) {
+  tile->transform().SetPosition(position);
+  if (!tile->gameObject().activeInHierarchy()) return;  // built where it stands when activated
+  colliderScratch_.clear();
+  tile->gameObject().GetComponentsInChildren(colliderScratch_);
+  for (Collider2D* c : colliderScratch_) {
+    if (c->IsInWorld()) c->Refresh();
+  }
+}
+
 void LevelGenerator::AttachTileToRight(GenerationTile* tile) {
   if (!tile) return;
   if (GeneratedTiles.Empty()) {
-    tile->transform().SetPosition({basePosition.x, basePosition.y, 0.0f});
+    PlaceTile(tile, {basePosition.x, basePosition.y, 0.0f});
   } else {
     GenerationTile* last = GeneratedTiles.Last()->tile;
-    tile->transform().SetPosition(last->transform().position() + last->LocalEndPosition - tile->LocalStartPosition);
+    PlaceTile(tile, last->transform().position() + last->LocalEndPosition - tile->LocalStartPosition);
   }
   GeneratedTiles.AddLast(tile);
   UpdateEnds();
@@ -123,10 +134,10 @@ void LevelGenerator::AttachTileToRight(GenerationTile* tile) {
 void LevelGenerator::AttachTileToLeft(GenerationTile* tile) {
   if (!tile) return;
   if (GeneratedTiles.Empty()) {
-    tile->transform().SetPosition({basePosition.x, basePosition.y, 0.0f});
+    PlaceTile(tile, {basePosition.x, basePosition.y, 0.0f});
   } else {
     GenerationTile* first = GeneratedTiles.First()->tile;
-    tile->transform().SetPosition(first->transform().position() + first->LocalStartPosition - tile->LocalEndPosition);
+    PlaceTile(tile, first->transform().position() + first->LocalStartPosition - tile->LocalEndPosition);
   }
   GeneratedTiles.AddFirst(tile);
   UpdateEnds();

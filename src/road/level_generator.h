@@ -16,6 +16,10 @@
 #include "road/generation_tile.h"
 #include "road/tile_pool.h"
 
+namespace platform {
+class Collider2D;
+}
+
 namespace road {
 
 class GeneratorRule;
@@ -120,6 +124,13 @@ class LevelGenerator : public AbstractGenerator {
 
  protected:
   void UpdateEnds();
+  // Moves a tile into place. A tile the pool handed out is already active, so its road collider
+  // stands where the pool made it: it is rebuilt where the tile now is, so that the tile under
+  // the car is found at once, not only after the next physics step.
+  void PlaceTile(GenerationTile* tile, platform::Vector3 position);
+
+ private:
+  std::vector<platform::Collider2D*> colliderScratch_;
 };
 
 // Lays the whole level at once and closes its left end with a boundary collider.

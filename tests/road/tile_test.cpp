@@ -97,6 +97,33 @@ TEST_F(RoadTest, CurrentTileIsTheTileUnderThePoint) {
   EXPECT_EQ(GetCurrentTile({30.0f, 1.0f}, 1u << 3), nullptr);  // found, but not a tile
 }
 
+TEST_F(RoadTest, AnAttachedTileIsFoundWhereItWasPlacedAtOnce) {
+  platform::Physics2D::Current();
+  if (!platform::Registry::HasTemplate("ColliderTile")) {
+    platform::Registry::RegisterTemplate("ColliderTile", [](platform::GameObject& go) {
+      BuildOutline(go, {{0.0f, 0.0f}, {10.0f, 0.0f}});
+      platform::GameObject* surface = go.world().CreateGameObject("Surface", &go.transform());
+      surface->SetLayer(kRoadLayer);
+      surface->AddComponent<platform::EdgeCollider2D>(std::vector<Vector2>{{0.0f, 0.0f}, {10.0f, 0.0f}});
+    });
+  }
+  LevelGenerator* g = MakeGenerator();
+  g->basePosition = {100.0f, 0.0f};
+  TilePool pool({"ColliderTile"});
+  pool.Initialize(&g->transform());
+  // Handed out active where the pool made them, then placed: no physics step in between.
+  GenerationTile* a = pool.GetTile();
+  g->AttachTileToRight(a);
+  GenerationTile* b = pool.GetTile();
+  g->AttachTileToRight(b);
+  GenerationTile* c = pool.GetTile();
+  g->AttachTileToLeft(c);
+  EXPECT_EQ(GetCurrentTile({105.0f, 1.0f}), a);
+  EXPECT_EQ(GetCurrentTile({115.0f, 1.0f}), b);
+  EXPECT_EQ(GetCurrentTile({95.0f, 1.0f}), c);
+  EXPECT_EQ(GetCurrentTile({5.0f, 1.0f}), nullptr);  // nothing left where the pool made them
+}
+
 class RecordingSpawner : public platform::Component, public IPlayerSpawner {
  public:
   void Initialize(Vector3 car, platform::Transform* parent, GenerationTile* tile) override {

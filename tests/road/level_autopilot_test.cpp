@@ -1,0 +1,166 @@
+// The level's pieces that decide how a stop feels: the autopilot's drive towards a stop, the
+// follow camera's zoom and framing, the quest's timing, the finish trigger firing once and the
+// control manager handed the car once per car.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/world.h"
+#include "platform/physics/collider2d.h"
+#include "road/autopilot.h"
+#include "road/camera_controller.h"
+#include "road/quest_canvas.h"
+#include "road/road_action_trigger.h"
+#include "road/road_level_handler.h"
+#include "finish/finish_cup.h"
+#include "vehicles/car_model.h"
+#include "vehicles/vehicle.h"
+#include "vehicles/vehicle_controller.h"
+
+namespace road {
+namespace {
+
+using platform::GameObject;
+using platform::World;
+
+TEST(LevelAutopilot, InputTowardsAStop) {
+  Autopilot a;  // defaults: stopDistance 5, fullDistance 15, stopingSpeed 10
+  struct Case {
+    float distance, speed, input;
+    const char* what;
+  } cases[] = {
+      {-30.0f, 0.0f, 1.0f, "far left: full drive right"},
+      {-30.0f, 25.0f, 1.0f, "far left and fast: still full drive"},
+      {-10.0f, 12.0f, -1.0f, "near and fast: drive away, which brakes"},
+      {-10.0f, 8.0f, 1.0f, "near and slow: creep on"},
+      {8.0f, 3.0f, -1.0f, "overshot slowly: back to the left"},
+      {8.0f, 14.0f, 1.0f, "overshot fast: brakes by driving on"},
+      {30.0f, 0.0f, -1.0f, "far right: full drive left"},
+      {-3.0f, 20.0f, 0.0f, "arrived: no drive"},
+      {5.0f, 0.0f, 0.0f, "on the edge of arrival"},
+      {-5.01f, 0.0f, 1.0f, "just outside"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(a.InputFor(c.distance, c.speed), c.input) << c.what;
+}
+
+TEST(LevelAutopilot, NonWheelModelIsNotDriven) {
+  World w;
+  w.MakeCurrent();
+  GameObject* go = w.CreateGameObject("Pilot");
+  auto* a = go->AddComponent<Autopilot>();
+  GameObject* base = w.CreateGameObject("NotACar");
+  // A base model that is no CarModel: the autopilot keeps what it had, and drives nothing.
+  class Plain : public vehicles::BaseCarModel {};
+  a->Initialize(base->AddComponent<Plain>());
+  EXPECT_FALSE(a->Car);
+  a->MoveToDestination();  // does nothing, must not crash
+  EXPECT_EQ(a->DistanceToDestination(), 0.0f);
+}
+
+TEST(LevelCamera, ZoomTargets) {
+  CameraController c;
+  EXPECT_FLOAT_EQ(c.ZoomTarget(35.0f), 17.5f);
+  EXPECT_FLOAT_EQ(c.ZoomTarget(0.0f), 15.0f);
+  EXPECT_FLOAT_EQ(c.ZoomTarget(10.0f), 15.0f);
+  EXPECT_FLOAT_EQ(c.ZoomTarget(60.0f), 20.0f);
+  EXPECT_FLOAT_EQ(c.ZoomTarget(500.0f), 20.0f);
+  c.maxZoomSpeed = 0.0f;  // a broken tuning gives a finite target
+  EXPECT_TRUE(std::isfinite(c.ZoomTarget(35.0f)));
+}
+
+TEST(LevelCamera, FramingStaysOnScreen) {
+  struct Case {
+    float height, maxHeight, y;
+  } cases[] = {
+      {0.0f, 20.0f, 0.3f},    // on the road
+      {20.0f, 20.0f, 0.8f},   // at the top of its range
+      {40.0f, 20.0f, 0.8f},   // above it: clamped
+      {-5.0f, 20.0f, 0.3f},   // below the road: clamped
+      {3.0f, 0.0f, 0.3f},     // no range: framed as on the road
+      {3.0f, -4.0f, 0.3f},
+  };
+  for (const Case& c : cases) {
+    float y = CameraController::FramingY(c.height, c.maxHeight);
+    EXPECT_NEAR(y, c.y, 1e-5f) << c.height << " of " << c.maxHeight;
+  }
+}
+
+TEST(LevelQuest, IntervalsShorterThanTexts) {
+  QuestCanvas q;
+  q.questText = {"a", "b", "c"};
+  q.textIntervals = {1.0f};
+  EXPECT_EQ(q.IntervalAt(0), 1.0f);
+  EXPECT_EQ(q.IntervalAt(1), 0.0f);
+  EXPECT_EQ(q.IntervalAt(2), 0.0f);
+}
+
+TEST(LevelQuest, EndsAfterDelayAndIntervals) {
+  World w;
+  w.MakeCurrent();
+  GameObject* go = w.CreateGameObject("Quest");
+  go->SetActive(false);
+  auto* q = go->AddComponent<QuestCanvas>();
+  q->questText = {"one", "two", "three"};
+  q->textIntervals = {1.0f, 2.0f, 3.0f};
+  int ran = 0;
+  q->QuestStartAction = [&ran] { ++ran; };
+  go->SetActive(true);
+  double endedAt = -1.0;
+  for (int i = 0; i < 60 * 10 && endedAt < 0; ++i) {
+    w.Frame(1.0f / 60.0f);
+    if (!go->activeSelf()) endedAt = w.time().time;
+  }
+  EXPECT_NEAR(endedAt, 8.0, 0.05);
+  for (int i = 0; i < 60; ++i) w.Frame(1.0f / 60.0f);
+  EXPECT_EQ(ran, 1);
+}
+
+TEST(LevelHandler, ControlsInitialisedOncePerCar) {
+  World w;
+  w.MakeCurrent();
+  GameObject* go = w.CreateGameObject("Handler");
+  auto* h = go->AddComponent<RoadLevelHandler>();
+  auto* m = w.CreateGameObject("Manager")->AddComponent<vehicles::CarControlManager>();
+  h->controlManager = m;
+  auto* car = w.CreateGameObject("Car")->AddComponent<vehicles::CarModel>();
+  h->InitializeControls(car);
+  h->InitializeControls(car);  // the spawner and ContinueInitialize both ask
+  EXPECT_EQ(h->controlInitializations, 1);
+  auto* other = w.CreateGameObject("Car2")->AddComponent<vehicles::CarModel>();
+  h->InitializeControls(other);
+  EXPECT_EQ(h->controlInitializations, 2);
+  h->InitializeControls(nullptr);
+  EXPECT_EQ(h->controlInitializations, 2);
+}
+
+TEST(LevelFinish, SecondEntryStartsNothing) {
+  World w;
+  w.MakeCurrent();
+  auto* m = w.CreateGameObject("Manager")->AddComponent<vehicles::CarControlManager>();
+  GameObject* fgo = w.CreateGameObject("Finish");
+  auto* inner = fgo->AddComponent<platform::BoxCollider2D>(platform::Vector2{1, 10});
+  inner->SetIsTrigger(true);
+  auto* t = fgo->AddComponent<UniversalFinishTrigger>();
+  t->actionTrigger = inner;
+  t->ControllManager = m;
+  auto* cup = fgo->AddComponent<finish::FinishCup>();
+  t->finish = cup;
+  GameObject* body = w.CreateGameObject("Body");
+  body->AddComponent<vehicles::Vehicle>();
+  auto* coll = body->AddComponent<platform::BoxCollider2D>(platform::Vector2{2, 1});
+  GameObject* body2 = w.CreateGameObject("Body2");
+  body2->AddComponent<vehicles::Vehicle>();
+  auto* coll2 = body2->AddComponent<platform::BoxCollider2D>(platform::Vector2{2, 1});
+
+  t->OnTriggerEnter2D(coll);
+  t->OnTriggerEnter2D(coll2);  // a second vehicle, or the same one's other collider
+  t->OnTriggerEnter2D(coll);
+  EXPECT_EQ(t->ceremoniesStarted, 1);
+  EXPECT_FALSE(t->IsActive);
+  EXPECT_FALSE(inner->enabled());
+  EXPECT_TRUE(cup->Started());
+  EXPECT_EQ(cup->TargetVehicle.Get(), body->GetComponent<vehicles::Vehicle>());
+}
+
+}  // namespace
+}  // namespace road
