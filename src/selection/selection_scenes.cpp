@@ -249,11 +249,12 @@ SelectScreenCar* AddCar(Transform* parent, CarType type) {
   RectTransform* body = shell::UiKit::AddVehicle(&rt->transform(), name, {0.5f, 0}, {0, 40}, kCarPixels);
   if (!body) return car;
   car->body = body;
-  float right = 0.0f;
+  float left = 0.0f, right = 0.0f;
   for (Transform* child : body->transform().children()) {
     RectTransform* piece = child->gameObject().GetComponent<RectTransform>();
     if (!piece) continue;
-    right = std::max(right, std::abs(piece->anchoredPosition.x) + piece->sizeDelta.x);
+    left = std::min(left, piece->anchoredPosition.x);
+    right = std::max(right, piece->anchoredPosition.x + piece->sizeDelta.x);
     if (child->gameObject().name.find("wheel") != std::string::npos ||
         child->gameObject().name.find("track") != std::string::npos) {
       if (child->gameObject().name.find("wheel") == std::string::npos) continue;
@@ -264,7 +265,7 @@ SelectScreenCar* AddCar(Transform* parent, CarType type) {
     }
   }
   // Long vehicles keep a little more room on their right.
-  car->carDistanceOverride = std::max(0.0f, right * 2.0f - 820.0f) * 0.5f;
+  car->carDistanceOverride = std::max(0.0f, std::max(right, -left) * 2.0f - 800.0f) * 0.5f;
   car->wheelJumpOffset = 40.0f;
   return car;
 }
@@ -289,6 +290,7 @@ void BuildCarScene(World& w) {
   RectTransform* area = Area("Carousel", root);
   CarSelector* selector = area->gameObject().AddComponent<CarSelector>();
   selector->sensitivity = 18.0f;  // the car follows the finger while it is held
+  selector->turboScrollSpeed = 4000.0f;  // a step takes about a second, a category jump a few
   handler->carSelector = selector;
   for (const CategoryInfo& info : kCategories) {
     RectTransform* box = CreateUIElement(std::string(shell::Name(info.category)).c_str(), &area->transform());
