@@ -128,6 +128,7 @@ class PlaygroundDirector : public Component {
   Ref<PassengerPoint> passengerSeat;
   Ref<PlaygroundTaxi> taxi;
   Ref<road::TuttorialCanvas> hand;
+  Ref<RectTransform> finger;  // shows the scripted finger
 
   void Start() override { StartRoutine(Story()); }
 
@@ -136,6 +137,17 @@ class PlaygroundDirector : public Component {
     return [who](SubPath* p) {
       Report::Event("path_done", {{"character", who}, {"path", p ? p->gameObject().name : std::string("?")}});
     };
+  }
+
+  void ShowFinger(Vector2 screen) {
+    RectTransform* f = finger.Get();
+    Canvas* canvas = f ? f->canvas() : nullptr;
+    if (!canvas) return;
+    f->gameObject().SetActive(true);
+    canvas->EnsureLayout();
+    Vector2 local;
+    if (!canvas->ScreenToCanvasPoint(screen, local)) return;
+    road::SetCanvasPosition(*f, {local.x + canvas->size().x * 0.5f, local.y + canvas->size().y * 0.5f, 0.0f});
   }
 
   Vector2 ScreenOf(Vector3 world) const {
@@ -160,6 +172,9 @@ class PlaygroundDirector : public Component {
       c->RunAnimation("idle_car", true, nullptr);
       c->CloudText = "Hello!";
       c->ActivateCloud();
+      c->Invoke([who] {
+        if (RoadCharacter* k = who.Get()) k->DeactivateCloud();
+      }, 3.0f);
     }, 0);
   }
 
@@ -212,16 +227,19 @@ class PlaygroundDirector : public Component {
     Vector3 from = d->transform().position() + Vector3{0.0f, 0.6f, 0.0f};
     Vector3 to = t->driverPoint->transform().position() + Vector3{0.0f, 0.4f, 0.0f};
     input.Push(PointerKind::Down, id, ScreenOf(from));
+    ShowFinger(ScreenOf(from));
     const float duration = 1.6f;
     for (float k = 0.0f; k < duration; k += world().time().deltaTime) {
       co_await Wait::NextFrame();
       float f = k / duration;
       Vector3 p = Vector3::Lerp(from, to, f) + Vector3{0.0f, 2.0f * f * (1.0f - f), 0.0f};
       input.Push(PointerKind::Move, id, ScreenOf(p));
+      ShowFinger(ScreenOf(p));
     }
     input.Push(PointerKind::Move, id, ScreenOf(to));
     co_await Wait::Seconds(0.4f);
     input.Push(PointerKind::Up, id, ScreenOf(to));
+    if (RectTransform* f = finger.Get()) f->gameObject().SetActive(false);
   }
 
   Routine Story() {
@@ -264,8 +282,8 @@ void BuildCharacterPlayground(World& world) {
   AddPicture(world, "Sky", "road/background/sky.svg", {0.5f, 0.5f}, {0.0f, 2.6f, 0.0f}, -300, nullptr, {7.0f, 0.9f, 1.0f});
   AddPicture(world, "Hills", "road/background/hills_far.svg", {0.5f, 0.0f}, {0.0f, -0.2f, 0.0f}, -200, nullptr, {1.0f, 1.0f, 1.0f});
   for (int i = -2; i <= 2; ++i) {
-    AddPicture(world, "RoadEdge", "road/road_edge.svg", {0.5f, 1.0f}, {5.12f * static_cast<float>(i), 0.1f, 0.0f}, -50);
-    AddPicture(world, "Ground", "road/ground_fill.svg", {0.5f, 1.0f}, {5.12f * static_cast<float>(i), -1.0f, 0.0f}, -60,
+    AddPicture(world, "RoadEdge", "road/road_edge.svg", {0.5f, 1.0f}, {5.08f * static_cast<float>(i), 0.1f, 0.0f}, -50);
+    AddPicture(world, "Ground", "road/ground_fill.svg", {0.5f, 1.0f}, {5.08f * static_cast<float>(i), -1.0f, 0.0f}, -60,
                nullptr, {2.0f, 2.0f, 1.0f});
   }
   AddPicture(world, "Shelter", "road/bus_shelter.svg", {0.5f, 0.0f}, {6.6f, 0.0f, 0.0f}, -40);
@@ -296,11 +314,11 @@ void BuildCharacterPlayground(World& world) {
     p->scaleFactor = 0.8f;
     return p;
   };
-  taxi->driverPoint = seat("DriverSeat", {0.35f, 0.45f, 0.0f});
-  taxi->passengerPoint = seat("PassengerSeat", {-0.9f, 0.45f, 0.0f});
+  taxi->driverPoint = seat("DriverSeat", {0.35f, 0.7f, 0.0f});
+  taxi->passengerPoint = seat("PassengerSeat", {-0.9f, 0.5f, 0.0f});
 
   // --- routes: the stop to the seat, the seat out, the stop away ------------------------------
-  Vector3 seatWorld{-0.9f, 0.95f, 0.0f};
+  Vector3 seatWorld{-0.9f, 1.0f, 0.0f};
   GameObject* entryGo = world.CreateGameObject("TaxiEntry");
   auto* entry = entryGo->AddComponent<RouteContainer>();
   AddPath(entry, "ToKerb", {{4.6f, 0.0f, 0.0f}, {2.4f, 0.05f, 0.0f}, {0.2f, 0.0f, 0.0f}}, 1.0f, kFront, "hi");
@@ -316,7 +334,7 @@ void BuildCharacterPlayground(World& world) {
   entry->Initialize();
   exit->Initialize();
   away->Initialize();
-  auto* hops = AddPath<JumpSubPath>(nullptr, "Hops", {{5.0f, 0.0f, 0.0f}, {5.8f, 0.0f, 0.0f}, {6.6f, 0.0f, 0.0f}}, 1.0f, kFront,
+  auto* hops = AddPath<JumpSubPath>(nullptr, "Hops", {{3.4f, 0.0f, 0.0f}, {4.2f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f}}, 1.0f, kFront,
                                     "", "");
 
   // --- the scene's main canvas (speech clouds) and the tutorial hand --------------------------
@@ -346,6 +364,14 @@ void BuildCharacterPlayground(World& world) {
   auto* handImage = pointer->gameObject().AddComponent<Image>();
   handImage->SetSprite(shell::UiKit::LoadSprite("ui/tutorial_hand.svg"));
   handImage->raycastTarget = false;
+  RectTransform* finger = CreateUIElement("Finger", &handCanvas->transform());
+  finger->sizeDelta = {131.0f, 221.0f};
+  finger->pivot = {0.4313f, 0.9706f};
+  auto* fingerImage = finger->gameObject().AddComponent<Image>();
+  fingerImage->SetSprite(shell::UiKit::LoadSprite("ui/tutorial_hand.svg"));
+  fingerImage->raycastTarget = false;
+  fingerImage->color = Color{1.0f, 1.0f, 1.0f, 0.85f};
+  finger->gameObject().SetActive(false);
   auto* hand = handCanvas->gameObject().AddComponent<road::TuttorialCanvas>();
   hand->pathContainer = &container->gameObject();
   hand->tuttorialPointer = pointer;
@@ -353,7 +379,7 @@ void BuildCharacterPlayground(World& world) {
 
   // --- the characters --------------------------------------------------------------------------
   RoadCharacter* grandpa = AddCharacter(world, "Grandpa", "Grandpa", {8.6f, 0.0f, 0.0f});
-  RoadCharacter* bunny = AddCharacter(world, "Bunny", "Bunny", {4.2f, 0.0f, 0.0f});
+  RoadCharacter* bunny = AddCharacter(world, "Bunny", "Bunny", {2.6f, 0.0f, 0.0f});
   RoadCharacter* pellin = AddCharacter(world, "Pellin", "Pellin", {-5.2f, 0.0f, 0.0f});
   pellin->gameObject().SetLayer(kDraggableLayer);
   auto* body = pellin->gameObject().AddComponent<Rigidbody2D>();
@@ -379,6 +405,7 @@ void BuildCharacterPlayground(World& world) {
   director->passengerSeat = taxi->passengerPoint;
   director->taxi = taxi;
   director->hand = hand;
+  director->finger = finger;
 }
 
 }  // namespace
