@@ -159,11 +159,15 @@ VehicleTuning TuningFor(const VehicleArt& art) {
   float radius = 0.0f;
   for (auto& w : art.wheels) radius += w.radius;
   radius /= static_cast<float>(std::max<size_t>(1, art.wheels.size()));
-  // Heavy wheels: their rest damping is what brings the car to a halt when the finger lifts.
-  t.wheelMass = 18.0f * std::clamp(radius / 0.5f, 0.6f, 2.0f);
+  // Heavy wheels (a fifth of the chassis between them): their rest damping is what brings the
+  // car to a halt when the finger lifts.
+  float wheelCount = static_cast<float>(std::max<size_t>(1, art.wheels.size()));
+  t.wheelMass = 0.2f * t.chassisMass / wheelCount * std::clamp(radius / 0.5f, 0.6f, 2.0f);
   float total = t.chassisMass + t.wheelMass * static_cast<float>(art.wheels.size());
   t.enginePower = 20.0f * (total / 220.0f) * (radius / 0.5f);
   t.maxHeight = std::max(10.0f, art.size.y * 3.0f);
+  // Tall vehicles jump harder, so that every jump is about one car height.
+  t.jumpPower = 12.0f * std::clamp(std::sqrt(art.size.y / 2.05f), 1.0f, 1.4f);
   switch (art.type) {
     case CarType::SchoolBus:
     case CarType::Doubledecker:
@@ -282,6 +286,14 @@ void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& 
     float reduced = tuning.wheelMass * tuning.chassisMass / (tuning.wheelMass + tuning.chassisMass);
     float massRatio = std::sqrt(share / reduced);
     joint->SetSuspension({tuning.suspensionFrequency * massRatio, tuning.suspensionDamping * massRatio, 90.0f});
+    // A bump stop: a rope from far below the axle keeps the wheel from rising more than
+    // maxCompression into the body, so a hard landing never sets the chassis on the road.
+    auto* stop = body->AddComponent<DistanceJoint2D>();
+    stop->SetAnchor({w.position.x, w.position.y - 3.0f});
+    stop->SetConnectedBody(wrb);
+    stop->SetAutoConfigureDistance(false);
+    stop->SetDistance(3.0f + tuning.maxCompression);
+    stop->SetMaxDistanceOnly(true);
     model->activeWheels.push_back(wrb);
 
     GameObject* trig = world.CreateGameObject("GroundTrigger" + std::to_string(i), &body->transform());

@@ -66,6 +66,8 @@ struct VehicleTuning {
   // Of the chassis bouncing on its springs.
   float suspensionFrequency = 3.0f;
   float suspensionDamping = 0.7f;
+  // How far a wheel may rise into the body.
+  float maxCompression = 0.3f;
   float gravityScale = 3.0f;
   float chassisAngularDrag = 3.0f;
   float enginePower = 20.0f;
