@@ -155,7 +155,12 @@ ParticleSystem* MakeFireworks(World& w, Transform* parent, Vector2 at) {
     if (i == 0) first = ps;
   }
   (void)first;
-  return root->AddComponent<ParticleSystem>();  // the parent plays its children with it
+  // The parent emits nothing itself: it plays its three bursts together.
+  auto* all = root->AddComponent<ParticleSystem>();
+  all->main.playOnAwake = false;
+  all->main.maxParticles = 0;
+  all->emission.enabled = false;
+  return all;
 }
 
 // Sky, clouds and hills riding with the camera; hills, houses and trees following the road.
@@ -221,7 +226,8 @@ void DressFinish(World& w, GenerationTile* tile, FinishParts& parts) {
   Transform* root = &tile->transform();
   GameObject* finishGo = w.CreateGameObject("UniversalFinish", root);
   finishGo->transform().SetPosition({start.x + 11.0f, ground + 1.0f, 0});
-  auto* inner = finishGo->AddComponent<BoxCollider2D>(Vector2{1.5f, 12.0f});
+  // Wider than the autopilot's arrival distance, so a car it has stopped stands inside.
+  auto* inner = finishGo->AddComponent<BoxCollider2D>(Vector2{12.0f, 12.0f});
   inner->SetIsTrigger(true);
   auto* trigger = finishGo->AddComponent<UniversalFinishTrigger>();
   trigger->actionTrigger = inner;
