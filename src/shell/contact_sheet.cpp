@@ -546,11 +546,11 @@ struct Sheets {
       Vector2 fs = V2(fill.value("size", json()), {2.56f, 2.56f});
       Transform& cell = board.NewCell("road strip", "road_edge over ground_fill, repeated");
       for (int i = 0; i < 2; ++i) {
-        board.AddPicture(cell, "road/" + edge.value("file", "road_edge.svg"), {0, 0}, {i * es.x, 0}, es, 1);
+        board.AddPicture(cell, "road/" + edge.value("file", "road_edge.svg"), {0, 0}, {i * (es.x - 0.06f), 0}, es, 1 + i);
       }
       for (int i = 0; i < static_cast<int>(std::ceil(2 * es.x / fs.x)); ++i) {
-        // Overlapping a hair: tiles drawn small would show hairline gaps at fractional pixels.
-        board.AddPicture(cell, "road/" + fill.value("file", "ground_fill.svg"), {0, 1}, {i * (fs.x - 0.02f), 0.05f},
+        // Overlapping by a pixel or so: tiles drawn this small show light seams at fractional pixels.
+        board.AddPicture(cell, "road/" + fill.value("file", "ground_fill.svg"), {0, 1}, {i * (fs.x - 0.06f), 0.05f},
                          fs, 0, false);
       }
       board.Grow(Bounds::FromMinMax({0, -fs.y}, {2 * es.x, es.y}));

@@ -809,8 +809,10 @@ def build_bush(root):
             sprite.circle(x, y, r, color, stroke=None)
     back = Sprite()
     blob(back, ((-0.55, 0.35, 0.38), (0.55, 0.35, 0.38), (-0.25, 0.62, 0.42), (0.28, 0.6, 0.42), (0.0, 0.35, 0.45)), P["green"])
-    back.circle(-0.3, 0.78, 0.1, shade(P["green"], 1.3), stroke=None)
+    back.circle(-0.5, 0.66, 0.1, shade(P["green"], 1.3), stroke=None)
     front = Sprite()
+    # The front leaves reach to 0.45: the eyes (0.62 +- 0.15, 1.15 times that when they widen) peek
+    # out over them whole.
     blob(front, ((-0.7, 0.18, 0.25), (-0.3, 0.14, 0.28), (0.15, 0.14, 0.28), (0.62, 0.18, 0.26)), P["lime"])
 
     def eyes(kind):
@@ -838,7 +840,7 @@ def build_bush(root):
                        (0.72, "eyes_open")])
     quick.event(0.05, "leaves")
     data = {"skeleton": {"name": "EyesBush", "format": 1, "kind": "prop"},
-            "bones": [{"name": "root"}, {"name": "bush", "parent": "root"}, {"name": "eyes", "parent": "bush", "y": 0.5}],
+            "bones": [{"name": "root"}, {"name": "bush", "parent": "root"}, {"name": "eyes", "parent": "bush", "y": 0.62}],
             "slots": [{"name": "bush_back", "bone": "bush", "attachment": "bush_back"},
                       {"name": "eyes", "bone": "eyes", "attachment": "eyes_open"},
                       {"name": "bush_front", "bone": "bush", "attachment": "bush_front"}],
