@@ -2,6 +2,7 @@
 #include "characters/character_playground.h"
 #include "platform/app/app_module.h"
 #include "platform/app/application.h"
+#include "garage/garage_scenes.h"
 #include "playgrounds/playgrounds.h"
 #include "road/level_scenes.h"
 #include "road/road_playground.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   road::RegisterLevelScenes();
   vehicles::RegisterScenes();
   characters::RegisterScenes();
+  garage::RegisterScenes();
   selection::RegisterScenes();
   shell::RegisterGameAssets();
   platform::InstallAppModule(shell::MakeContactSheetModule());
