@@ -235,7 +235,7 @@ const std::vector<CarType>& CarsOf(CarCategories c) {
   }
 }
 
-constexpr float kCarPixels = 150.0f;  // canvas units per world unit on the carousel
+constexpr float kCarPixels = 135.0f;  // canvas units per world unit on the carousel
 
 SelectScreenCar* AddCar(Transform* parent, CarType type) {
   std::string name(shell::Name(type));

@@ -48,6 +48,7 @@ Text* AddLabel(Transform* parent, const char* name, const std::string& text, Vec
 
 RectTransform* AddPanel(Transform* parent, Vector2 size) {
   Image* panel = shell::UiKit::AddImage(parent, "Panel", "ui/selection/panel.svg", {0.5f, 0.5f}, {0, 0}, size);
+  panel->preserveAspect = false;
   return panel->rectTransform();
 }
 
@@ -56,8 +57,8 @@ void BuildForParents(GameObject& root) {
   ParentCheck* gate = root.AddComponent<ParentCheck>();
   RectTransform* panel = AddPanel(overlay, {1000, 700});
   Transform* p = &panel->transform();
-  AddLabel(p, "Title", "For grown-ups", {0, 250}, {800, 80}, 60, 0x8A5CC9);
-  gate->expression = AddLabel(p, "Expression", "2+2=", {0, 110}, {800, 160}, 150);
+  AddLabel(p, "Title", "For grown-ups", {0, 250}, {800, 80}, 64, 0x8A5CC9);
+  gate->expression = AddLabel(p, "Expression", "2+2=", {0, 90}, {800, 170}, 160);
   for (int i = 0; i < 3; ++i) {
     Button* b = shell::UiKit::AddButton(p, "Answer" + std::to_string(i), "ui/selection/cell.svg", {0.5f, 0.5f},
                                         {-300.0f + 300.0f * static_cast<float>(i), -160}, 230);
@@ -119,7 +120,7 @@ void BuildSettings(GameObject& root) {
     if (ParentSettings* x = s.Get()) x->PrivacyPolicy();
   };
   settings->privacyButton = privacy;
-  AddLabel(p, "Note", "Nothing is saved or sent: the game collects no data.", {0, -400}, {1000, 50}, 32,
+  AddLabel(p, "Note", "Nothing is saved or sent: the game collects no data.", {0, -370}, {1000, 50}, 32,
            0x6C7A89);
   Button* close = shell::UiKit::AddButton(p, "Close", "ui/btn_close.svg", {1, 1}, {-40, -40}, 150);
   close->onClick += [s] {
