@@ -280,8 +280,9 @@ void BuildRoadPlayground(World& world) {
   rule->startTiles.tileList = TileNames(TileRole::Start);
   rule->spawnTiles.tileList = TileNames(TileRole::Spawn);
   rule->finishTilePool.tileList = TileNames(TileRole::Finish);
-  rule->pathLength = 500.0f;
-  rule->finishLength = 150.0f;
+  // The car passes the finish in under a minute, and the road goes on beyond it.
+  rule->pathLength = 340.0f;
+  rule->finishLength = 250.0f;
   generator->generatorRule = rule;
 
   auto* spawner = roadGo->AddComponent<PlaygroundSpawner>();

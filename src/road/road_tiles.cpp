@@ -172,7 +172,7 @@ void BuildTile(GameObject& go, const TileDefinition& def) {
   auto* earth = backing->AddComponent<SpriteShapeRenderer>();
   earth->fill = ShapeFill::ToBase;
   earth->baseY = shape->baseY;
-  earth->fillColor = Color::FromHex(0xA8703C);
+  earth->fillColor = Color::FromHex(0xB5793F);  // the earth art's own ground colour
   earth->edgeWidth = 0.0f;
   earth->splineDetail = 5;
   earth->sortingOrder = -1;
