@@ -153,7 +153,12 @@ class Board {
       anim->Step(0.0f);
     }
     anim->sortingOrder = order;
-    if (measure) Grow(anim->GetBounds());
+    if (measure) {
+      // The feet's ground (the root) is part of the picture, so a jump shows off the ground.
+      Bounds b = anim->GetBounds();
+      b.Encapsulate({b.center.x, 0.0f});
+      Grow(b);
+    }
     return anim;
   }
 
@@ -446,7 +451,7 @@ struct Sheets {
       if (!fig) continue;
       for (const SkinData& skin : fig->skins) {
         Transform& cell = board.NewCell(name, skin.name);
-        board.GroundLine();
+        board.GroundLine(0.0f);
         board.AddFigure(cell, fig, skin.name, "idle", 0.0f, 0);
       }
     }
@@ -466,7 +471,7 @@ struct Sheets {
         char sub[32];
         std::snprintf(sub, sizeof sub, "%.2f s", static_cast<double>(t));
         Transform& cell = board.NewCell(a.name, sub);
-        board.GroundLine();
+        board.GroundLine(0.0f);
         board.AddFigure(cell, fig, fig->DefaultSkin() ? fig->DefaultSkin()->name : "original", a.name, t, 0);
       }
     }
@@ -485,7 +490,7 @@ struct Sheets {
       for (const Animation& a : fig->animations) {
         // Half way through: the pose that tells the animation apart.
         Transform& cell = board.NewCell(name, a.name);
-        board.GroundLine();
+        board.GroundLine(0.0f);
         board.AddFigure(cell, fig, "original", a.name, a.duration * 0.5f, 0);
       }
     }
