@@ -101,6 +101,11 @@ AssetHandle LoadFrom(const shell::CharacterAssetTable& table, shell::CharacterTy
     Log::Error("vehicle choice: no ", what, " for driver ", shell::Name(type));
     return {};
   }
+  if (ref->kind == AssetKind::Template && !Registry::HasTemplate(ref->path)) {
+    // Not built into this game (yet): the next scene loads what it needs itself.
+    Log::Info("vehicle choice: no template '", ref->path, "' to preload");
+    return {};
+  }
   return Assets::LoadAsync(*ref);
 }
 }  // namespace
@@ -111,6 +116,10 @@ void CarSceneHandler::PreloadCar() {
   std::optional<AssetRef> ref = carAssets[car];
   if (!ref) {
     Log::Error("vehicle choice: no template for ", shell::Name(car));
+    return;
+  }
+  if (!Registry::HasTemplate(ref->path)) {
+    Log::Info("vehicle choice: no template '", ref->path, "' to preload");
     return;
   }
   Session::UICarHandle() = Assets::LoadAsync(*ref);

@@ -180,11 +180,19 @@ TEST_P(PreloadTest, ChoosingAVehicleWritesTheSessionAndStartsItsLoads) {
   Session::Character().CharacterType = c.driver;
   EnterScreen();
   ASSERT_EQ(Current(), c.car);
+  // The motorbike's own drivers, told apart from the others here.
+  std::string garage = "[", road = "[";
+  for (const char* d : {"Brom", "Pellin", "Mother", "Oska"}) {
+    garage += std::string(garage.size() > 1 ? "," : "") + "{\"key\":\"" + d + "\",\"value\":\"GarageMotoCharacter_" + d + "\"}";
+    road += std::string(road.size() > 1 ? "," : "") + "{\"key\":\"" + d + "\",\"value\":\"RoadMotoDriver_" + d + "\"}";
+  }
+  ASSERT_TRUE(shell::ParseCharacterAssetTable(garage + "]", handler->motoCharacterGarageAssets, "test"));
+  ASSERT_TRUE(shell::ParseCharacterAssetTable(road + "]", handler->motoCharacterRoadAssets, "test"));
   handler->ToGarage();
   EXPECT_FALSE(handler->IsActive());
   EXPECT_EQ(Session::Car().CarType, c.car);
   ASSERT_TRUE(Session::UICarHandle().IsValid());
-  EXPECT_EQ(Session::UICarHandle().Ref().path, "Vehicle_" + std::string(shell::Name(c.car)));
+  EXPECT_EQ(Session::UICarHandle().Ref().path, "GarageCar_" + std::string(shell::Name(c.car)));
   ASSERT_TRUE(Session::GarageCharacterHandle().IsValid());
   EXPECT_EQ(Session::GarageCharacterHandle().Ref().path, c.garage);
   ASSERT_TRUE(Session::RoadCharacterHandle().IsValid());
@@ -199,11 +207,11 @@ TEST_P(PreloadTest, ChoosingAVehicleWritesTheSessionAndStartsItsLoads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, PreloadTest,
-    ::testing::Values(PreloadCase{CarType::Taxi, CharacterType::Pellin, "GarageDriver_Pellin", "RoadDriver_Pellin", ""},
-                      PreloadCase{CarType::Bike, CharacterType::Oska, "GarageMotoDriver_Oska", "RoadMotoDriver_Oska", ""},
-                      PreloadCase{CarType::LegoCar, CharacterType::Mother, "GarageDriver_Mother", "RoadDriver_Mother",
+    ::testing::Values(PreloadCase{CarType::Taxi, CharacterType::Pellin, "GarageCharacter_Pellin", "RoadDriver_Pellin", ""},
+                      PreloadCase{CarType::Bike, CharacterType::Oska, "GarageMotoCharacter_Oska", "RoadMotoDriver_Oska", ""},
+                      PreloadCase{CarType::LegoCar, CharacterType::Mother, "GarageCharacter_Mother", "RoadDriver_Mother",
                                   "RoadDriver_Brom"},
-                      PreloadCase{CarType::LegoCar, CharacterType::Brom, "GarageDriver_Brom", "RoadDriver_Brom",
+                      PreloadCase{CarType::LegoCar, CharacterType::Brom, "GarageCharacter_Brom", "RoadDriver_Brom",
                                   "RoadDriver_Mother"}));
 
 TEST_F(CarouselTest, ASecondPreloadGivesTheFirstDriversBack) {
@@ -300,7 +308,7 @@ TEST_F(CarouselTest, TheMultiCarouselVariantClearsTheSessionFirst) {
       if (i == 0) h->carSelector = s;
     }
   });
-  Session::UICarHandle() = Assets::LoadAsync(AssetRef::Template("Vehicle_Taxi"));
+  Session::UICarHandle() = Assets::LoadAsync(AssetRef::Template("GarageCar_Taxi"));
   AssetHandle old = Session::UICarHandle();
   ASSERT_TRUE(old.IsValid());
   Enter("Multi");

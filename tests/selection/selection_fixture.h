@@ -25,9 +25,9 @@ class SelectionTest : public ::testing::Test {
     auto stub = [](const std::string& name) {
       if (!platform::Registry::HasTemplate(name)) platform::Registry::RegisterTemplate(name, [](platform::GameObject&) {});
     };
-    for (int i = 0; i < 25; ++i) stub("Vehicle_" + std::string(shell::Name(static_cast<shell::CarType>(i))));
+    for (int i = 0; i < 25; ++i) stub("GarageCar_" + std::string(shell::Name(static_cast<shell::CarType>(i))));
     for (const char* d : {"Brom", "Pellin", "Mother", "Oska"}) {
-      for (const char* kind : {"GarageDriver_", "GarageMotoDriver_", "RoadDriver_", "RoadMotoDriver_"}) {
+      for (const char* kind : {"GarageCharacter_", "GarageMotoCharacter_", "RoadDriver_", "RoadMotoDriver_"}) {
         stub(std::string(kind) + d);
       }
     }
