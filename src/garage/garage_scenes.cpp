@@ -107,7 +107,7 @@ void BuildGarage(World& w) {
     bay->transform().SetLocalPosition({x, 0, 0});
     AddSprite(w, &bay->transform(), "Wall", "garage/scene/wall_" + std::to_string(i) + ".svg", {0, 0, 0}, -100);
     AddSprite(w, &bay->transform(), "Floor", "garage/scene/floor.svg", {0, -5.4f, 0}, -90, {0.5f, 0.0f});
-    AddSprite(w, &bay->transform(), "Sign", kSigns[i], {-7.4f, -0.4f, 0}, -80);
+    AddSprite(w, &bay->transform(), "Sign", kSigns[i], {-7.6f, 1.9f, 0}, -80);
     GarageHandler* section = nullptr;
     if (i == 2) {
       section = bay->AddComponent<WheelsController>();
@@ -120,7 +120,7 @@ void BuildGarage(World& w) {
   for (int i = 1; i <= 3; ++i) {
     GameObject* bay = &sectionsGo->transform().GetChild(i)->gameObject();
     SpriteRenderer* m = AddSprite(w, &bay->transform(), "Merch", "garage/scene/merch_" + std::to_string(i) + ".svg",
-                                  {7.2f, kFloorY - 0.25f, 0}, -70, {0.5f, 0.0f});
+                                  {6.1f, kFloorY - 0.25f, 0}, -70, {0.5f, 0.0f});
     if (i != kStartSection) m->transform().SetLocalScale({0, 0, 1});
     (i == 1 ? handler->merch1 : i == 2 ? handler->merch2 : handler->merch3) = &m->gameObject();
   }

@@ -1,0 +1,40 @@
+// The garage headless: a scripted finger takes a wheel off the shelf and fits it onto the
+// vehicle, and a second one dropped beside the vehicle falls away.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "e2e_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(GarageFlow, ADraggedWheelIsFittedAndADroppedOneFalls) {
+  fs::path dir = e2e::TempDir("garage");
+  e2e::RunResult run = e2e::RunBusyroad("--headless --scene Garage --seconds 6 --input " +
+                                        std::string(E2E_DATA_DIR) + "/garage_fit_wheel.txt --report " +
+                                        (dir / "r.json").string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  nlohmann::json r = e2e::ReadJson(dir / "r.json");
+  nlohmann::json ready, fitted, fell;
+  for (auto& e : r["events"]) {
+    if (e["name"] == "garage_ready") ready = e;
+    if (e["name"] == "wheel_fitted") fitted = e;
+    if (e["name"] == "wheel_fell") fell = e;
+  }
+  ASSERT_TRUE(ready.is_object()) << r["events"].dump();
+  EXPECT_EQ(ready["section"], 2);
+  EXPECT_EQ(ready["wheels"], "own,own");
+  ASSERT_TRUE(fitted.is_object()) << r["events"].dump();
+  EXPECT_EQ(fitted["wheel"], 1) << "the front wheel, under the finger's release";
+  EXPECT_NE(fitted["design"], "own");
+  EXPECT_NEAR(fitted["t"].get<double>(), 3.1, 0.05);
+  ASSERT_TRUE(fell.is_object()) << r["events"].dump();
+  EXPECT_GT(fell["t"].get<double>(), fitted["t"].get<double>());
+  fs::remove_all(dir);
+}
+
+}  // namespace
