@@ -358,7 +358,8 @@ struct Sheets {
   std::shared_ptr<const SkeletonData> Figure(const std::string& name) {
     auto it = figures.find(name);
     if (it != figures.end()) return it->second;
-    auto data = LoadSkeletonNow("skeletons/" + name + "/" + name + ".skeleton.json");
+    // By full path: the asset folder may be another one than the build's (BUSYROAD_ASSETS).
+    auto data = LoadSkeletonNow(Assets::FullPath("skeletons/" + name + "/" + name + ".skeleton.json"));
     if (!data) failed->push_back("skeleton " + name + " could not be loaded");
     figures[name] = data;
     return data;
@@ -508,7 +509,7 @@ struct Sheets {
       std::vector<std::string> out;
       ContactSheetOptions o;
       o.framesPerAnimation = 6;
-      int code = RenderContactSheets(world, "skeletons/" + name + "/" + name + ".skeleton.json",
+      int code = RenderContactSheets(world, Assets::FullPath("skeletons/" + name + "/" + name + ".skeleton.json"),
                                      (dir / "anim" / name).string(), &out, o);
       written->insert(written->end(), out.begin(), out.end());
       if (code != 0) failed->push_back("anim/" + name + ": the skeleton viewer failed");

@@ -688,10 +688,11 @@ def animations(pr, kind):
         hold(a, "thigh_r", "rotate", 40)
         hold(a, "shin_l", "rotate", 55)
         hold(a, "shin_r", "rotate", -55)
-        hold(a, "upper_arm_l", "rotate", -45)
-        hold(a, "upper_arm_r", "rotate", 45)
-        hold(a, "forearm_l", "rotate", 75)
-        hold(a, "forearm_r", "rotate", -75)
+        # Arms out and forearms up: the hands at chest height, wide on the bars.
+        hold(a, "upper_arm_l", "rotate", -70)
+        hold(a, "upper_arm_r", "rotate", 70)
+        hold(a, "forearm_l", "rotate", -45)
+        hold(a, "forearm_r", "rotate", 45)
         a.move("hip", [(0, 0, 0), (0.5, 0, 0.02), (1.0, 0, 0)])
         a.rot("head", [(0, -3), (0.5, 3), (1.0, -3)])
         A["moto"] = a
