@@ -52,13 +52,19 @@ void CarController::Initialize(BaseCarModel* model) {
   if (!cam) cam = Camera::main();
 }
 
+Camera* CarController::Cam() const {
+  // A scene being built has no live camera yet: the main camera is looked up again when needed.
+  if (!cam) cam = Camera::main();
+  return cam.Get();
+}
+
 float CarController::ScreenWidth() const {
-  Camera* c = cam.Get();
+  Camera* c = Cam();
   return c ? static_cast<float>(c->pixelWidth()) : 0.0f;
 }
 
 Vector2 CarController::ToWorld(Vector2 screen) const {
-  Camera* c = cam.Get();
+  Camera* c = Cam();
   return c ? c->ScreenToWorldPoint({screen.x, screen.y, 0.0f}).xy() : screen;
 }
 

@@ -58,7 +58,7 @@ class CarController : public VehicleController {
   platform::Ref<platform::GameObject> tuttorial;
   float inputH = 0.0f;
   // The camera that maps the touch zone to the world; the main camera when none is given.
-  platform::Ref<platform::Camera> cam;
+  mutable platform::Ref<platform::Camera> cam;
   platform::Vector2 pointerPosition;
   platform::Vector2 pointerWorldPosition;
   platform::Vector2 pointerStartWorldPosition;
@@ -89,6 +89,7 @@ class CarController : public VehicleController {
   void UpStep(platform::Vector2 position);
 
  private:
+  platform::Camera* Cam() const;
   float ScreenWidth() const;
   platform::Vector2 ToWorld(platform::Vector2 screen) const;
   // Whether a collider of the car model's own object lies under the world point.

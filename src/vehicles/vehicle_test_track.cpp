@@ -481,6 +481,36 @@ void BuildTestTrack(World& world) {
   }
 }
 
+// Tells the report what the child did with the taxi: drove it, lifted it, made it jump.
+class DriveReporter : public Component {
+ public:
+  Ref<CarModel> model;
+  void FixedUpdate() override {
+    CarModel* m = model.Get();
+    if (!m || !m->Body()) return;
+    float x = m->Body()->position().x;
+    if (!started_) {
+      startX_ = x;
+      started_ = true;
+    }
+    if (!drove_ && x > startX_ + 10.0f) {
+      drove_ = true;
+      Report::Event("taxi_drove", {{"x", x}, {"speed", m->Speed()}});
+    }
+    if (m->Levitate && m->CarHeight() > 2.5f && !lifted_) {
+      lifted_ = true;
+      Report::Event("taxi_lifted", {{"height", m->CarHeight()}});
+    }
+    if (!m->Levitate && !m->jumpTimer.TimerIsEnded && m->jumpTimer.TimerProgress < 0.03f) {
+      Report::Event("taxi_jumped", {{"x", x}});
+    }
+  }
+
+ private:
+  bool started_ = false, drove_ = false, lifted_ = false;
+  float startX_ = 0.0f;
+};
+
 void BuildDrive(World& world) {
   Physics2D::SetLayerCollision(kCarLayer, kCarLayer, false);
   GameObject* camGo = MakeMainCamera(world);
@@ -505,6 +535,7 @@ void BuildDrive(World& world) {
   manager->pilot = pilot;
   manager->controller = controller;
   manager->Initialize(model);
+  managerGo->AddComponent<DriveReporter>()->model = model;
   if (Vehicle* v = VehicleOf(*car)) {
     v->Initialize();
     SeatDriver(*car, shell::SessionData::Character().CharacterType);
