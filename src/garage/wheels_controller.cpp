@@ -12,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "platform/tween/tween.h"
+#include "platform/tween/tween_ui.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -104,6 +105,8 @@ void WheelsPanel::Activate() {
   if (CanvasGroup* g = group.Get()) {
     g->interactable = true;
     g->blocksRaycasts = true;
+    fade.Kill();
+    fade = Tween::Fade(*g, 1.0f, 0.3f);  // the shelf belongs to this bay: it shows on arrival
   }
 }
 
@@ -112,6 +115,8 @@ void WheelsPanel::Deactivate() {
   if (CanvasGroup* g = group.Get()) {
     g->interactable = false;
     g->blocksRaycasts = false;
+    fade.Kill();
+    fade = Tween::Fade(*g, 0.0f, 0.3f);
   }
 }
 

@@ -98,6 +98,9 @@ class WheelsPanel : public WheelsHandler {
   void Initialize() override;
   void Activate() override;
   void Deactivate() override;
+
+ private:
+  platform::TweenHandle fade;
 };
 
 class WheelSlotUI : public WheelsHandler {
