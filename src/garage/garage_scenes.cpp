@@ -3,9 +3,11 @@
 #include <string>
 
 #include "garage/car_garage.h"
+#include "garage/garage_auto_player.h"
 #include "garage/car_wheel.h"
 #include "garage/garage_scene_handler.h"
 #include "garage/wheels_controller.h"
+#include "platform/app/app_module.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
@@ -99,6 +101,7 @@ void BuildGarage(World& w) {
   handler->sectionIndex = kStartSection;
   handler->carsFactory = handlerGo->AddComponent<CarsGarageFactory>();
   handler->charactersFactory = handlerGo->AddComponent<CharactersGarageFactory>();
+  if (CurrentAppOptions().autoplay) handlerGo->AddComponent<GarageAutoPlayer>();
 
   GameObject* sectionsGo = w.CreateGameObject("Sections");
   for (int i = 0; i < 4; ++i) {
