@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/anim/skeleton_graphic.h"
+#include "platform/app/app_module.h"
 #include "platform/anim/skeleton_textures.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/text.h"
 #include "selection/car_selector.h"
 #include "selection/character_selector.h"
+#include "selection/selection_auto_player.h"
 #include "services/android_rate_us.h"
 #include "services/parent_check.h"
 #include "services/parent_settings.h"
@@ -102,6 +104,7 @@ void BuildCharacterSelection(World& w) {
   AddCamera(w);
   CharactersSceneHandler* handler =
       w.CreateGameObject("CharactersSceneHandler")->AddComponent<CharactersSceneHandler>();
+  if (CurrentAppOptions().autoplay) handler->gameObject().AddComponent<SelectionAutoPlayer>();
   Canvas* canvas = shell::UiKit::CreateCanvas(w, "MainCanvas");
   canvas->gameObject().AddComponent<shell::MainCanvas>();
   Transform* root = &canvas->transform();
@@ -273,6 +276,7 @@ SelectScreenCar* AddCar(Transform* parent, CarType type) {
 void BuildCarScene(World& w) {
   AddCamera(w);
   CarSceneHandler* handler = w.CreateGameObject("CarSceneHandler")->AddComponent<CarSceneHandler>();
+  if (CurrentAppOptions().autoplay) handler->gameObject().AddComponent<SelectionAutoPlayer>();
   shell::LoadCarAssetTable(std::string(kTables) + "car_assets.json", handler->carAssets);
   shell::LoadCharacterAssetTable(std::string(kTables) + "ui_characters.json", handler->uiCharacterAssets);
   shell::LoadCharacterAssetTable(std::string(kTables) + "garage_characters.json", handler->characterGarageAssets);

@@ -1,0 +1,85 @@
+#include "selection/selection_auto_player.h"
+
+#include <cmath>
+
+#include "platform/core/pointer_event.h"
+#include "platform/core/random.h"
+#include "platform/core/report.h"
+#include "platform/core/world.h"
+#include "selection/car_selector.h"
+#include "selection/character_selector.h"
+
+namespace selection {
+
+using namespace platform;
+
+AutoPlayWishes& Wishes() {
+  static AutoPlayWishes w;
+  return w;
+}
+
+void SelectionAutoPlayer::Start() {
+  if (world().FindObjectOfType<CharactersSceneHandler>()) {
+    StartRoutine(PlayDrivers());
+  } else if (world().FindObjectOfType<CarSceneHandler>()) {
+    StartRoutine(PlayVehicles());
+  }
+}
+
+Routine SelectionAutoPlayer::PlayDrivers() {
+  co_await Wait::Seconds(thinkTime);
+  CharactersSceneHandler* h = world().FindObjectOfType<CharactersSceneHandler>();
+  CharacterSelector* sel = h ? h->charSelector.Get() : nullptr;
+  if (!sel || sel->CharactersLinked().empty()) co_return;
+  const auto& figures = sel->characters;
+  shell::CharacterType wanted = Wishes().driver.value_or(
+      figures[static_cast<size_t>(Random::Range(0, static_cast<int>(figures.size())))]->characterType);
+  for (size_t turns = 0; turns < figures.size() && sel->CurrentCharacter()->characterType != wanted; ++turns) {
+    co_await Wait::Until([h] { return h->IsActive(); });
+    sel->NextCharacter();
+    co_await Wait::Seconds(sel->tweenTime + thinkTime);
+  }
+  co_await Wait::Until([h] { return h->IsActive(); });
+  SelectScreenCharacter* front = sel->CurrentCharacter();
+  if (SkinSelector* row = h->skinSelector.Get(); row && front && !front->Skins().empty()) {
+    std::string skin = Wishes().skin.value_or(
+        front->Skins()[static_cast<size_t>(Random::Range(0, static_cast<int>(front->Skins().size())))].skinName);
+    if (SkinCell* cell = row->FindSkinCellByName(skin)) {
+      PointerEventData e;
+      cell->OnPointerClick(e);
+      co_await Wait::Seconds(thinkTime);
+    }
+  }
+  Report::Event("autoplay_driver", {{"driver", shell::Name(sel->CurrentCharacter()->characterType)}});
+  PointerEventData e;
+  sel->CurrentCharacter()->OnPointerClick(e);
+}
+
+Routine SelectionAutoPlayer::PlayVehicles() {
+  co_await Wait::Seconds(thinkTime * 2.0f);
+  CarSceneHandler* h = world().FindObjectOfType<CarSceneHandler>();
+  CarSelector* sel = h ? h->carSelector.Get() : nullptr;
+  if (!sel || sel->LinkedCars().empty()) co_return;
+  const auto& ring = sel->LinkedCars();
+  shell::CarType wanted =
+      Wishes().vehicle.value_or(ring[static_cast<size_t>(Random::Range(0, static_cast<int>(ring.size())))]->carType);
+  // Jump to the vehicle's category, then step along it.
+  for (const auto& r : ring) {
+    if (r->carType == wanted) {
+      sel->GoToCategory(r->Category());
+      break;
+    }
+  }
+  co_await Wait::Seconds(3.0f);
+  for (size_t steps = 0; steps < ring.size() && sel->CurrentCar()->carType != wanted; ++steps) {
+    sel->GoRight();
+    co_await Wait::Until([sel] { return sel->PinAllowed() && std::abs(sel->CurrentCar()->X()) < 5.0f; });
+    co_await Wait::Seconds(thinkTime * 0.5f);
+  }
+  co_await Wait::Until([sel] { return sel->PinAllowed() && std::abs(sel->CurrentCar()->X()) < 5.0f; });
+  Report::Event("autoplay_vehicle", {{"vehicle", shell::Name(sel->CurrentCar()->carType)}});
+  PointerEventData e;
+  sel->CurrentCar()->OnPointerClick(e);
+}
+
+}  // namespace selection
