@@ -75,6 +75,17 @@ class LevelAutoPlayer : public Component {
     else if (!pedal && holding_) input.Push(PointerKind::Up, 0, pedalAt);
     else if (pedal) input.Push(PointerKind::Move, 0, pedalAt);
     holding_ = pedal;
+    // Now and then, while the pedal is free, a tap on the car makes it jump.
+    if (!pedal && !ceremony && t >= nextJump_) {
+      nextJump_ = t + 20.0;
+      if (vehicles::BaseCarModel* car = h->PlayerCar.Get()) {
+        Vector3 s = cam->WorldToScreenPoint(car->transform().position() + Vector3{0.0f, 0.8f, 0.0f});
+        if (s.x > 0 && s.y > 0 && s.x < w && s.y < ht) {
+          input.Push(PointerKind::Down, 2, s.xy());
+          input.Push(PointerKind::Up, 2, s.xy());
+        }
+      }
+    }
     finish::BalloonGenerator* g = balloons.Get();
     if (!g || !g->IsActive() || t < nextTap_) return;
     nextTap_ = t + 0.8;
@@ -92,6 +103,7 @@ class LevelAutoPlayer : public Component {
  private:
   bool holding_ = false;
   double nextTap_ = 0.0;
+  double nextJump_ = 12.0;
 };
 
 void RegisterFinishTemplates() {

@@ -57,6 +57,16 @@ void RoadActionTrigger::DisableCamera() {
   if (VirtualCamera* c = triggerCamera.Get()) c->SetPriority(inactiveCameraLayer);
 }
 
+void RoadActionTrigger::ReportStopStarted() {
+  if (stopIndex_ < 0) {
+    RoadLevelHandler* h = RoadLevelHandler::LevelHandler();
+    stopIndex_ = h ? h->stopsStarted++ : 0;
+  }
+  Report::Event("stop_started", {{"index", stopIndex_}});
+}
+
+void RoadActionTrigger::ReportStopEnded() { Report::Event("stop_ended", {{"index", stopIndex_ < 0 ? 0 : stopIndex_}}); }
+
 // --- AutopilotVolume ------------------------------------------------------------------------------
 
 void AutopilotVolume::OnTriggerEnter2D(Collider2D* other) {

@@ -45,6 +45,11 @@ class RoadActionTrigger : public platform::Component {
   void EnableTriggers();
   void ActivateCamera();
   void DisableCamera();
+  // The report's stop_started and stop_ended; a stop's index is the order in which the level's
+  // stops began (from 0). Missions call them from their sequences.
+  void ReportStopStarted();
+  void ReportStopEnded();
+  int StopIndex() const { return stopIndex_; }
 
   // The level's control manager (the scene's when there is no level handler).
   void Start() override;
@@ -54,6 +59,9 @@ class RoadActionTrigger : public platform::Component {
   bool DriveTo(platform::Vector2 destination);
   // The manager, taken now when the first frame has not come yet.
   vehicles::CarControlManager* Manager();
+
+ private:
+  int stopIndex_ = -1;
 };
 
 // The outer area of a stop: forwards the car's entry and exit to its trigger.

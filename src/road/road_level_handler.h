@@ -60,6 +60,8 @@ class RoadLevelHandler : public shell::BaseSceneHandler {
   // Game time when the scene was built, for the report's level_ready.
   double sceneStartTime = 0.0;
   bool Ready() const { return ready_; }
+  // Stops begun in this level (their report index).
+  int stopsStarted = 0;
 
   void Awake() override;
   void Start() override;

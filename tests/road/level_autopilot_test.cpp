@@ -43,6 +43,79 @@ TEST(LevelAutopilot, InputTowardsAStop) {
   for (const Case& c : cases) EXPECT_EQ(a.InputFor(c.distance, c.speed), c.input) << c.what;
 }
 
+// A stop of a mission, as plain as can be: it reports its stop and gives the car back.
+class PlainStop : public RoadActionTrigger {
+ public:
+  void StartActionSequence() override { ReportStopStarted(); }
+  void EndActionSequence() override {
+    ReportStopEnded();
+    if (ControllManager) ControllManager->ActivatePlayerControll();
+    DisableTriggers();
+  }
+  void OnAutopilotEnter(vehicles::CarModel*) override { DriveTo(transform().position().xy()); }
+  void OnAutopilotExit(vehicles::CarModel*) override {
+    if (ControllManager) ControllManager->ActivatePlayerControll();
+  }
+};
+
+TEST(LevelStops, HandOverToTheAutopilotAndBack) {
+  World w;
+  w.MakeCurrent();
+  GameObject* mgo = w.CreateGameObject("Manager");
+  auto* m = mgo->AddComponent<vehicles::CarControlManager>();
+  auto* pilot = mgo->AddComponent<Autopilot>();
+  pilot->SetEnabled(false);
+  m->pilot = pilot;
+  GameObject* body = w.CreateGameObject("Body");
+  auto* model = body->AddComponent<vehicles::CarModel>();
+  body->AddComponent<vehicles::Vehicle>();
+  auto* carCollider = body->AddComponent<platform::BoxCollider2D>(platform::Vector2{2, 1});
+  m->Initialize(model);
+  EXPECT_EQ(pilot->Car.Get(), model);
+
+  GameObject* sgo = w.CreateGameObject("Stop");
+  sgo->transform().SetPosition({40, 0, 0});
+  auto* stop = sgo->AddComponent<PlainStop>();
+  stop->ControllManager = m;
+  GameObject* vgo = w.CreateGameObject("Volume");
+  auto* volume = vgo->AddComponent<AutopilotVolume>();
+  volume->trigger = stop;
+
+  volume->OnTriggerEnter2D(carCollider);
+  EXPECT_TRUE(pilot->enabled());
+  EXPECT_FLOAT_EQ(pilot->destination.x, 40.0f);
+  volume->OnTriggerExit2D(carCollider);  // driven back out before the action began
+  EXPECT_FALSE(pilot->enabled());
+  volume->OnTriggerEnter2D(carCollider);
+  stop->StartActionSequence();
+  stop->EndActionSequence();
+  EXPECT_FALSE(pilot->enabled());
+  EXPECT_FALSE(stop->IsActive);
+  EXPECT_EQ(stop->StopIndex(), 0);
+
+  // A collider without a car model is not the player's car.
+  GameObject* rock = w.CreateGameObject("Rock");
+  auto* rockCollider = rock->AddComponent<platform::BoxCollider2D>(platform::Vector2{1, 1});
+  pilot->SetEnabled(false);
+  volume->OnTriggerEnter2D(rockCollider);
+  EXPECT_FALSE(pilot->enabled());
+
+  // The redirector draws the car to itself, then on to its redirection point.
+  GameObject* rgo = w.CreateGameObject("Redirector");
+  rgo->transform().SetPosition({60, 0, 0});
+  auto* redirector = rgo->AddComponent<AutopilotRedirector>();
+  redirector->ControllManager = m;
+  GameObject* target = w.CreateGameObject("There");
+  target->transform().SetPosition({75, 3, 0});
+  redirector->redirection = target;
+  redirector->OnAutopilotEnter(model);
+  EXPECT_FLOAT_EQ(pilot->destination.x, 60.0f);
+  redirector->OnTriggerEnter2D(carCollider);
+  EXPECT_TRUE(pilot->enabled());
+  EXPECT_FLOAT_EQ(pilot->destination.x, 75.0f);
+  EXPECT_FLOAT_EQ(pilot->destination.y, 3.0f);
+}
+
 TEST(LevelAutopilot, NonWheelModelIsNotDriven) {
   World w;
   w.MakeCurrent();
