@@ -230,6 +230,8 @@ float BuildGarageCar(GameObject& root, CarType type) {
     for (auto& w : j["wheels"]) sum += std::max(0.1f, w.value("radius", 0.5f));
     radius = sum / static_cast<float>(j["wheels"].size());
   }
+  if (usable && j["bounds"].is_array() && j["bounds"].size() == 4 && j["bounds"][3].is_number())
+    car->height = j["bounds"][3].get<float>() + radius;
   // The vehicle's axle line sits one wheel radius above the floor (root's origin).
   GameObject* art = world.CreateGameObject("Art", &root.transform());
   art->transform().SetLocalPosition({0.0f, radius, 0.0f});

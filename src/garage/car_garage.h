@@ -50,6 +50,7 @@ class CarZone : public platform::Component {
 class CarGarage : public shell::BaseSceneHandler {
  public:
   shell::CarType carType = shell::CarType::Taxi;
+  float height = 2.0f;  // from the floor to the vehicle's top, in its own units
   platform::Ref<GarageDriverPlaces> driverPlaces;
   platform::Ref<DriverSeat> driverPoint;
   platform::Ref<CarZone> zone;

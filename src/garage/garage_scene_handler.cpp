@@ -65,6 +65,14 @@ float PlatformGarage::GetMoveTime(float posX) const {
   return std::fabs(transform().localPosition().x - posX) / moveSpeed;
 }
 
+void PlatformGarage::FitCar(float height) {
+  Transform* mount = CarTransform();
+  if (!mount) return;
+  float scale = carScale;
+  if (height > 0.0f && height * scale > maxCarHeight) scale = maxCarHeight / height;
+  mount->SetLocalScale({scale, scale, 1.0f});
+}
+
 void PlatformGarage::Update() {
   if (!IsActive()) return;
   for (auto& g : gears)
@@ -222,7 +230,10 @@ void GarageSceneHandler::OnSpawnCar(CarGarage* spawned) {
   spawned->Initialize();
   if (WheelsManager* wm = spawned->Wheels()) wm->Initialize();
   spawned->Activate();
-  if (PlatformGarage* p = platform.Get()) spawned->SetParent(p->CarTransform());
+  if (PlatformGarage* p = platform.Get()) {
+    p->FitCar(spawned->height);
+    spawned->SetParent(p->CarTransform());
+  }
   InitializeCharacter();
 }
 

@@ -38,6 +38,8 @@ class PlatformGarage : public GarageHandler {
   platform::Ref<platform::GameObject> carTransform;
   float moveSpeed = 10.0f;  // units per second
   float gearsRatio = 1.0f;
+  float carScale = 1.45f;     // how big the vehicles stand on it
+  float maxCarHeight = 4.6f;  // a taller one is shown smaller, so it stays clear of the shelf
   std::vector<platform::Ref<GearGarage>> gears;
 
   using GarageHandler::Initialize;
@@ -46,6 +48,8 @@ class PlatformGarage : public GarageHandler {
   void Initialize() override;
   void SetStartPos();
   float GetMoveTime(float posX) const;
+  // Scales the mount for a vehicle of the given height (its own units).
+  void FitCar(float height);
   void Update() override;
 };
 

@@ -144,8 +144,8 @@ void BuildGarage(World& w) {
   }
   platform->gearsTransform = gears;
   GameObject* mount = w.CreateGameObject("CarMount", &platformGo->transform());
-  mount->transform().SetLocalScale({kCarScale, kCarScale, 1});
   platform->carTransform = mount;
+  platform->carScale = kCarScale;
   platform->moveSpeed = 10.0f;
   platform->gearsRatio = 1.0f;
   handler->platform = platform;
