@@ -1,0 +1,100 @@
+// The vehicle templates built from the art data: every one of the 25 is drivable, with the
+// vehicle kind its missions expect; a vehicle without usable data still gets a plain car.
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/render/render_device.h"
+#include "vehicles/bike.h"
+#include "vehicles/vehicle.h"
+#include "vehicles/vehicle_controller.h"
+#include "vehicles/vehicle_templates.h"
+#include "vehicles_fixture.h"
+
+namespace vehicles::testing {
+namespace {
+
+class TemplatesTest : public VehiclesTest {
+ protected:
+  void SetUp() override {
+    VehiclesTest::SetUp();
+    RegisterVehicleTemplates();
+    Road();
+  }
+};
+
+TEST_F(TemplatesTest, EveryVehicleIsADrivableTemplateOfItsName) {
+  for (int i = 0; i < shell::kCarTypeCount; ++i) {
+    auto type = static_cast<shell::CarType>(i);
+    SCOPED_TRACE(std::string(shell::Name(type)));
+    VehicleArt art;
+    ASSERT_TRUE(LoadVehicleArt(type, art));
+    GameObject* car = world->Instantiate(VehicleTemplateName(type), {10.0f * static_cast<float>(i), 1.5f, 0.0f}, 0.0f);
+    ASSERT_NE(car, nullptr);
+    CarModel* model = VehicleModel(*car);
+    Vehicle* vehicle = VehicleOf(*car);
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_EQ(model->carType, type);
+    EXPECT_EQ(model->activeWheels.size(), art.wheels.size());
+    EXPECT_EQ(model->groundTriggers.size(), art.wheels.size());
+    EXPECT_EQ(model->wheelInfluence.size(), art.wheels.size());
+    EXPECT_TRUE(model->soundSettings.has_value());
+    EXPECT_TRUE(model->cloudParticles);
+    EXPECT_TRUE(Wheel(model, 0)->freezeRotation()) << "a new car stands on locked wheels";
+    ASSERT_NE(vehicle->GetDriverPlaces(), nullptr);
+    for (auto who : {shell::CharacterType::Brom, shell::CharacterType::Pellin, shell::CharacterType::Mother,
+                     shell::CharacterType::Oska}) {
+      EXPECT_NE(vehicle->GetDriverPlaces()->GetPlace(who), nullptr);
+    }
+    bool bus = type == shell::CarType::SchoolBus || type == shell::CarType::Doubledecker;
+    EXPECT_EQ(dynamic_cast<Bus*>(vehicle) != nullptr, bus);
+    EXPECT_EQ(dynamic_cast<TrailerVehicle*>(vehicle) != nullptr, type == shell::CarType::Tractor);
+    EXPECT_EQ(model->GetComponent<Bike>() != nullptr, type == shell::CarType::Bike);
+  }
+}
+
+TEST_F(TemplatesTest, AFreshTaxiSettlesOnItsWheelsAndDrives) {
+  GameObject* car = world->Instantiate(VehicleTemplateName(shell::CarType::Taxi), {0.0f, 1.2f, 0.0f}, 0.0f);
+  CarModel* model = VehicleModel(*car);
+  Frames(60);
+  EXPECT_TRUE(model->Grounded);
+  EXPECT_NEAR(model->CarHeight(), 0.5f, 0.15f) << "the axles ride at about the wheel radius";
+  for (int i = 0; i < 100; ++i) {
+    model->Move(1.0f);
+    Frames(1);
+  }
+  EXPECT_GT(model->Speed(), 0.8f * model->maxSpeed);
+  EXPECT_LT(std::fabs(model->Tilt()), 10.0f);
+}
+
+TEST_F(TemplatesTest, FallbackArtStillMakesACar) {
+  GameObject* root = world->CreateGameObject("Fallback");
+  world->Construct([&] {
+    VehicleArt art = FallbackArt(shell::CarType::Mail);
+    BuildVehicle(*root, art, TuningFor(art));
+  });
+  CarModel* model = VehicleModel(*root);
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->activeWheels.size(), 2u);
+}
+
+TEST_F(TemplatesTest, ThePedalZoneFindsTheMainCameraWhenItWasBuiltFirst) {
+  GameObject* car = world->Instantiate(VehicleTemplateName(shell::CarType::Taxi), {0.0f, 1.2f, 0.0f}, 0.0f);
+  CarModel* model = VehicleModel(*car);
+  CarController* controller = nullptr;
+  world->Construct([&] {
+    controller = world->CreateGameObject("Zone")->AddComponent<CarController>();
+    controller->Initialize(model);  // no live camera yet
+    MainCamera();
+  });
+  Frames(30);
+  platform::PointerEventData e;
+  e.pointerId = 0;
+  e.position = {0.95f * static_cast<float>(platform::Screen::width()), 10.0f};
+  controller->OnPointerDown(e);
+  Frames(3);
+  EXPECT_FLOAT_EQ(controller->inputH, 1.0f);
+}
+
+}  // namespace
+}  // namespace vehicles::testing
