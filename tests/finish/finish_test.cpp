@@ -122,9 +122,9 @@ TEST_F(FinishTest, CeremonyRunsInOrderAndSwitchesOnce) {
   EXPECT_TRUE(balloons->IsActive() == false);
   Run(2.1f);
   EXPECT_TRUE(balloons->IsActive()) << "balloons at exitDelay + balloonDelay";
-  Run(12.0f);
-  EXPECT_TRUE(cup->CupTaken());
+  EXPECT_TRUE(cup->CupTaken()) << "an 8-unit walk is over";
   EXPECT_TRUE(cup->FinalStarted());
+  Run(12.0f);  // the scene switch takes the finish away: only the report and the session remain
   EXPECT_EQ(Count("cup_lifted"), 1);
   EXPECT_EQ(shell::SessionData::rateCount(), rated + 1);
   EXPECT_EQ(Count("scene_switch"), 1);
