@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/app/app_module.h"
+#include "platform/core/log.h"
 #include "platform/core/pointer_event.h"
 #include "platform/core/random.h"
 #include "platform/core/report.h"
@@ -18,7 +20,28 @@ AutoPlayWishes& Wishes() {
   return w;
 }
 
+void ReadWishesFromOptions() {
+  static bool read = false;
+  if (read) return;
+  read = true;
+  const AppOptions& o = CurrentAppOptions();
+  AutoPlayWishes& w = Wishes();
+  if (!o.autoplayDriver.empty()) {
+    w.driver = shell::ParseCharacterType(o.autoplayDriver);
+    if (!w.driver || *w.driver == shell::CharacterType::NonPlayable) {
+      Log::Error("autoplay: no driver named '", o.autoplayDriver, "'");
+      w.driver.reset();
+    }
+  }
+  if (!o.autoplaySkin.empty()) w.skin = o.autoplaySkin;
+  if (!o.autoplayVehicle.empty()) {
+    w.vehicle = shell::ParseCarType(o.autoplayVehicle);
+    if (!w.vehicle) Log::Error("autoplay: no vehicle named '", o.autoplayVehicle, "'");
+  }
+}
+
 void SelectionAutoPlayer::Start() {
+  ReadWishesFromOptions();
   if (world().FindObjectOfType<CharactersSceneHandler>()) {
     StartRoutine(PlayDrivers());
   } else if (world().FindObjectOfType<CarSceneHandler>()) {
@@ -50,7 +73,8 @@ Routine SelectionAutoPlayer::PlayDrivers() {
       co_await Wait::Seconds(thinkTime);
     }
   }
-  Report::Event("autoplay_driver", {{"driver", shell::Name(sel->CurrentCharacter()->characterType)}});
+  Report::Event("autoplay_driver", {{"driver", shell::Name(sel->CurrentCharacter()->characterType)},
+                                    {"skin", sel->CurrentCharacter()->CurrentSkinName()}});
   PointerEventData e;
   sel->CurrentCharacter()->OnPointerClick(e);
 }

@@ -19,6 +19,9 @@ struct AutoPlayWishes {
   std::optional<shell::CarType> vehicle;
 };
 AutoPlayWishes& Wishes();
+// The wishes from the command line (--driver, --skin, --vehicle); an unknown name is one error
+// line and left to chance.
+void ReadWishesFromOptions();
 
 class SelectionAutoPlayer : public platform::Component {
  public:

@@ -29,6 +29,8 @@ struct AppOptions {
   std::string skeletonPath;      // the skeleton viewer
   std::string contactSheetDir;   // where the contact sheets of the game's art go
   bool autoplay = false;
+  // What the automatic player chooses on the selection screens (empty: it draws at random).
+  std::string autoplayDriver, autoplaySkin, autoplayVehicle;
   int width = 1280;
   int height = 720;
   int targetFrameRate = 60;      // frames per second of the real-time loop

@@ -34,6 +34,9 @@ const char* UsageText() {
   --seed N               seed of the run's random source (default 1)
   --seconds S            run S seconds of game time, then exit 0
   --autoplay             an automatic player plays like a child
+  --driver NAME          with --autoplay: the driver to choose (Brom, Pellin, Oska, Mother)
+  --skin NAME            with --autoplay: the driver's outfit to choose
+  --vehicle NAME         with --autoplay: the vehicle to choose (a CarType name)
   --input FILE           replay the pointer events in FILE at their times
   --record-input FILE    record the window's pointer events into FILE
   --screenshot DIR       save PNG frames into DIR (every second unless told otherwise)
@@ -115,6 +118,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
          return std::string();
        }},
       {"--report", [&](const std::string& v) { o.reportFile = v; return std::string(); }},
+      {"--driver", [&](const std::string& v) { o.autoplayDriver = v; return std::string(); }},
+      {"--skin", [&](const std::string& v) { o.autoplaySkin = v; return std::string(); }},
+      {"--vehicle", [&](const std::string& v) { o.autoplayVehicle = v; return std::string(); }},
       {"--skeleton", [&](const std::string& v) { o.skeletonPath = v; return std::string(); }},
       {"--contact-sheet", [&](const std::string& v) { o.contactSheetDir = v; return std::string(); }},
   };
