@@ -29,6 +29,7 @@ void CarWheel::Initialize(WheelsManager*) {
 void CarWheel::SetWheel(WheelDataPtr wheelData) {
   if (!initialized) Initialize(nullptr);
   if (!wheelData) return;
+  bounce.Kill();
   data = std::move(wheelData);
   float k = data->scaleRatio;
   transform().SetLocalScale({startLocalScale.x * k, startLocalScale.y * k, startLocalScale.z});
@@ -61,6 +62,15 @@ void CarWheel::FadeTo(float alpha) {
 }
 
 void CarWheel::FadeIn() { FadeTo(1.0f); }
+
+void CarWheel::Bounce() {
+  bounce.Kill();
+  Vector3 k = transform().localScale();
+  bounce = Tween::PunchScale(transform(), {k.x * 0.18f, k.y * 0.18f, 0}, 0.35f, 6, 0.5f)
+               .OnKill([self = Ref<CarWheel>(this), k] {
+                 if (CarWheel* w = self.Get()) w->transform().SetLocalScale(k);
+               });
+}
 void CarWheel::FadeOut() { FadeTo(0.0f); }
 
 float CarWheel::GetDist(Vector3 pos) const {

@@ -44,6 +44,8 @@ class CarWheel : public platform::Component {
   float SpriteAlpha() const;
   void FadeIn();
   void FadeOut();
+  // A short bounce of the wheel's scale (the garage shows a wheel snapping on).
+  void Bounce();
   platform::Vector3 GetStartScale() const { return startScale; }
   platform::Vector3 StartLocalScale() const { return startLocalScale; }
   float GetDist(platform::Vector3 pos) const;
@@ -62,6 +64,7 @@ class CarWheel : public platform::Component {
   platform::Vector3 startScale{1, 1, 1};
   WheelDataPtr data;
   platform::TweenHandle fadeId;
+  platform::TweenHandle bounce;
   bool initialized = false;
 };
 

@@ -271,6 +271,7 @@ void GarageSceneHandler::ContinueInitialization() {
     }
   }
   shell::SceneTransitionControll::Instance()->HideLoadScreen();
+  PlaySound(shell::SoundType::GarageDoorOpen);
   ready = true;
   WheelsManager* wm = car ? car->Wheels() : nullptr;
   Report::Event("garage_ready", {{"vehicle", std::string(shell::Name(Car().CarType))},

@@ -346,6 +346,7 @@ void WheelUI::SetWheel() {
   WheelSlotUI* s = slot.Get();
   if (target) {
     target->SetWheel(wheelData);
+    target->Bounce();
     int index = -1;
     if (WheelsController* c = wheelsController.Get())
       if (WheelsManager* m = c->wheelsManager.Get())

@@ -9,6 +9,7 @@
 #include "garage/garage_scene_handler.h"
 #include "garage/garage_scenes.h"
 #include "garage/wheels_controller.h"
+#include "platform/anim/skeleton_animation.h"
 #include "platform/assets/assets.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -136,6 +137,21 @@ TEST_F(GarageSceneTest, TheGarageStartsOnTheWheelsWithTheDefaultWheelsAndTheDriv
     EXPECT_TRUE(s->Wheel()->IsActive());
   }
   EXPECT_FALSE(shell::SceneTransitionControll::Instance()->loadScreen->activeSelf());
+}
+
+TEST_F(GarageSceneTest, TheMotorbikeSeatsItsRiderInTheRidingPose) {
+  shell::SessionData::Car().CarType = CarType::Bike;
+  shell::SessionData::Character().CharacterType = shell::CharacterType::Oska;
+  ASSERT_NO_FATAL_FAILURE(Enter());
+  ASSERT_TRUE(handler->character);
+  ASSERT_TRUE(handler->character->skeletonAnimation);
+  EXPECT_EQ(handler->character->skeletonAnimation->CurrentAnimationName(), "moto");
+  shell::SessionData::ClearCarData();
+  shell::SessionData::Car().CarType = CarType::Taxi;
+  shell::SessionData::Character().CharacterType = shell::CharacterType::Mother;
+  ASSERT_NO_FATAL_FAILURE(Enter());
+  EXPECT_EQ(handler->character->skeletonAnimation->CurrentAnimationName(), "idle_car");
+  EXPECT_EQ(handler->character->transform().parent(), &handler->car->driverPlaces->adultSeat->transform());
 }
 
 TEST_F(GarageSceneTest, ASlotOffersItsSeriesInTurnAndCyclesItsPool) {

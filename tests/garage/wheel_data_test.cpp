@@ -178,6 +178,20 @@ TEST_F(CarWheelTest, ASessionListThatDoesNotFitGivesTheDefaultWheels) {
   }
 }
 
+TEST_F(CarWheelTest, ASecondFitDuringTheBounceEndsAtTheNewDesignsScale) {
+  WheelsManager* m = Attach();
+  m->Initialize();
+  CarWheel* w = m->wheels[0].Get();
+  w->SetWheel(set->slots[0].wheels[1]);  // 1.2
+  w->Bounce();
+  Frames(5);
+  w->SetWheel(set->slots[1].wheels[0]);  // 0.9, while the first bounce runs
+  w->Bounce();
+  Frames(40);
+  EXPECT_NEAR(wheels[0]->transform().localScale().x, 1.5f * 0.9f, 1e-4f);
+  EXPECT_NEAR(wheels[0]->transform().localScale().y, 1.5f * 0.9f, 1e-4f);
+}
+
 TEST_F(CarWheelTest, WithoutAWheelSetTheWheelsKeepTheirOwnLooks) {
   set = nullptr;
   auto before = wheels[0]->GetComponent<SpriteRenderer>()->sprite;
