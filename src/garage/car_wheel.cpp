@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/report.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/tween/tween.h"
@@ -111,6 +112,7 @@ void WheelsManager::Initialize() {
     w->Initialize(this);
     w->SetWheel(use[i]);
   }
+  Report::Event("wheels_on", {{"vehicle", gameObject().name}, {"wheels", DescribeWheels()}});
 }
 
 bool WheelsManager::IsWheelsDataIncorrect(const std::vector<WheelDataPtr>& wheelsData) const {
@@ -146,8 +148,21 @@ WheelsManager* AttachWheelsManager(GameObject& holder, shell::CarType type,
                                    const std::vector<GameObject*>& wheelObjects, float wheelRadius) {
   WheelsManager* m = holder.AddComponent<WheelsManager>();
   m->data = WheelSets::ForVehicle(type, wheelRadius);
+  WheelDataPtr own = m->data ? m->data->DefaultWheel() : nullptr;
   for (GameObject* w : wheelObjects) {
     if (!w) continue;
+    // A wheel of another size than the set's (a tractor's small front wheel) is brought to the
+    // set's radius and keeps its own size through its scale, so every design fits it alike.
+    if (auto* circle = w->GetComponent<CircleCollider2D>(); circle && wheelRadius > 0.0f) {
+      float ownRadius = circle->radius();
+      if (std::fabs(ownRadius - wheelRadius) > 0.01f * wheelRadius) {
+        float k = ownRadius / wheelRadius;
+        Vector3 s = w->transform().localScale();
+        w->transform().SetLocalScale({s.x * k, s.y * k, s.z});
+        circle->SetRadius(wheelRadius);
+        if (auto* sr = w->GetComponent<SpriteRenderer>(); sr && own && own->sprite) sr->sprite = own->sprite;
+      }
+    }
     CarWheel* cw = w->GetComponent<CarWheel>();
     if (!cw) cw = w->AddComponent<CarWheel>();
     m->wheels.emplace_back(cw);

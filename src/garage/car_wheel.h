@@ -89,8 +89,11 @@ class WheelsManager : public platform::Component {
 };
 
 // Adds a CarWheel to each wheel object (in order) and a WheelsManager to holder with the
-// vehicle's wheel set for wheels of that radius. Does not initialise: call Initialize() when the
-// vehicle starts.
+// vehicle's wheel set for wheels of that radius (the vehicle's mean wheel radius). A wheel whose
+// circle collider has another radius is rescaled so that it keeps its size in the world and
+// every design fits it. The manager puts the session's wheels on before the vehicle's first
+// frame (or when Initialize() is called) and reports them ("wheels_on": the design on each wheel,
+// in wheel order).
 WheelsManager* AttachWheelsManager(platform::GameObject& holder, shell::CarType type,
                                    const std::vector<platform::GameObject*>& wheelObjects,
                                    float wheelRadius);

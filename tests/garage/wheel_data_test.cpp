@@ -192,6 +192,33 @@ TEST_F(CarWheelTest, ASecondFitDuringTheBounceEndsAtTheNewDesignsScale) {
   EXPECT_NEAR(wheels[0]->transform().localScale().y, 1.5f * 0.9f, 1e-4f);
 }
 
+TEST_F(CarWheelTest, AWheelOfAnotherSizeKeepsItsSizeAndWearsDesignsAlike) {
+  // The road's way in: the wheel objects as the vehicle built them, one smaller than the set's.
+  GameObject* road = world.CreateGameObject("RoadVehicle");
+  GameObject* big = world.CreateGameObject("Big", &road->transform());
+  big->AddComponent<CircleCollider2D>(0.5f);
+  big->AddComponent<SpriteRenderer>();
+  GameObject* small = world.CreateGameObject("Small", &road->transform());
+  small->AddComponent<CircleCollider2D>(0.3f);
+  small->AddComponent<SpriteRenderer>();
+  WheelSets::SetTable(table);
+  WheelsManager* m = AttachWheelsManager(*road, CarType::Taxi, {big, small}, 0.5f);
+  ASSERT_EQ(m->wheels.size(), 2u);
+  auto worldRadius = [](GameObject* g) {
+    return g->GetComponent<CircleCollider2D>()->radius() * g->transform().lossyScale().x;
+  };
+  EXPECT_NEAR(worldRadius(small), 0.3f, 1e-5f);
+  WheelDataPtr a = m->data->slots[0].wheels[1];  // scaleRatio 1.2
+  shell::SessionData::Car().WheelsData = {a, a};
+  Frames(1);  // the manager puts the wheels on by itself before the first frame
+  EXPECT_EQ(m->wheels[1]->GetData(), a);
+  EXPECT_NEAR(worldRadius(big), 0.5f * 1.2f, 1e-5f);
+  EXPECT_NEAR(worldRadius(small), 0.3f * 1.2f, 1e-5f);
+  float smallPicture = small->GetComponent<SpriteRenderer>()->sprite->size().x * small->transform().lossyScale().x;
+  EXPECT_NEAR(smallPicture, 0.6f * 1.2f, 1e-3f);
+  WheelSets::ResetTable();
+}
+
 TEST_F(CarWheelTest, WithoutAWheelSetTheWheelsKeepTheirOwnLooks) {
   set = nullptr;
   auto before = wheels[0]->GetComponent<SpriteRenderer>()->sprite;
