@@ -1,5 +1,6 @@
 #include "shell/menu_scene.h"
 
+#include "platform/app/app_module.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
@@ -14,6 +15,13 @@ void MenuSceneHandler::Start() {
   AudioController* audio = AudioController::Instance();
   if (!audio->MusicIsPlaying(MusicType::Menu)) audio->PlayMusic(MusicType::Menu);
   SceneTransitionControll::Instance()->HideLoadScreen();
+  // The automatic player goes on to the choice of driver after a look at the menu.
+  if (platform::CurrentAppOptions().autoplay) {
+    platform::Ref<MenuSceneHandler> self = this;
+    Invoke([self] {
+      if (MenuSceneHandler* m = self.Get()) m->Play();
+    }, 1.5f);
+  }
 }
 
 void MenuSceneHandler::Play() {
