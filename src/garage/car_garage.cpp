@@ -188,11 +188,12 @@ Routine CharactersGarageFactory::CharacterRoutine(CharacterType characterType,
   GameObject* instance = IsTemplateResult(handle) ? Assets::Instantiate(handle) : nullptr;
   CharacterGarage* who = instance ? instance->GetComponent<CharacterGarage>() : nullptr;
   if (instance && !who) {
-    // Another kind of driver template: give it the garage's driver parts.
-    who = instance->AddComponent<CharacterGarage>();
-    who->characterType = characterType;
+    Log::Error("garage: the driver template '", handle.Ref().path, "' is no garage driver; the garage goes on without");
+    Destroy(instance);
+    instance = nullptr;
+  } else if (!instance) {
+    Log::Error("garage: no driver from the session's driver template; the garage goes on without");
   }
-  if (!instance) Log::Error("garage: no driver from the session's driver template; the garage goes on without");
   spawnCallback(who);
   if (instance) instance->SetActive(true);
 }

@@ -372,6 +372,17 @@ TEST_F(GarageSceneTest, BackKeepsTheChoicesAndTheSession) {
   EXPECT_TRUE(shell::SessionData::UICarHandle().IsValid()) << "the car selection releases it, not the garage";
 }
 
+TEST_F(GarageSceneTest, ADriverTemplateThatIsNoDriverLeavesTheGarageWithoutOne) {
+  Log::SetEcho(false);
+  Registry::RegisterTemplate("NotADriver", [](GameObject& root) { root.name = "NotADriver"; });
+  shell::SessionData::GarageCharacterHandle() = Assets::LoadAsync(AssetRef::Template("NotADriver"));
+  ASSERT_NO_FATAL_FAILURE(Enter());
+  EXPECT_FALSE(handler->character);
+  EXPECT_EQ(world.Find("NotADriver"), nullptr);
+  EXPECT_TRUE(wheels->IsActive()) << "the start completes";
+  Log::SetEcho(true);
+}
+
 TEST_F(GarageSceneTest, AVehicleThatCannotBeMadeLeadsBackWithTheLoadScreenDown) {
   Log::SetEcho(false);
   int errors = Log::ErrorCount();
