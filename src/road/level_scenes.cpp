@@ -251,7 +251,7 @@ void DressFinish(World& w, GenerationTile* tile, FinishParts& parts) {
   trigger->autopilotVolume = outer;
 
   GameObject* camGo = w.CreateGameObject("FinishCamera", root);
-  camGo->transform().SetPosition({start.x + 15.5f, ground + 3.6f, -10});
+  camGo->transform().SetPosition({start.x + 13.0f, ground + 4.2f, -10});
   auto* vcam = camGo->AddComponent<VirtualCamera>();
   vcam->lens.orthographicSize = 6.0f;
   vcam->SetPriority(trigger->inactiveCameraLayer);
@@ -283,9 +283,9 @@ void DressFinish(World& w, GenerationTile* tile, FinishParts& parts) {
   GameObject* genGo = w.CreateGameObject("Balloons", root);
   auto* gen = genGo->AddComponent<finish::BalloonGenerator>();
   GameObject* emission = w.CreateGameObject("Emission", root);
-  emission->transform().SetPosition({start.x + 15.5f, ground - 4.5f, 0});
+  emission->transform().SetPosition({start.x + 13.0f, ground - 4.0f, 0});
   GameObject* top = w.CreateGameObject("Top", root);
-  top->transform().SetPosition({start.x + 15.5f, ground + 11.0f, 0});
+  top->transform().SetPosition({start.x + 13.0f, ground + 11.5f, 0});
   GameObject* fields = w.CreateGameObject("Fields", root);
   GameObject* lift = w.CreateGameObject("Lift", &fields->transform());
   lift->AddComponent<finish::UniformForce>()->power = 2.2f;
@@ -297,7 +297,7 @@ void DressFinish(World& w, GenerationTile* tile, FinishParts& parts) {
   gen->highestPoint = top;
   gen->fieldsContainer = fields;
   gen->balloonContainer = genGo;
-  gen->horizontalSpread = 9.0f;
+  gen->horizontalSpread = 10.0f;
   gen->minScale = 0.8f;
   gen->maxScale = 1.25f;
   gen->minSpeed = 1.5f;
@@ -382,14 +382,15 @@ void BuildRoadLevel(World& w, CarType type, const LevelOptions& options) {
   Canvas* endCanvas = shell::UiKit::CreateCanvas(w, "FinalCanvas", 30);
   auto* finalCanvas = endCanvas->gameObject().AddComponent<finish::FinalCanvas>();
   Transform* endRoot = &endCanvas->transform();
-  RectTransform* left = Panel(endRoot, "Left", {0, 0.5f}, {-500, 120}, {420, 420});
-  shell::UiKit::AddImage(&left->transform(), "Badge", "ui/badge.svg", {0.5f, 0.5f}, {0, 0}, {420, 420});
-  shell::UiKit::AddImage(&left->transform(), "CupIcon", "ui/cup.svg", {0.5f, 0.5f}, {0, 10}, {260, 300});
-  RectTransform* right = Panel(endRoot, "Right", {1, 0.5f}, {500, 120}, {300, 300});
+  // The two halves meet at the top of the screen, clear of the podium and the car.
+  RectTransform* left = Panel(endRoot, "Left", {0.5f, 1}, {-1400, -250}, {360, 360});
+  shell::UiKit::AddImage(&left->transform(), "Badge", "ui/badge.svg", {0.5f, 0.5f}, {0, 0}, {360, 360});
+  shell::UiKit::AddImage(&left->transform(), "CupIcon", "ui/cup.svg", {0.5f, 0.5f}, {0, 8}, {220, 255});
+  RectTransform* right = Panel(endRoot, "Right", {0.5f, 1}, {1400, -250}, {300, 300});
   finalCanvas->left = left;
   finalCanvas->right = right;
-  finalCanvas->leftPoint = Panel(endRoot, "LeftPoint", {0, 0.5f}, {270, 120}, {10, 10});
-  finalCanvas->rightPoint = Panel(endRoot, "RightPoint", {1, 0.5f}, {-230, 120}, {10, 10});
+  finalCanvas->leftPoint = Panel(endRoot, "LeftPoint", {0.5f, 1}, {-170, -250}, {10, 10});
+  finalCanvas->rightPoint = Panel(endRoot, "RightPoint", {0.5f, 1}, {190, -250}, {10, 10});
   finalCanvas->speedUpButton = shell::UiKit::AddButton(&right->transform(), "SpeedUp", "ui/btn_speed_up.svg", {0.5f, 0.5f}, {0, 0}, 220);
   finalCanvas->resetSpeedButton = shell::UiKit::AddButton(&right->transform(), "ResetSpeed", "ui/btn_speed_normal.svg", {0.5f, 0.5f}, {0, 0}, 220);
   finalCanvas->continueButton = shell::UiKit::AddButton(&right->transform(), "Continue", "ui/btn_continue.svg", {0.5f, 0.5f}, {0, 0}, 220);
