@@ -228,12 +228,13 @@ void GarageSceneHandler::OnSpawnCar(CarGarage* spawned) {
     return;
   }
   spawned->Initialize();
-  if (WheelsManager* wm = spawned->Wheels()) wm->Initialize();
   spawned->Activate();
   if (PlatformGarage* p = platform.Get()) {
     p->FitCar(spawned->height);
     spawned->SetParent(p->CarTransform());
   }
+  // The wheels note their scale where they stand: on the platform.
+  if (WheelsManager* wm = spawned->Wheels()) wm->Initialize();
   InitializeCharacter();
 }
 

@@ -200,6 +200,13 @@ TEST_F(GarageSceneTest, ReleasingOverAVehicleWheelFitsTheDesign) {
   EXPECT_EQ(w->wheel.Get(), target);
   Frames(20);
   EXPECT_LT(target->SpriteAlpha(), 0.05f) << "the wheel under the dragged one fades out";
+  // The dragged picture has grown to the size the design will have on that wheel.
+  Vector2 c[4];
+  w->imageTransform->GetWorldCorners(c);
+  float shownPixels = c[2].x - c[0].x;
+  float wheelPixels = design->sprite->size().x * target->transform().lossyScale().x * design->scaleRatio *
+                      Camera::main()->PixelsPerUnit();
+  EXPECT_NEAR(shownPixels, wheelPixels, 0.02f * wheelPixels);
   Release(w, ScreenOf(target));
   EXPECT_EQ(target->GetData(), design);
   EXPECT_EQ(target->Renderer()->sprite, design->sprite);
