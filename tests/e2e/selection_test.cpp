@@ -79,3 +79,28 @@ TEST(SelectionFlow, BothScreensRunCleanOnTheirOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SelectionFlow, TheAutomaticPlayerChoosesWhatItIsToldFromTheStart) {
+  fs::path dir = e2e::TempDir("autoplay");
+  e2e::RunResult run = e2e::RunBusyroad(
+      "--headless --strict --scene Start --autoplay --driver Mother --skin farmer --vehicle Taxi --seconds 30 "
+      "--report " + (dir / "r.json").string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  nlohmann::json r = e2e::ReadJson(dir / "r.json");
+  std::vector<std::string> scenes;
+  for (auto& s : r["scenes"]) scenes.push_back(s["name"]);
+  ASSERT_GE(scenes.size(), 4u) << r["scenes"].dump();
+  EXPECT_EQ(scenes[1], "Menu");
+  EXPECT_EQ(scenes[2], "CharacterSelection");
+  EXPECT_EQ(scenes[3], "CarScene");
+  const nlohmann::json* vehicle = FindEvent(r, "vehicle_chosen");
+  ASSERT_NE(vehicle, nullptr) << r["events"].dump();
+  EXPECT_EQ((*vehicle)["vehicle"], "Taxi");
+  EXPECT_EQ((*vehicle)["driver"], "Mother");
+  EXPECT_EQ((*vehicle)["skin"], "farmer");
+  fs::remove_all(dir);
+}
+
+}  // namespace
