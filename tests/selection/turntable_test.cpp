@@ -184,3 +184,54 @@ TEST_F(TurntableTest, TappingTheFrontFigureChoosesItAndTheVehicleChoiceFollows) 
 }
 
 }  // namespace
+
+namespace {
+
+// A row of outfits for two figures without skeletons: five outfits and three.
+TEST(SkinRowTest, AFigureWithFewerOutfitsHidesTheCellsBeyondThem) {
+  World world;
+  GameObject* rowGo = world.CreateGameObject("Row");
+  rowGo->AddComponent<RectTransform>();
+  SkinSelector* row = rowGo->AddComponent<SkinSelector>();
+  row->cellPrefab = [](Transform* parent) {
+    GameObject* go = GameObject::Create("Cell", parent);
+    go->AddComponent<RectTransform>();
+    SkinCell* cell = go->AddComponent<SkinCell>();
+    GameObject* frame = GameObject::Create("Frame", &go->transform());
+    frame->SetActive(false);
+    cell->selectedGo = frame;
+    return cell;
+  };
+  auto figure = [&](const char* name, std::vector<const char*> skins) {
+    GameObject* go = world.CreateGameObject(name);
+    go->AddComponent<RectTransform>();
+    SelectScreenCharacter* c = go->AddComponent<SelectScreenCharacter>();
+    for (const char* s : skins) c->skins.push_back(UISkin{nullptr, s});
+    c->Initialize(nullptr, nullptr);
+    return c;
+  };
+  SelectScreenCharacter* five = figure("Five", {"a", "b", "c", "d", "e"});
+  SelectScreenCharacter* three = figure("Three", {"x", "y", "z"});
+  row->Initialize({five, three}, five);
+  ASSERT_EQ(row->skinCells.size(), 5u);
+  auto shown = [&] {
+    std::vector<bool> out;
+    for (auto& c : row->skinCells) out.push_back(c->gameObject().activeSelf());
+    return out;
+  };
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, true, true}));
+  EXPECT_EQ(row->ActiveSkinCell(), row->skinCells[0].Get());
+  row->SetNewCharacter(three);
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, false, false}));
+  EXPECT_EQ(row->ActiveSkinCell()->Skin().skinName, "x");
+  EXPECT_EQ(row->skinCells[2]->Skin().skinName, "z");
+  EXPECT_EQ(row->skinCells[4]->Skin().skinName, "e");  // a hidden cell keeps what it showed
+  int highlighted = 0;
+  for (auto& c : row->skinCells) highlighted += c->IsSelected() ? 1 : 0;
+  EXPECT_EQ(highlighted, 1);
+  row->SetNewCharacter(five);
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, true, true}));
+  EXPECT_EQ(row->skinCells[3]->Skin().skinName, "d");
+}
+
+}  // namespace
