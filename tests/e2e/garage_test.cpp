@@ -37,4 +37,26 @@ TEST(GarageFlow, ADraggedWheelIsFittedAndADroppedOneFalls) {
   fs::remove_all(dir);
 }
 
+TEST(GarageFlow, TheAutomaticPlayerFitsWheelsAndTakesTheVehicleToItsRoad) {
+  fs::path dir = e2e::TempDir("garage_auto");
+  e2e::RunResult run = e2e::RunBusyroad("--headless --scene CharacterSelection --autoplay --vehicle Taxi --seconds 30 "
+                                        "--report " + (dir / "r.json").string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  nlohmann::json r = e2e::ReadJson(dir / "r.json");
+  nlohmann::json play;
+  int fitted = 0;
+  bool toRoad = false;
+  for (auto& e : r["events"]) {
+    if (e["name"] == "wheel_fitted") ++fitted;
+    if (e["name"] == "garage_play") play = e;
+    if (play.is_object() && e["name"] == "scene_switch" && e["scene"] == "Taxi") toRoad = true;
+  }
+  EXPECT_GE(fitted, 1) << r["events"].dump();
+  ASSERT_TRUE(play.is_object()) << r["events"].dump();
+  EXPECT_EQ(play["vehicle"], "Taxi");
+  EXPECT_NE(play["wheels"], "own,own") << "the fitted designs go to the session";
+  EXPECT_TRUE(toRoad) << r["events"].dump();
+  fs::remove_all(dir);
+}
+
 }  // namespace
