@@ -1,5 +1,6 @@
 #include "garage/garage_scenes.h"
 
+#include <algorithm>
 #include <string>
 
 #include "garage/car_garage.h"
@@ -55,6 +56,22 @@ class GarageCamera : public Component {
       p.x = t->transform().position().x;
       transform().SetPosition(p);
     }
+  }
+};
+
+// Keeps the shelf clear of the corner buttons on narrow screens (4:3 tablets): it shrinks to the
+// width left between them.
+class ShelfFitter : public Component {
+ public:
+  Ref<Canvas> canvas;
+  float width = 1300.0f;
+  float margin = 250.0f;  // each side, for the back and play buttons
+  void LateUpdate() override {
+    Canvas* c = canvas.Get();
+    if (!c) return;
+    float free = c->size().x - 2.0f * margin;
+    float k = free >= width ? 1.0f : std::max(0.5f, free / width);
+    if (transform().localScale().x != k) transform().SetLocalScale({k, k, 1});
   }
 };
 
@@ -164,6 +181,9 @@ void BuildGarage(World& w) {
   board->sprite = shell::UiKit::LoadSprite("garage/ui/shelf.svg");
   board->raycastTarget = false;
   shelf->gameObject().AddComponent<CanvasGroup>();
+  auto* fitter = shelf->gameObject().AddComponent<ShelfFitter>();
+  fitter->canvas = sectionCanvas;
+  fitter->width = shelf->sizeDelta.x;
   auto* panel = shelf->gameObject().AddComponent<WheelsPanel>();
   panel->slotPrefab = MakeSlot;
   RectTransform* dragLayer = CreateUIElement("DragLayer", &wheelsRoot->transform());
