@@ -128,6 +128,8 @@ void BuildGarage(World& w) {
     AddSprite(w, &bay->transform(), "Wall", "garage/scene/wall_" + std::to_string(i) + ".svg", {0, 0, 0}, -100);
     AddSprite(w, &bay->transform(), "Floor", "garage/scene/floor.svg", {0, -5.4f, 0}, -90, {0.5f, 0.0f});
     AddSprite(w, &bay->transform(), "Sign", kSigns[i], {-7.6f, 1.9f, 0}, -80);
+    // Each bay's controller goes on its object; the painting, sticker and body-kit sections put
+    // theirs here in place of the empty one, with their panels on the garage canvas.
     GarageHandler* section = nullptr;
     if (i == 2) {
       section = bay->AddComponent<WheelsController>();
