@@ -1,4 +1,5 @@
-// A road level from the load to the cup: the automatic player drives the taxi's free-drive level,
+// A road level from the load to the cup: the automatic player drives the mail truck's free-drive
+// level (a vehicle whose level stays free-drive, so the test follows the level, not a mission),
 // the car stops at the finish, the cup is lifted, balloons pop, and the game goes back to the
 // choice of driver, in that order and once each.
 #include <gtest/gtest.h>
@@ -26,14 +27,20 @@ int Count(const nlohmann::json& events, const std::string& name) {
   return n;
 }
 
-TEST(LevelFlow, TaxiReachesTheCupAndReturnsToTheDriverChoice) {
+TEST(LevelFlow, FreeDriveReachesTheCupAndReturnsToTheDriverChoice) {
   fs::path dir = e2e::TempDir("level");
-  e2e::RunResult run = e2e::RunBusyroad("--headless --scene Taxi --autoplay --seed 3 --seconds 120 --report " +
+  e2e::RunResult run = e2e::RunBusyroad("--headless --scene Mail --autoplay --seed 3 --seconds 60 --report " +
                                         (dir / "r.json").string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   nlohmann::json r = e2e::ReadJson(dir / "r.json");
   ASSERT_TRUE(r.is_object()) << run.output;
-  const nlohmann::json& ev = r["events"];
+  // The level is everything up to the first switch away from it; the automatic player
+  // goes on through the choices and into the next level after that.
+  nlohmann::json ev = nlohmann::json::array();
+  for (auto& e : r["events"]) {
+    ev.push_back(e);
+    if (e["name"] == "scene_switch") break;
+  }
   EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
 
   double ready = FirstTime(ev, "level_ready");
@@ -43,7 +50,7 @@ TEST(LevelFlow, TaxiReachesTheCupAndReturnsToTheDriverChoice) {
   ASSERT_GE(ready, 0.0) << ev.dump();
   for (auto& e : ev) {
     if (e["name"] == "level_ready") {
-      EXPECT_EQ(e["vehicle"], "Taxi");
+      EXPECT_EQ(e["vehicle"], "Mail");
       EXPECT_LT(e["seconds"].get<double>(), 2.0) << "the load screen lifts at once";
     }
   }
@@ -53,18 +60,14 @@ TEST(LevelFlow, TaxiReachesTheCupAndReturnsToTheDriverChoice) {
   EXPECT_EQ(Count(ev, "finish_reached"), 1);
   EXPECT_EQ(Count(ev, "cup_lifted"), 1);
 
-  // One switch, to the choice of driver, after the ceremony.
-  int switches = 0;
-  for (auto& e : ev) {
-    if (e["name"] != "scene_switch") continue;
-    ++switches;
-    EXPECT_EQ(e["scene"], "CharacterSelection");
-    EXPECT_GT(e["t"].get<double>(), cup);
-  }
-  EXPECT_EQ(switches, 1) << ev.dump();
-  bool reached = false;
-  for (auto& s : r["scenes"]) reached |= s["name"] == "CharacterSelection";
-  EXPECT_TRUE(reached) << r["scenes"].dump();
+  // The level's one switch goes to the choice of driver, after the ceremony.
+  ASSERT_EQ(ev.back()["name"], "scene_switch") << ev.dump();
+  EXPECT_EQ(ev.back()["scene"], "CharacterSelection");
+  EXPECT_GT(ev.back()["t"].get<double>(), cup + 5.0) << "after the ceremony's delay";
+  EXPECT_EQ(Count(r["events"], "scene_switch_refused"), 0);
+  ASSERT_GE(r["scenes"].size(), 2u) << r["scenes"].dump();
+  EXPECT_EQ(r["scenes"][0]["name"], "Mail");
+  EXPECT_EQ(r["scenes"][1]["name"], "CharacterSelection");
   fs::remove_all(dir);
 }
 
