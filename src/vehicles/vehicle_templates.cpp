@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "garage/car_wheel.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/anim/skeleton_textures.h"
 #include "platform/assets/assets.h"
@@ -261,9 +262,13 @@ void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& 
   model->cloudParticles = AddDust(*body, "PullAwayCloud", {x0 + 0.1f, 0.05f}, 160.0f, 30.0f);
 
   // --- the wheels on sprung axles, and a ground trigger under each ----------------------------
+  std::vector<GameObject*> wheelObjects;
+  float meanRadius = 0.0f;
   for (size_t i = 0; i < art.wheels.size(); ++i) {
     const VehicleWheel& w = art.wheels[i];
     GameObject* wheel = world.CreateGameObject("Wheel" + std::to_string(i), &body->transform());
+    wheelObjects.push_back(wheel);
+    meanRadius += w.radius / static_cast<float>(art.wheels.size());
     wheel->SetLayer(kCarLayer);
     wheel->transform().SetLocalPosition({w.position.x, w.position.y, 0.0f});
     auto* wrb = wheel->AddComponent<Rigidbody2D>();
@@ -305,6 +310,8 @@ void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& 
     model->groundTriggers.push_back(t);
   }
   model->Setup();
+  // The wheels the child fitted in the garage (the vehicle's own when none fit).
+  garage::AttachWheelsManager(*body, type, wheelObjects, meanRadius);
 
   // --- the vehicle and its seats ----------------------------------------------------------------
   Vehicle* vehicle = nullptr;
