@@ -132,6 +132,22 @@ void ResetTable() {
   BuiltCache().clear();
 }
 
+// The picture of the vehicle's own first wheel, as its data names it (tracked machines have
+// rollers, the tractor a front and a rear wheel).
+std::string OwnWheelFile(shell::CarType type) {
+  std::string folder = "vehicles/" + std::string(shell::Name(type)) + "/";
+  AssetHandle h = Assets::LoadNow(AssetRef::Text(folder + "vehicle.json"));
+  const std::string* text = h.Result<std::string>();
+  nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  h.Release();
+  std::string file = "wheel.svg";
+  if (j.is_object() && j.contains("wheels") && j["wheels"].is_array() && !j["wheels"].empty() &&
+      j["wheels"][0].is_object()) {
+    file = j["wheels"][0].value("file", file);
+  }
+  return folder + file;
+}
+
 std::shared_ptr<const WheelsSetData> Build(const WheelSetsTable& table, shell::CarType type,
                                            float wheelRadius) {
   auto set = std::make_shared<WheelsSetData>();
@@ -150,7 +166,7 @@ std::shared_ptr<const WheelsSetData> Build(const WheelSetsTable& table, shell::C
         std::string file;
         float scaleRatio = 1.0f;
         if (name == "own") {
-          file = "vehicles/" + std::string(shell::Name(type)) + "/wheel.svg";
+          file = OwnWheelFile(type);
         } else {
           const auto& d = table.designs.at(name);
           file = "garage/" + d.file;
