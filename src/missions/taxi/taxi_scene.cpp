@@ -1,0 +1,419 @@
+#include "missions/taxi/taxi_scene.h"
+
+#include <cmath>
+#include <memory>
+
+#include "characters/passenger_point.h"
+#include "characters/physics_drag_system.h"
+#include "characters/road_character.h"
+#include "characters/route_container.h"
+#include "characters/sub_path.h"
+#include "missions/taxi/taxi.h"
+#include "missions/taxi/taxi_generation_rule.h"
+#include "missions/taxi/taxi_panel.h"
+#include "missions/taxi/taxi_passenger_tile.h"
+#include "platform/anim/skeleton_animation.h"
+#include "platform/anim/skeleton_textures.h"
+#include "platform/app/app_module.h"
+#include "platform/assets/assets.h"
+#include "platform/camera/virtual_camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
+#include "platform/physics/collider2d.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_shape.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "road/generation_tile.h"
+#include "road/level_generator.h"
+#include "road/level_scenes.h"
+#include "road/player_spawner.h"
+#include "road/road_level_handler.h"
+#include "road/road_tiles.h"
+#include "road/tuttorial_canvas.h"
+#include "road/tuttorial_path.h"
+#include "shell/game_enums.h"
+#include "shell/ui_kit.h"
+#include "shell/utilities.h"
+#include "vehicles/car_model.h"
+#include "vehicles/vehicle.h"
+#include "vehicles/vehicle_templates.h"
+
+using namespace platform;
+
+namespace missions::taxi {
+
+namespace {
+
+constexpr const char* kTaxiTemplate = "TaxiCab";
+constexpr const char* kPanelTemplate = "TaxiPanel";
+constexpr const char* kStopRoad = "RoadFlatLong";  // the stop's road: a long flat stretch
+constexpr int kOutside = 25;   // characters outside the taxi: in front of it
+constexpr int kWaiting = -6;   // at the shelter, behind the road's edge
+constexpr float kStopX = 20.0f;  // where the taxi stops on the stop tile
+
+std::shared_ptr<Sprite> WorldSprite(const std::string& file, Vector2 pivot) {
+  return Sprite::Load(Assets::FullPath(file), 100.0f, pivot);
+}
+
+SpriteRenderer* AddPicture(GameObject& parent, const char* name, const std::string& file, Vector2 pivot, Vector3 at,
+                           int order, float scale = 1.0f) {
+  GameObject* go = GameObject::Create(name, &parent.transform());
+  go->transform().SetLocalPosition(at);
+  go->transform().SetLocalScale({scale, scale, 1.0f});
+  auto* sr = go->AddComponent<SpriteRenderer>();
+  sr->sprite = WorldSprite(file, pivot);
+  sr->sortingOrder = order;
+  return sr;
+}
+
+template <typename P = characters::SubPath>
+P* AddPath(characters::RouteContainer& route, const char* name, const std::vector<Vector3>& localPoints, float endScale,
+           int order, const char* startAnim = "", const char* loopAnim = "walk") {
+  GameObject* go = GameObject::Create(name, &route.transform());
+  for (size_t i = 0; i < localPoints.size(); ++i) {
+    GameObject* wp = GameObject::Create(std::string(name) + "_" + std::to_string(i), &go->transform());
+    wp->transform().SetLocalPosition(localPoints[i]);
+  }
+  P* path = go->AddComponent<P>();
+  path->Initialize();
+  path->pathParams = {endScale, order};
+  path->subpathStartAnimation = startAnim;
+  path->subpathLoopedAnimation = loopAnim;
+  return path;
+}
+
+characters::RouteContainer* AddRoute(GameObject& parent, const char* name) {
+  GameObject* go = GameObject::Create(name, &parent.transform());
+  return go->AddComponent<characters::RouteContainer>();
+}
+
+// A stop: the flat road, a shelter with the taxi sign, the waiting place, the trigger with its
+// autopilot area, the stop's camera and the way the passenger leaves.
+void BuildStopTile(GameObject& go, int variant) {
+  World& w = go.world();
+  auto* tile = go.AddComponent<TaxiPassengerTile>();
+  GameObject* roadGo = w.Instantiate(kStopRoad, &go.transform());
+  if (roadGo) {
+    roadGo->transform().SetLocalPosition({0, 0, 0});
+    if (auto* inner = roadGo->GetComponent<road::GenerationTile>()) {
+      tile->roadShape = inner->roadShape ? inner->roadShape.Get() : roadGo->GetComponent<SpriteShapeRenderer>();
+      tile->surfaceShape = inner->surfaceShape;
+      tile->surfaceCollider = inner->surfaceCollider;
+      w.Destroy(inner);  // one tile per stop: the stop is the tile
+    }
+  } else {
+    Log::Error("Taxi stop: no road template '", kStopRoad, "'");
+  }
+  float shelterX = kStopX + 2.6f + 0.5f * static_cast<float>(variant);
+  AddPicture(go, "Shelter", "road/bus_shelter.svg", {0.5f, 0.02f}, {shelterX, 0.25f, 0}, -9, 0.85f);
+  AddPicture(go, "TaxiSign", "road/taxi_sign.svg", {0.5f, 0.02f}, {kStopX - 3.0f, 0.25f, 0}, -8, 0.8f);
+
+  GameObject* wait = GameObject::Create("WaitingPlace", &go.transform());
+  wait->transform().SetLocalPosition({shelterX - 0.2f, 0.3f, 0});
+  tile->waitingPlace = wait;
+  tile->passengers.clear();
+  for (const std::string& rig : PassengerRigs()) tile->passengers.push_back("TaxiPassenger_" + rig);
+
+  GameObject* trigGo = GameObject::Create("TaxiStopTrigger", &go.transform());
+  trigGo->transform().SetLocalPosition({kStopX, 1.0f, 0});
+  auto* inner = trigGo->AddComponent<BoxCollider2D>(Vector2{7.0f, 8.0f});
+  inner->SetIsTrigger(true);
+  auto* trigger = trigGo->AddComponent<TaxiPassengerTrigger>();
+  trigger->actionTrigger = inner;
+  trigger->stop = tile;
+  tile->trigger = trigger;
+  GameObject* volGo = GameObject::Create("AutopilotVolume", &go.transform());
+  volGo->transform().SetLocalPosition({kStopX - 12.0f, 1.0f, 0});
+  auto* outer = volGo->AddComponent<BoxCollider2D>(Vector2{18.0f, 14.0f});
+  outer->SetIsTrigger(true);
+  volGo->AddComponent<road::AutopilotVolume>()->trigger = trigger;
+  trigger->autopilotVolume = outer;
+
+  GameObject* camGo = GameObject::Create("StopCamera", &go.transform());
+  camGo->transform().SetLocalPosition({kStopX - 1.5f, 3.6f, -10});
+  auto* vcam = camGo->AddComponent<VirtualCamera>();
+  vcam->lens.orthographicSize = 5.5f;
+  vcam->SetPriority(trigger->inactiveCameraLayer);
+  trigger->triggerCamera = vcam;
+  tile->vcam = vcam;
+
+  // Out of the door and away to the left, off the stop's view, where the passenger stays.
+  characters::RouteContainer* away = AddRoute(go, "StopExit");
+  AddPath(*away, "Away", {{kStopX - 4.0f, 0.3f, 0}, {kStopX - 9.0f, 0.35f, 0}, {kStopX - 15.0f, 0.3f, 0}}, 1.0f, kOutside);
+  away->Initialize();
+  trigger->exitRoute = away;
+}
+
+void BuildPassenger(GameObject& go, const std::string& rig) {
+  auto* skel = go.AddComponent<SkeletonAnimation>();
+  skel->skeletonData = LoadSkeletonNow("skeletons/" + rig + "/" + rig + ".skeleton.json");
+  skel->startingAnimation = "idle";
+  skel->sortingOrder = kWaiting;
+  auto* c = go.AddComponent<characters::RoadCharacter>();
+  c->cloudPrefab.clear();
+  go.transform().SetLocalScale({0.9f, 0.9f, 1.0f});
+}
+
+// The taxi: the road vehicle with a back seat, the routes in and out of it and the taxi's job.
+void BuildTaxi(GameObject& root) {
+  vehicles::BuildVehicle(root, shell::CarType::Taxi);
+  GameObject* body = vehicles::VehicleBody(root);
+  vehicles::Vehicle* vehicle = vehicles::VehicleOf(root);
+  if (!body || !vehicle) {
+    Log::Error("Taxi: the vehicle was not built; it cannot take passengers");
+    return;
+  }
+  auto* taxi = body->AddComponent<Taxi>();
+  taxi->vehicle = vehicle;
+  taxi->taxiPanelPrefab = kPanelTemplate;
+  int seatOrder = 19;
+  if (vehicles::DriverPlaces* places = vehicle->GetDriverPlaces()) {
+    if (vehicles::PassengerPoint* p = places->placeBrom.Get()) seatOrder = p->sortingLayer;
+  }
+  GameObject* seatGo = GameObject::Create("PassengerSeat", &body->transform());
+  seatGo->transform().SetLocalPosition({-0.95f, 0.42f, 0});
+  auto* seat = seatGo->AddComponent<characters::PassengerPoint>();
+  seat->scaleFactor = 0.8f;
+  seat->sortingLayer = seatOrder;
+  taxi->passengerPlace = seat;
+
+  characters::RouteContainer* in = AddRoute(*body, "PassengerEnter");
+  AddPath(*in, "ToKerb", {{3.0f, -0.2f, 0}, {0.0f, -0.25f, 0}}, 0.9f, kOutside);
+  AddPath<characters::JumpSubPath>(*in, "IntoDoor", {{-0.6f, 0.35f, 0}}, 0.85f, kOutside, "", "");
+  AddPath(*in, "ToSeat", {{-0.95f, 0.42f, 0}}, 0.8f, seatOrder);
+  in->Initialize();
+  characters::RouteContainer* out = AddRoute(*body, "PassengerExit");
+  AddPath(*out, "ToDoor", {{-0.6f, 0.4f, 0}}, 0.85f, seatOrder);
+  AddPath<characters::JumpSubPath>(*out, "OutOfDoor", {{-1.8f, -0.25f, 0}}, 0.9f, kOutside, "", "");
+  out->Initialize();
+  taxi->passengerEnterRoute = in;
+  taxi->passengerExitRoute = out;
+}
+
+Image* AddBadge(Transform* parent, float x, Ref<shell::CountPanel>& slot) {
+  Image* badge = shell::UiKit::AddImage(parent, "Badge", "ui/badge.svg", {0.5f, 0.5f}, {x, 0.0f}, {84.0f, 84.0f});
+  RectTransform* label = CreateUIElement("Count", &badge->transform());
+  label->Stretch();
+  auto* text = label->gameObject().AddComponent<Text>();
+  text->fontSize = 56.0f;
+  text->alignment = TextAnchor::MiddleCenter;
+  text->color = Color::white();
+  text->outlineWidth = 3.0f;
+  text->SetText("0");
+  auto* count = badge->gameObject().AddComponent<shell::CountPanel>();
+  count->text = text;
+  slot = count;
+  return badge;
+}
+
+// The payment panel: a coin of each value over the taxi, the count badges above them, and the
+// area over the taxi that takes the coins.
+void BuildPanel(GameObject& go) {
+  auto* panel = go.AddComponent<TaxiPanel>();
+  GameObject* coinsGo = GameObject::Create("Coins", &go.transform());
+  panel->coinContainer = coinsGo;
+  const float xs[3] = {-1.7f, 0.0f, 1.7f};
+  for (size_t i = 0; i < 3; ++i) {
+    int value = panel->coinDenominations[i];
+    GameObject* coinGo = GameObject::Create("Coin_" + std::to_string(value), &coinsGo->transform());
+    coinGo->transform().SetLocalPosition({xs[i], 0.0f, 0.0f});
+    coinGo->SetLayer(characters::kDraggableLayer);
+    // The picture grows and shrinks; the collider keeps its size.
+    SpriteRenderer* sr = AddPicture(*coinGo, "Picture", "ui/coin_" + std::to_string(value) + ".svg", {0.5f, 0.5f},
+                                    {0, 0, 0}, 60, 1.1f);
+    auto* col = coinGo->AddComponent<CircleCollider2D>(0.6f);
+    col->SetIsTrigger(true);
+    auto* coin = coinGo->AddComponent<TaxiCoin>();
+    coin->denomination = value;
+    coin->sr = sr;
+  }
+  RectTransform* badges = CreateUIElement("Badges", &go.transform());
+  auto* canvas = badges->gameObject().AddComponent<Canvas>();
+  canvas->renderMode = RenderMode::WorldSpace;
+  canvas->sortingOrder = 61;
+  badges->sizeDelta = {480.0f, 120.0f};
+  badges->transform().SetLocalScale({0.01f, 0.01f, 1.0f});
+  badges->transform().SetLocalPosition({0.55f, 0.55f, 0.0f});
+  for (size_t i = 0; i < 3; ++i) AddBadge(&badges->transform(), xs[i] * 100.0f, panel->countPanels[i]);
+
+  GameObject* drop = GameObject::Create("DropArea", &go.transform());
+  drop->SetLayer(characters::kDropTargetLayer);
+  drop->transform().SetLocalPosition({0.0f, 0.75f - panel->localOffset.y, 0.0f});
+  auto* box = drop->AddComponent<BoxCollider2D>(Vector2{4.6f, 2.2f});
+  box->SetIsTrigger(true);
+  drop->AddComponent<CoinCollider>();
+}
+
+// The hand: press on a coin, drag it to the taxi, lift.
+road::TuttorialCanvas* BuildTutorial(World& w) {
+  Canvas* canvas = shell::UiKit::CreateCanvas(w, "TaxiTuttorial", 25);
+  RectTransform* container = CreateUIElement("Paths", &canvas->transform());
+  container->Stretch();
+  auto addPath = [&](const char* name, float scale, float time, Vector2 at) {
+    RectTransform* pathRt = CreateUIElement(name, &container->transform());
+    pathRt->Stretch();
+    RectTransform* pt = CreateUIElement("Point", &pathRt->transform());
+    road::SetCanvasPosition(*pt, {at.x, at.y, 0.0f});
+    pt->sizeDelta = {1.0f, 1.0f};
+    auto* path = pathRt->gameObject().AddComponent<road::TuttorialPath>();
+    path->scaleFactor = scale;
+    path->pathTime = time;
+  };
+  addPath("Press", 0.85f, 0.5f, {900.0f, 700.0f});
+  addPath("Drag", 0.85f, 1.2f, {900.0f, 400.0f});
+  addPath("Lift", 1.1f, 0.4f, {900.0f, 400.0f});
+  RectTransform* pointer = CreateUIElement("Hand", &canvas->transform());
+  pointer->sizeDelta = {131.0f, 221.0f};
+  pointer->pivot = {0.4313f, 0.9706f};  // the fingertip
+  auto* hand = pointer->gameObject().AddComponent<Image>();
+  hand->SetSprite(shell::UiKit::LoadSprite("ui/tutorial_hand.svg"));
+  hand->raycastTarget = false;
+  auto* t = canvas->gameObject().AddComponent<road::TuttorialCanvas>();
+  t->pathContainer = &container->gameObject();
+  t->tuttorialPointer = pointer;
+  t->pathsModified = 1;
+  return t;
+}
+
+// The automatic player's part at a paying stop: it drags the wanted coins onto the taxi, and at
+// some stops a wrong one first, which flies back.
+class TaxiAutoPlayer : public Component {
+ public:
+  Ref<Taxi> taxi;
+
+  void Update() override {
+    if (!taxi) {
+      if (road::RoadLevelHandler* h = road::RoadLevelHandler::LevelHandler()) {
+        if (vehicles::BaseCarModel* car = h->PlayerCar.Get()) taxi = car->GetComponent<Taxi>();
+      }
+      if (!taxi) return;
+    }
+    TaxiPanel* panel = taxi->Panel();
+    double now = world().time().time;
+    if (!panel || !panel->gameObject().activeInHierarchy() || panel->Finished) {
+      opened_ = false;
+      return;
+    }
+    if (!opened_) {
+      opened_ = true;
+      next_ = now + 1.6;  // the passenger says hello first
+      wrongFirst_ = Random::Range(0, 3) == 0;
+    }
+    if (coin_) {
+      Drive(now);
+      return;
+    }
+    if (now < next_) return;
+    int want = panel->NextWanted();
+    if (wrongFirst_) {
+      wrongFirst_ = false;
+      for (size_t i = 0; i < 3; ++i) {
+        if (panel->coinCounts[i] == 0) want = panel->coinDenominations[i];
+      }
+    }
+    auto* coin = dynamic_cast<TaxiCoin*>(panel->FindCoin(want));
+    if (!coin || coin->dragBlocked) return;
+    coin_ = coin;
+    step_ = 0;
+    from_ = coin->transform().position().xy();
+    Vector2 target = taxi->transform().position().xy() + Vector2{0.0f, 0.8f};
+    to_ = target + Vector2{TaxiCoin::DragOffset, -TaxiCoin::DragOffset};
+    coin->OnClickStarted(from_);
+  }
+
+ private:
+  void Drive(double now) {
+    TaxiCoin* c = coin_.Get();
+    if (!c) {
+      coin_ = nullptr;
+      return;
+    }
+    constexpr int kSteps = 24;
+    ++step_;
+    float f = static_cast<float>(step_) / kSteps;
+    Vector2 p = from_ + (to_ - from_) * std::min(f, 1.0f);
+    if (step_ < kSteps + 4) {
+      c->OnDrag(p);
+      return;
+    }
+    c->OnDrop(to_, nullptr);
+    coin_ = nullptr;
+    next_ = now + 0.6;
+  }
+
+  Ref<TaxiCoin> coin_;
+  int step_ = 0;
+  Vector2 from_, to_;
+  bool opened_ = false;
+  bool wrongFirst_ = false;
+  double next_ = 0.0;
+};
+
+// The level dresses the finish tile of its plain rule with the cup: the taxi's rule takes that
+// rule's place on the road and hands it the finish tile it laid.
+void UseTaxiRule(road::RoadLevelHandler& handler) {
+  road::LevelGenerator* generator = handler.Generator();
+  auto* plain = generator ? dynamic_cast<road::SimpleGeneratorRule*>(generator->GetGeneratorRule()) : nullptr;
+  if (!generator) return;
+  GameObject* ruleGo = GameObject::Create("TaxiRule", &generator->transform());
+  auto* rule = ruleGo->AddComponent<TaxiGenerationRule>();
+  rule->passengerStopPool.tileList = StopTileNames();
+  rule->finishTilePool.tileList = road::TileNames(road::TileRole::Finish);
+  rule->startTiles.tileList = road::TileNames(road::TileRole::Start);
+  rule->spawnTiles.tileList = road::TileNames(road::TileRole::Spawn);
+  rule->finishOwner = plain;
+  generator->generatorRule = rule;
+}
+
+void DressTaxiLevel(World& w, road::RoadLevelHandler& handler) {
+  UseTaxiRule(handler);
+  if (road::PlayerSpawner* s = handler.Spawner()) s->carTemplate = kTaxiTemplate;
+  w.CreateGameObject("DragSystem")->AddComponent<characters::PhysicsDragSystem>();
+  if (!shell::ScreenShakeManager::Instance()) w.CreateGameObject("ScreenShake")->AddComponent<shell::ScreenShakeManager>();
+  BuildTutorial(w);
+  if (CurrentAppOptions().autoplay) handler.gameObject().AddComponent<TaxiAutoPlayer>();
+}
+
+
+}  // namespace
+
+const std::vector<std::string>& PassengerRigs() {
+  static const std::vector<std::string> rigs{"Grandpa", "Auntie", "Bear", "Bunny"};
+  return rigs;
+}
+
+std::vector<std::string> StopTileNames() { return {"TaxiStop_0", "TaxiStop_1", "TaxiStop_2"}; }
+
+void RegisterTaxiTemplates() {
+  road::RegisterRoadTemplates();
+  vehicles::RegisterVehicleTemplates();
+  std::vector<std::string> stops = StopTileNames();
+  for (size_t i = 0; i < stops.size(); ++i) {
+    if (Registry::HasTemplate(stops[i])) continue;
+    int variant = static_cast<int>(i);
+    Registry::RegisterTemplate(stops[i], [variant](GameObject& go) { BuildStopTile(go, variant); });
+  }
+  for (const std::string& rig : PassengerRigs()) {
+    std::string name = "TaxiPassenger_" + rig;
+    if (!Registry::HasTemplate(name)) Registry::RegisterTemplate(name, [rig](GameObject& go) { BuildPassenger(go, rig); });
+  }
+  if (!Registry::HasTemplate(kTaxiTemplate)) Registry::RegisterTemplate(kTaxiTemplate, BuildTaxi);
+  if (!Registry::HasTemplate(kPanelTemplate)) Registry::RegisterTemplate(kPanelTemplate, BuildPanel);
+}
+
+void RegisterScenes() {
+  RegisterTaxiTemplates();
+  Registry::RegisterScene("Taxi", [](World& w) {
+    road::LevelOptions options;
+    options.dress = DressTaxiLevel;
+    road::BuildRoadLevel(w, shell::CarType::Taxi, options);
+  });
+}
+
+}  // namespace missions::taxi

@@ -1,0 +1,191 @@
+// The fare and its coins: what a fare asks for, which coins are taken, how a refused coin goes
+// back, and when the tutorial hand shows.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "missions/taxi/taxi.h"
+#include "missions/taxi/taxi_panel.h"
+#include "missions/taxi/taxi_scene.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/core/report.h"
+#include "platform/core/world.h"
+#include "road/tuttorial_canvas.h"
+#include "shell/utilities.h"
+
+namespace missions::taxi {
+namespace {
+
+using platform::Vector2;
+using platform::Vector3;
+
+class TaxiPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterTaxiTemplates();
+    world = std::make_unique<platform::World>();
+    world->MakeCurrent();
+    platform::Random::InitState(7);
+    platform::Report::Clear();
+    platform::GameObject* handGo = world->CreateGameObject("Hand");
+    hand = handGo->AddComponent<road::TuttorialCanvas>();
+    taxi = world->CreateGameObject("Taxi")->AddComponent<Taxi>();
+    taxi->tuttorial = hand;
+    taxi->Initialize();
+    panel = taxi->Panel();
+    ASSERT_TRUE(panel);
+  }
+  void TearDown() override { world.reset(); }
+
+  void Run(float seconds) {
+    for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) world->Frame(1.0f / 60.0f);
+  }
+  // Opens the panel over the taxi with the given fare.
+  void Open(std::array<int, 3> fare) {
+    panel->gameObject().SetActive(true);
+    panel->SetPanel();
+    panel->coinCounts = fare;
+    world->Frame(1.0f / 60.0f);
+    world->Frame(1.0f / 60.0f);
+  }
+  TaxiCoin* Coin(int value) { return dynamic_cast<TaxiCoin*>(panel->FindCoin(value)); }
+  // Drags a coin and lets go where its lower right offset lands on point.
+  void DragTo(TaxiCoin* coin, Vector2 point) {
+    Vector2 p = point + Vector2{TaxiCoin::DragOffset, -TaxiCoin::DragOffset};
+    coin->OnClickStarted(coin->transform().position().xy());
+    for (int i = 0; i < 10; ++i) coin->OnDrag(p);
+    coin->OnDrop(p, nullptr);
+  }
+  Vector2 OnTaxi() const { return taxi->transform().position().xy() + Vector2{0.0f, 0.8f}; }
+
+  std::unique_ptr<platform::World> world;
+  road::TuttorialCanvas* hand = nullptr;
+  Taxi* taxi = nullptr;
+  TaxiPanel* panel = nullptr;
+};
+
+TEST_F(TaxiPanelTest, AFareAsksForAtLeastOneCoinAndHidesTheZeroBadges) {
+  int zeroBadges = 0;
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
+    platform::Random::InitState(seed);
+    panel->SetupRequiredCoins();
+    int sum = 0;
+    for (size_t i = 0; i < 3; ++i) {
+      int n = panel->coinCounts[i];
+      EXPECT_TRUE(n >= 0 && n <= panel->maxCoinCount) << n;
+      sum += n;
+      shell::CountPanel* badge = panel->countPanels[i].Get();
+      ASSERT_TRUE(badge);
+      EXPECT_EQ(badge->gameObject().activeSelf(), n > 0) << "seed " << seed << " badge " << i;
+      zeroBadges += n == 0 ? 1 : 0;
+    }
+    EXPECT_GE(sum, 1) << "seed " << seed;
+  }
+  EXPECT_GT(zeroBadges, 0) << "some fares leave a value out";
+  panel->maxCoinCount = 0;
+  panel->SetupRequiredCoins();
+  EXPECT_EQ(panel->coinCounts[0] + panel->coinCounts[1] + panel->coinCounts[2], 1);
+}
+
+TEST_F(TaxiPanelTest, CoinDropTakesOnlyWantedKnownValues) {
+  struct Case {
+    const char* name;
+    int value;
+    bool taken;
+    std::array<int, 3> after;
+  };
+  const Case cases[] = {
+      {"wanted 1", 1, true, {0, 0, 2}},
+      {"1 again, no longer wanted", 1, false, {0, 0, 2}},
+      {"5, never wanted", 5, false, {0, 0, 2}},
+      {"unknown value 2", 2, false, {0, 0, 2}},
+      {"negative value", -1, false, {0, 0, 2}},
+      {"wanted 10", 10, true, {0, 0, 1}},
+  };
+  panel->coinCounts = {1, 0, 2};
+  for (const Case& c : cases) {
+    EXPECT_EQ(panel->CoinDrop(c.value), c.taken) << c.name;
+    EXPECT_EQ(panel->coinCounts, c.after) << c.name;
+    EXPECT_FALSE(panel->Finished) << c.name;
+  }
+  EXPECT_TRUE(panel->CoinDrop(10));
+  EXPECT_TRUE(panel->Finished);
+  EXPECT_FALSE(panel->CoinDrop(10)) << "a finished fare takes nothing";
+}
+
+TEST_F(TaxiPanelTest, ARightCoinIsTakenAndAWrongOneFliesBackUngrabbable) {
+  world->CreateGameObject("Shake")->AddComponent<shell::ScreenShakeManager>();
+  Open({0, 1, 0});
+  TaxiCoin* one = Coin(1);
+  TaxiCoin* five = Coin(5);
+  ASSERT_TRUE(one && five);
+  Vector3 home = one->transform().position();
+
+  DragTo(one, OnTaxi());
+  EXPECT_TRUE(one->dragBlocked) << "the refused coin flies back";
+  EXPECT_EQ(panel->coinCounts[0], 0);
+  one->OnClickStarted(one->transform().position().xy());
+  EXPECT_FALSE(one->Dragging()) << "a returning coin cannot be grabbed";
+  Run(0.6f);
+  EXPECT_FALSE(one->dragBlocked);
+  EXPECT_LT(Vector3::Distance(one->transform().position(), home), 1e-3f) << "back on its place";
+
+  // Dropped beside the taxi: back without taking anything.
+  DragTo(five, OnTaxi() + Vector2{0.0f, 6.0f});
+  EXPECT_EQ(panel->coinCounts[1], 1);
+  Run(0.6f);
+  DragTo(five, OnTaxi());
+  EXPECT_EQ(panel->coinCounts[1], 0);
+  EXPECT_TRUE(panel->Finished);
+  EXPECT_TRUE(panel->PressDetected);
+  int accepted = 0, refused = 0;
+  for (auto& e : platform::Report::Events()) {
+    accepted += e.name == "coin_accepted" ? 1 : 0;
+    refused += e.name == "coin_refused" ? 1 : 0;
+  }
+  EXPECT_EQ(accepted, 1);
+  EXPECT_EQ(refused, 1);
+}
+
+TEST_F(TaxiPanelTest, ACoinDroppedWhileThePaidFareWaitsIsRefused) {
+  Open({0, 1, 0});
+  TaxiCoin* five = Coin(5);
+  DragTo(five, OnTaxi());
+  ASSERT_TRUE(panel->Finished);
+  Run(0.3f);
+  ASSERT_TRUE(panel->gameObject().activeSelf()) << "the 0.7-second wait";
+  DragTo(five, OnTaxi());
+  EXPECT_TRUE(five->dragBlocked) << "refused and flying back";
+  EXPECT_EQ(panel->coinCounts[1], 0);
+  Run(0.6f);
+  EXPECT_FALSE(panel->gameObject().activeSelf()) << "then the passenger gets out and the panel goes";
+}
+
+TEST_F(TaxiPanelTest, TheHandShowsUntilTheFirstCoinAndNeverAgain) {
+  hand->gameObject().SetActive(false);
+  Open({2, 0, 0});
+  Run(0.5f);
+  EXPECT_FALSE(hand->gameObject().activeSelf()) << "a second passes first";
+  Run(0.7f);
+  EXPECT_TRUE(hand->gameObject().activeSelf()) << "then the hand shows the drag";
+  DragTo(Coin(1), OnTaxi());
+  EXPECT_TRUE(panel->PressDetected);
+  hand->gameObject().SetActive(false);
+  // The next fares of the level: no hand.
+  for (int stop = 0; stop < 2; ++stop) {
+    Open({0, 0, 1});
+    Run(1.5f);
+    EXPECT_FALSE(hand->gameObject().activeSelf()) << stop;
+  }
+}
+
+TEST_F(TaxiPanelTest, TheHintPointsAtTheCoinOrAtThePanelWhenThereIsNone) {
+  Open({0, 2, 1});
+  EXPECT_EQ(panel->NextWanted(), 5);
+  EXPECT_EQ(panel->HintPoint(5), Coin(5)->transform().position());
+  EXPECT_EQ(panel->HintPoint(25), panel->transform().position());
+}
+
+}  // namespace
+}  // namespace missions::taxi
