@@ -4,6 +4,7 @@
 #include "platform/app/application.h"
 #include "garage/garage_scenes.h"
 #include "playgrounds/playgrounds.h"
+#include "missions/taxi/taxi_scene.h"
 #include "road/level_scenes.h"
 #include "road/road_playground.h"
 #include "selection/selection_scenes.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   shell::RegisterScenes();
   playgrounds::RegisterScenes();
   road::RegisterScenes();
+  missions::taxi::RegisterScenes();  // before the road scenes, which keep it
   road::RegisterLevelScenes();
   vehicles::RegisterScenes();
   characters::RegisterScenes();
