@@ -1,7 +1,6 @@
 // The taxi's level ("Taxi"): the road level of the taxi with its own rule (four stops with
 // passengers at shelters, the finish), the taxi with its back seat, routes and payment panel, the
-// tutorial hand, and, under --autoplay, a player that pays the fares. Also "TaxiCoinButtons", the
-// tap form of the panel on a short road with one paying stop.
+// tutorial hand, and, under --autoplay, a player that pays the fares.
 #pragma once
 
 #include <string>

@@ -12,6 +12,9 @@
 #include "platform/core/report.h"
 #include "platform/core/world.h"
 #include "road/tuttorial_canvas.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/selectable.h"
+#include "shell/ui_kit.h"
 #include "shell/utilities.h"
 
 namespace missions::taxi {
@@ -185,6 +188,32 @@ TEST_F(TaxiPanelTest, TheHintPointsAtTheCoinOrAtThePanelWhenThereIsNone) {
   EXPECT_EQ(panel->NextWanted(), 5);
   EXPECT_EQ(panel->HintPoint(5), Coin(5)->transform().position());
   EXPECT_EQ(panel->HintPoint(25), panel->transform().position());
+}
+
+TEST_F(TaxiPanelTest, ACoinButtonPaysOneCoinPerTapWithACooldown) {
+  platform::Canvas* canvas = shell::UiKit::CreateCanvas(*world, "Buttons", 5);
+  platform::Button* b = shell::UiKit::AddButton(&canvas->transform(), "Pay5", "ui/coin_5.svg", {0.5f, 0.5f}, {0, 0}, 120);
+  auto* button = b->gameObject().AddComponent<TaxiCoinButton>();
+  button->denomination = 5;
+  button->button = b;
+  button->Initialize(panel);
+  button->Initialize(panel);  // set again for the next fare: still one listener
+  Open({0, 2, 0});
+  b->onClick.Invoke();
+  EXPECT_EQ(panel->coinCounts[1], 1) << "one tap, one coin";
+  EXPECT_FALSE(b->interactable) << "cooling down";
+  Run(0.3f);
+  EXPECT_TRUE(b->interactable);
+  b->onClick.Invoke();
+  EXPECT_EQ(panel->coinCounts[1], 0);
+  EXPECT_TRUE(panel->Finished);
+  Run(0.3f);
+  b->onClick.Invoke();
+  EXPECT_EQ(panel->coinCounts[1], 0) << "a finished fare ignores taps";
+  Open({1, 0, 0});
+  b->onClick.Invoke();
+  EXPECT_EQ(panel->coinCounts, (std::array<int, 3>{1, 0, 0})) << "a 5 is not wanted";
+  EXPECT_TRUE(b->interactable) << "a refused tap does not cool down";
 }
 
 }  // namespace
