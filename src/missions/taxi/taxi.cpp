@@ -23,7 +23,11 @@ void Taxi::Initialize() {
   initialized_ = true;
   if (!vehicle) vehicle = GetComponent<vehicles::Vehicle>();
   if (!taxiPanel && !taxiPanelPrefab.empty()) {
-    if (GameObject* go = world().Instantiate(taxiPanelPrefab)) {
+    // The panel lives under the vehicle's container (it goes with the taxi) but not under the
+    // moving body: its colliders must not ride on the car's rigid body.
+    vehicles::Vehicle* v = vehicle.Get();
+    Transform* parent = v ? &v->Container().transform() : &transform();
+    if (GameObject* go = world().Instantiate(taxiPanelPrefab, parent)) {
       taxiPanel = go->GetComponent<TaxiPanel>();
       if (!taxiPanel) Log::Error("Taxi: the panel template '", taxiPanelPrefab, "' has no TaxiPanel");
     } else {
@@ -40,10 +44,6 @@ void Taxi::Initialize() {
     p->gameObject().SetActive(false);
   }
   if (road::TuttorialCanvas* t = tuttorial.Get()) t->gameObject().SetActive(false);
-}
-
-void Taxi::OnDestroy() {
-  if (TaxiPanel* p = taxiPanel.Get()) world().Destroy(&p->gameObject());
 }
 
 void Taxi::StartTaxiSequence() {

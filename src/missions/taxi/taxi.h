@@ -55,7 +55,6 @@ class Taxi : public platform::Component {
   void UnloadCallback();
 
   void Start() override { Initialize(); }
-  void OnDestroy() override;
 
  private:
   void EndStop();
