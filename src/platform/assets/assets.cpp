@@ -462,10 +462,21 @@ class Loader {
   }
 
   void Pump() {
+    if (frameLocked_ && !waiting_) {
+      // Every load under way finishes in this pump, however long the workers take, so when a
+      // load completes depends on the frame it was asked in and not on the machine's speed.
+      waiting_ = true;
+      if (!WaitAll(60.0)) Log::Error("assets: loads still under way after 60 s");
+      waiting_ = false;
+      return;
+    }
     // Callbacks may start loads that complete at once (unknown kinds, loaded assets): run those too.
     for (int round = 0; round < 8 && PumpOnce(); ++round) {
     }
   }
+
+  bool frameLocked_ = false;
+  bool waiting_ = false;
 
   bool Busy() const { return !jobs_.empty() || !pendingTemplates_.empty() || !pendingInstances_.empty() || !due_.empty(); }
 
@@ -687,6 +698,7 @@ bool ReleaseInstance(GameObject* instance) {
 }
 
 void Pump() { L().Pump(); }
+void SetFrameLockedLoading(bool on) { L().frameLocked_ = on; }
 bool WaitAll(double timeoutSeconds) { return L().WaitAll(timeoutSeconds); }
 size_t LoadedCount() { return L().entries_.size(); }
 bool IsLoaded(const AssetRef& ref) { return L().entries_.count(Loader::Key(ref)) > 0; }

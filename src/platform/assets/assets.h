@@ -151,6 +151,9 @@ bool ReleaseInstance(GameObject* instance);
 
 // Main thread: finishes what the workers decoded and runs due callbacks.
 void Pump();
+// Frame-locked loading (the headless runner): each pump waits until every load under way is done,
+// so a load asked for in one frame completes in the next on any machine and a seed replays a run.
+void SetFrameLockedLoading(bool on);
 // Pumps until every load under way is done, or timeoutSeconds pass. False on time-out.
 bool WaitAll(double timeoutSeconds = 30.0);
 // Assets held by at least one handle.

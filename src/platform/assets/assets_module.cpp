@@ -8,8 +8,9 @@
 
 namespace platform {
 
-bool AssetsModule::Start(World& world, const AppOptions&) {
+bool AssetsModule::Start(World& world, const AppOptions& options) {
   world.GetSubsystem<AssetsSubsystem>();
+  Assets::SetFrameLockedLoading(options.headless);
   return true;
 }
 

@@ -333,7 +333,7 @@ void World::Destroy(Component* c) {
 void World::DestroyImmediate(GameObject* go) {
   if (!go || go->destroyed_) return;
   DestroyTreeNow(*go);
-  if (!inFrame_) ReapDeadObjects();
+  if (!inFrame_ && dispatchDepth_ == 0) ReapDeadObjects();
 }
 
 void World::DontDestroyOnLoad(GameObject* go) {
@@ -355,6 +355,9 @@ void World::DestroyComponentNow(Component& c) {
 
 void World::DestroyTreeNow(GameObject& go) {
   if (go.destroyed_) return;
+  // What OnDisable and OnDestroy ask to destroy waits for the queue: nothing is freed while this
+  // tree, or a list of roots being unloaded, is still being walked.
+  DispatchScope scope(*this);
   if (go.activeInHierarchy()) DeactivateTree(go);
   // Children first, so that a parent outlives its children's OnDestroy.
   std::vector<Transform*> children = go.transform_.children();
@@ -392,7 +395,14 @@ void World::AwakeNew(Component& c) {
 }
 
 void World::ProcessDestroyQueue() {
-  DispatchScope scope(*this);
+  {
+    DispatchScope scope(*this);
+    DrainDestroyQueue();
+  }
+  if (dispatchDepth_ == 0) ReapDeadObjects();
+}
+
+void World::DrainDestroyQueue() {
   if (!delayedDestroys_.empty()) {
     for (auto& d : delayedDestroys_) {
       GameObject* go = d.target.Get();
@@ -416,7 +426,6 @@ void World::ProcessDestroyQueue() {
       if (GameObject* go = r.Get()) DestroyTreeNow(*go);
     }
   }
-  ReapDeadObjects();
 }
 
 // --- templates ---------------------------------------------------------------------------------
@@ -497,14 +506,21 @@ void World::StepSceneLoad() {
 }
 
 void World::UnloadSceneObjects() {
-  std::vector<Transform*> roots = roots_;
-  for (Transform* t : roots) {
-    GameObject& go = t->gameObject();
-    if (!go.persistent_) DestroyTreeNow(go);
+  {
+    DispatchScope scope(*this);
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(roots_.size());
+    for (Transform* t : roots_) roots.push_back(&t->gameObject());
+    for (auto& r : roots) {
+      GameObject* go = r.Get();
+      if (go && !go->persistent_) DestroyTreeNow(*go);
+    }
+    // What the old scene's OnDestroy asked to destroy goes too.
+    DrainDestroyQueue();
   }
   // Requests for objects of the old scene are void now.
   std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.target; });
-  ReapDeadObjects();
+  if (dispatchDepth_ == 0) ReapDeadObjects();  // else at the end of the frame
 }
 
 void World::ActivatePendingScene() {

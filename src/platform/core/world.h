@@ -224,6 +224,7 @@ class World {
   void RemoveFromPhaseLists(Component& c);
   void CompactPhaseList(PhaseList list);
   void ProcessDestroyQueue();
+  void DrainDestroyQueue();
   void DestroyTreeNow(GameObject& go);
   void DestroyComponentNow(Component& c);
   void ReapDeadObjects();

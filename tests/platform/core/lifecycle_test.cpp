@@ -238,3 +238,44 @@ TEST(LifecycleOutsideAFrame, AnObjectMayDestroyItselfFromItsOwnAwake) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whoever goes down with a scene may take other roots with it from its OnDestroy.
+struct TakesOthersAlong : Component {
+  std::vector<Ref<GameObject>> others;
+  bool immediate = false;
+  void OnDestroy() override {
+    for (auto& o : others) {
+      if (!o) continue;
+      if (immediate) world().DestroyImmediate(o.Get());
+      else world().Destroy(o.Get());
+    }
+  }
+};
+
+TEST(LifecycleUnload, RootsDestroyedFromOnDestroyDuringAnUnloadAreSafe) {
+  for (bool immediate : {false, true}) {
+    Registry::RegisterScene("UnloadA", [immediate](World& w) {
+      std::vector<GameObject*> roots;
+      for (int i = 0; i < 6; ++i) roots.push_back(w.CreateGameObject("root" + std::to_string(i)));
+      auto* t = roots[0]->AddComponent<TakesOthersAlong>();
+      t->immediate = immediate;
+      for (int i = 1; i < 6; ++i) {
+        t->others.push_back(roots[static_cast<size_t>(i)]);
+        w.CreateGameObject("child", &roots[static_cast<size_t>(i)]->transform());
+      }
+    });
+    Registry::RegisterScene("UnloadB", [](World& w) { w.CreateGameObject("b"); });
+    {
+      World world;
+      world.LoadScene("UnloadA");
+      world.LoadScene("UnloadB");  // the sanitizer build catches a freed root walked on
+      EXPECT_EQ(world.Find("root3"), nullptr);
+      EXPECT_NE(world.Find("b"), nullptr);
+      world.LoadScene("UnloadA");
+    }  // and the world's own teardown takes the same path
+  }
+}
+
+}  // namespace
