@@ -35,6 +35,10 @@ struct AppOptions {
   int height = 720;
   int targetFrameRate = 60;      // frames per second of the real-time loop
   bool vsync = true;             // the window waits for the display's refresh
+  // Headless only: frames are simulated but not drawn, except those a screenshot needs.
+  bool noRender = false;
+  // Each report event is also written to standard output as it happens, one JSON line each.
+  bool logEvents = false;
 };
 
 class AppModule {

@@ -90,6 +90,13 @@ int RunApplication(int argc, char** argv) {
   auto wallStart = std::chrono::steady_clock::now();
   Random::InitState(o.seed);
   Report::Clear();
+  if (o.logEvents) {
+    // For tools that watch a run as it goes (the window tests): "event {json}" lines, flushed.
+    Report::SetListener([](const ReportEvent& e) {
+      std::printf("event %s\n", EventJsonLine(e).c_str());
+      std::fflush(stdout);
+    });
+  }
   InstallEngineModules();
 
   int exitCode = 0;
@@ -176,6 +183,7 @@ int RunApplication(int argc, char** argv) {
     }
   }
   Log::ClearListeners();
+  Report::SetListener(nullptr);
   Modules().clear();
   return exitCode;
 }

@@ -44,7 +44,9 @@ const char* UsageText() {
   --screenshot-at T,...  with --screenshot: frames at these game times
   --size WxH             window or offscreen size in pixels (default 1280x720)
   --no-vsync             the window draws as fast as it can
+  --no-render            with --headless: simulate without drawing (screenshots still drawn)
   --report FILE          write a JSON report of the run into FILE
+  --log-events           also print each report event on standard output when it happens
   --strict               an error-level log line makes the exit code 3
   --check-assets         load every asset the game registers and report what is missing or broken
   --skeleton PATH        with --screenshot: render every animation of a skeleton as a contact sheet
@@ -62,7 +64,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   const std::map<std::string, bool> flags = {
       {"--headless", false}, {"--strict", false},      {"--autoplay", false},
       {"--list-scenes", false}, {"--check-assets", false}, {"--help", false}, {"-h", false},
-      {"--no-vsync", false},
+      {"--no-vsync", false}, {"--no-render", false}, {"--log-events", false},
   };
   const std::map<std::string, Setter> valued = {
       {"--scene", [&](const std::string& v) { o.scene = v; return std::string(); }},
@@ -143,6 +145,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       else if (arg == "--list-scenes") o.listScenes = true;
       else if (arg == "--check-assets") o.checkAssets = true;
       else if (arg == "--no-vsync") o.vsync = false;
+      else if (arg == "--no-render") o.noRender = true;
+      else if (arg == "--log-events") o.logEvents = true;
       else cl.help = true;
       continue;
     }
@@ -164,6 +168,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.error = err;
       return cl;
     }
+  }
+  if (o.noRender && !o.headless) {
+    cl.error = "--no-render needs --headless (a window always draws)";
   }
   if (!o.skeletonPath.empty() && o.screenshotDir.empty()) {
     cl.error = "--skeleton needs --screenshot DIR to write its contact sheet into";

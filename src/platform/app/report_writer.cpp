@@ -9,6 +9,20 @@
 
 namespace platform {
 
+namespace {
+nlohmann::json EventJson(const ReportEvent& e) {
+  nlohmann::json ev = {{"name", e.name}, {"t", e.t}};
+  for (auto& f : e.fields) {
+    // A field may not hide the event's own name or time: such a key gets a trailing '_'.
+    std::string key = (f.key == "name" || f.key == "t") ? f.key + "_" : f.key;
+    std::visit([&](auto&& v) { ev[key] = v; }, f.value);
+  }
+  return ev;
+}
+}  // namespace
+
+std::string EventJsonLine(const ReportEvent& event) { return EventJson(event).dump(); }
+
 std::string ReportJson(const World& world, const RunSummary& s) {
   using nlohmann::json;
   json j;
@@ -33,15 +47,7 @@ std::string ReportJson(const World& world, const RunSummary& s) {
   for (auto& sc : Report::Scenes()) scenes.push_back({{"name", sc.name}, {"t", sc.t}, {"wall", sc.wall}});
   j["scenes"] = scenes;
   json events = json::array();
-  for (auto& e : Report::Events()) {
-    json ev = {{"name", e.name}, {"t", e.t}};
-    for (auto& f : e.fields) {
-      // A field may not hide the event's own name or time: such a key gets a trailing '_'.
-      std::string key = (f.key == "name" || f.key == "t") ? f.key + "_" : f.key;
-      std::visit([&](auto&& v) { ev[key] = v; }, f.value);
-    }
-    events.push_back(std::move(ev));
-  }
+  for (auto& e : Report::Events()) events.push_back(EventJson(e));
   j["events"] = events;
   j["dropped_events"] = Report::DroppedEvents();
   j["errors"] = s.errors;

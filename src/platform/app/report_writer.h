@@ -7,6 +7,7 @@
 namespace platform {
 
 class World;
+struct ReportEvent;
 
 struct RunSummary {
   uint64_t seed = 1;
@@ -18,6 +19,8 @@ struct RunSummary {
   std::vector<std::string> errors;
 };
 
+// One event as a single line of JSON, as the report writes it.
+std::string EventJsonLine(const ReportEvent& event);
 // The report as JSON text.
 std::string ReportJson(const World& world, const RunSummary& summary);
 // Writes it; false (with an error line) when the file cannot be written.

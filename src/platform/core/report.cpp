@@ -14,6 +14,10 @@ std::vector<ReportScene>& SceneList() {
   return scenes;
 }
 int64_t g_dropped = 0;
+std::function<void(const ReportEvent&)>& Listener() {
+  static std::function<void(const ReportEvent&)> listener;
+  return listener;
+}
 }  // namespace
 
 void Event(std::string_view name, std::initializer_list<ReportField> fields) {
@@ -24,7 +28,10 @@ void Event(std::string_view name, std::initializer_list<ReportField> fields) {
   }
   World* w = World::Current();
   list.push_back({std::string(name), w ? w->time().time : 0.0, fields});
+  if (auto& listener = Listener()) listener(list.back());
 }
+
+void SetListener(std::function<void(const ReportEvent&)> listener) { Listener() = std::move(listener); }
 
 void SceneVisited(std::string_view name, double gameTime, double wallSeconds) {
   auto& list = SceneList();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -49,6 +50,8 @@ const std::vector<ReportScene>& Scenes();
 // Events are capped so that a long run cannot grow without end; the rest are counted.
 int64_t DroppedEvents();
 void Clear();
+// Hears every event as it is logged (one listener; null removes it). Clear() keeps it.
+void SetListener(std::function<void(const ReportEvent&)> listener);
 }  // namespace Report
 
 }  // namespace platform

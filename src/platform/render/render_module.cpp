@@ -1,5 +1,6 @@
 // The render module: opens the window (or the offscreen surface with --headless), pumps the
-// window's events and saves --screenshot frames.
+// window's events and saves --screenshot frames. With --no-render it turns drawing off and on
+// again only shortly before a screenshot is due.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -58,6 +59,7 @@ class RenderModule : public AppModule {
                          : RenderDevice::OpenWindow("Busy Road", o.width, o.height, o.vsync);
     if (!ok) return false;
     headless_ = o.headless;
+    noRender_ = o.headless && o.noRender;
     dir_ = o.screenshotDir;
     times_ = o.screenshotTimes;
     std::sort(times_.begin(), times_.end());
@@ -65,6 +67,7 @@ class RenderModule : public AppModule {
     if (!dir_.empty() && times_.empty() && every_ <= 0.0) every_ = 1.0;
     next_ = every_;
     Renderer2D& r = world.GetSubsystem<Renderer2D>();
+    if (noRender_) r.drawing = ScreenshotSoon(world);
     if (!dir_.empty()) {
       World* w = &world;
       r.beforePresent = [this, w] { MaybeCapture(*w); };
@@ -83,7 +86,7 @@ class RenderModule : public AppModule {
       }
       WindowEvents::Dispatch(e);
     }
-    (void)world;
+    if (noRender_) world.GetSubsystem<Renderer2D>().drawing = ScreenshotSoon(world);
     return keepGoing;
   }
 
@@ -93,6 +96,17 @@ class RenderModule : public AppModule {
   }
 
  private:
+  // Whether the coming frame is within a quarter second of a due screenshot: drawing starts a
+  // little early so that pictures re-rasterised for the view are sharp when it is taken.
+  bool ScreenshotSoon(World& world) const {
+    if (dir_.empty()) return false;
+    double next = 1e300;
+    if (timeIndex_ < times_.size()) next = times_[timeIndex_];
+    if (every_ > 0.0) next = std::min(next, next_);
+    double step = std::max(static_cast<double>(world.time().deltaTime), 1.0 / 60.0);
+    return next <= world.time().time + step + 0.25;
+  }
+
   void MaybeCapture(World& world) {
     double t = world.time().time;
     bool due = false;
@@ -109,6 +123,7 @@ class RenderModule : public AppModule {
   }
 
   bool headless_ = false;
+  bool noRender_ = false;
   std::string dir_;
   std::vector<double> times_;
   size_t timeIndex_ = 0;

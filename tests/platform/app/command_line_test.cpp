@@ -15,12 +15,14 @@ TEST(CommandLineTest, AcceptsEveryOption) {
   CommandLine cl = ParseCommandLine({"--headless", "--scene", "Taxi", "--seed=7", "--seconds", "2.5",
                                      "--input", "in.txt", "--screenshot", "shots",
                                      "--screenshot-at", "0.5,2", "--size", "800x600", "--report",
-                                     "r.json", "--strict", "--autoplay"});
+                                     "r.json", "--strict", "--autoplay", "--no-render", "--log-events"});
   ASSERT_EQ(cl.error, "");
   const AppOptions& o = cl.options;
   EXPECT_TRUE(o.headless);
   EXPECT_TRUE(o.strict);
   EXPECT_TRUE(o.autoplay);
+  EXPECT_TRUE(o.noRender);
+  EXPECT_TRUE(o.logEvents);
   EXPECT_EQ(o.scene, "Taxi");
   EXPECT_EQ(o.seed, 7u);
   EXPECT_DOUBLE_EQ(o.seconds, 2.5);
@@ -50,6 +52,7 @@ TEST(CommandLineTest, RejectsWhatItCannotUse) {
       {{"--screenshot-at", "1,,2"}, "--screenshot-at takes"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--skeleton", "x.json"}, "--skeleton needs --screenshot"},
+      {{"--scene", "Taxi", "--no-render"}, "--no-render needs --headless"},
   };
   for (const Case& c : cases) {
     CommandLine cl = ParseCommandLine(c.args);
@@ -85,6 +88,28 @@ TEST(ReportTest, CarriesTheKeysToolsRead) {
   EXPECT_EQ(j["events"][0]["count"], 2);
   EXPECT_NEAR(j["events"][0]["t"].get<double>(), 0.02, 1e-6);
   EXPECT_EQ(j["errors"][0], "something broke");
+}
+
+TEST(ReportTest, AListenerHearsEachEventAsItIsLoggedInTheReportsForm) {
+  Report::Clear();
+  std::vector<std::string> lines;
+  Report::SetListener([&](const ReportEvent& e) { lines.push_back(EventJsonLine(e)); });
+  World world;
+  world.Frame(0.25f);
+  Report::Event("coin_accepted", {{"denomination", 5}, {"name", "Bear"}});
+  Report::Clear();  // a new run keeps its listener
+  Report::Event("fare_paid");
+  Report::SetListener(nullptr);
+  Report::Event("not_heard");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].find('\n'), std::string::npos) << "one line an event";
+  auto first = nlohmann::json::parse(lines[0]);
+  EXPECT_EQ(first["name"], "coin_accepted");
+  EXPECT_EQ(first["name_"], "Bear");
+  EXPECT_EQ(first["denomination"], 5);
+  EXPECT_NEAR(first["t"].get<double>(), 0.25, 1e-6);
+  EXPECT_EQ(nlohmann::json::parse(lines[1])["name"], "fare_paid");
+  Report::Clear();
 }
 
 TEST(PhaseStatsTest, PercentilesFromTheHistogram) {
