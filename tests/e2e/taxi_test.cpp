@@ -43,6 +43,7 @@ TEST(TaxiLevel, FourStopsServedThenTheCup) {
   EXPECT_EQ(count("stop_started"), 4);
   EXPECT_EQ(count("stop_ended"), 4);
   EXPECT_EQ(count("passenger_boarded"), 3) << "nobody boards at the last stop";
+  EXPECT_EQ(count("fare_asked"), 3);
   EXPECT_EQ(count("fare_paid"), 3);
   EXPECT_EQ(count("passenger_left"), 3);
   EXPECT_GE(paidCoins, 3);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,5 +93,38 @@ struct ProcessGuard {
   pid_t pid = -1;
   ~ProcessGuard() { Stop(pid); }
 };
+
+// The first X display number from `first` on that has neither a socket nor a lock file; 0 when
+// none of a hundred is free.
+inline int FreeDisplay(int first) {
+  namespace fs = std::filesystem;
+  for (int n = first; n < first + 100; ++n) {
+    if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+      return n;
+    }
+  }
+  return 0;
+}
+
+// Starts Xvfb on display `number` (1600x900) and waits for its socket; false when it does not come.
+inline bool StartXvfb(int number, const std::string& logFile, ProcessGuard& guard) {
+  namespace fs = std::filesystem;
+  const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+  guard.pid = Spawn({"Xvfb", ":" + std::to_string(number), "-screen", "0", "1600x900x24", "-nolisten", "tcp"}, {},
+                    logFile);
+  if (guard.pid <= 0) return false;
+  for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(50ms);
+  return fs::exists(socket);
+}
+
+// The id of the first window whose name matches, waiting up to ten seconds; empty when none came.
+inline std::string FindWindow(const std::string& display, const std::string& name) {
+  std::string window;
+  for (int i = 0; i < 100 && window.empty(); ++i) {
+    window = Capture("DISPLAY=" + display + " xdotool search --name '" + name + "' 2>/dev/null | head -n 1");
+    if (window.empty()) std::this_thread::sleep_for(100ms);
+  }
+  return window;
+}
 
 }  // namespace window_test

@@ -1,5 +1,7 @@
 #include "missions/taxi/taxi_panel.h"
 
+#include <string>
+
 #include "missions/taxi/taxi.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -70,6 +72,13 @@ void TaxiPanel::SetupRequiredCoins() {
   for (size_t i = 0; i < countPanels.size(); ++i) {
     if (shell::CountPanel* p = countPanels[i].Get()) p->SetPanel(coinCounts[i]);
   }
+  // The fare as "denomination x count" pairs, e.g. "1x2 5x0 10x1".
+  std::string fare;
+  for (size_t i = 0; i < coinCounts.size() && i < coinDenominations.size(); ++i) {
+    if (!fare.empty()) fare += ' ';
+    fare += std::to_string(coinDenominations[i]) + "x" + std::to_string(coinCounts[i]);
+  }
+  Report::Event("fare_asked", {{"fare", fare}});
 }
 
 int TaxiPanel::FindIndexOfDenomination(int denomination) const {

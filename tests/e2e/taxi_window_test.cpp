@@ -1,0 +1,196 @@
+// The taxi in a real window under Xvfb, played with the mouse through xdotool: the pedal held to
+// the first stop (a passenger gets in), again to the second, where the fare is paid by dragging
+// coins onto the taxi, with one coin the passenger does not want among them. The test
+// follows the game through its --log-events lines. Skips when Xvfb or xdotool is not installed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/window_test_kit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace window_test;
+
+// Reads the "event {json}" lines the game has written so far, from where it left off.
+class EventFeed {
+ public:
+  explicit EventFeed(fs::path log) : log_(std::move(log)) {}
+
+  // Waits until an event satisfying `match` arrives (or has arrived since the last wait).
+  bool WaitFor(const std::function<bool(const nlohmann::json&)>& match, std::chrono::milliseconds limit,
+               nlohmann::json* found = nullptr) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      Read();
+      for (; next_ < events_.size(); ++next_) {
+        if (match(events_[next_])) {
+          if (found) *found = events_[next_];
+          ++next_;
+          return true;
+        }
+      }
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+  bool WaitFor(const std::string& name, std::chrono::milliseconds limit, nlohmann::json* found = nullptr) {
+    return WaitFor([&](const nlohmann::json& e) { return e["name"] == name; }, limit, found);
+  }
+  int Count(const std::string& name) {
+    Read();
+    int n = 0;
+    for (auto& e : events_) n += e["name"] == name ? 1 : 0;
+    return n;
+  }
+  std::string Names() {
+    std::string s;
+    for (auto& e : events_) s += e["name"].get<std::string>() + " ";
+    return s;
+  }
+
+ private:
+  void Read() {
+    std::ifstream in(log_, std::ios::binary);
+    if (!in) return;
+    in.seekg(static_cast<std::streamoff>(offset_));
+    std::string line;
+    while (std::getline(in, line)) {
+      if (in.eof()) break;  // a line still being written: read it next time
+      offset_ += line.size() + 1;
+      if (line.rfind("event {", 0) != 0) continue;
+      auto j = nlohmann::json::parse(line.substr(6), nullptr, false);
+      if (!j.is_discarded()) events_.push_back(std::move(j));
+    }
+  }
+
+  fs::path log_;
+  size_t offset_ = 0;
+  std::vector<nlohmann::json> events_;
+  size_t next_ = 0;
+};
+
+bool IsStop(const nlohmann::json& e, const char* name, int index) {
+  return e["name"] == name && e.value("index", -1) == index;
+}
+
+TEST(TaxiWindow, ThePedalAndDraggedCoinsCompleteAPayingStop) {
+  if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  fs::path dir = fs::temp_directory_path() / ("busyroad_taxiwin_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  int display = FreeDisplay(390);
+  ASSERT_NE(display, 0) << "no free X display";
+  const std::string disp = ":" + std::to_string(display);
+  ProcessGuard xvfb;
+  ASSERT_TRUE(StartXvfb(display, (dir / "xvfb.log").string(), xvfb)) << "Xvfb did not start";
+
+  const fs::path log = dir / "game.log";
+  const std::string report = (dir / "report.json").string();
+  ProcessGuard game;
+  game.pid = Spawn({BUSYROAD_BINARY, "--scene", "Taxi", "--seed", "11", "--seconds", "400", "--size", "1280x720",
+                    "--log-events", "--report", report},
+                   {"DISPLAY=" + disp, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
+                   log.string());
+  ASSERT_GT(game.pid, 0);
+  std::string window = FindWindow(disp, "Busy Road");
+  ASSERT_FALSE(window.empty()) << "the game's window did not appear";
+  const std::string x = "DISPLAY=" + disp + " xdotool ";
+  auto at = [&](int px, int py) {
+    return x + "mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py);
+  };
+  auto press = [&] { std::system((at(1150, 650) + " mousedown 1").c_str()); };  // the pedal: right side
+  auto release = [&] { std::system((x + "mouseup 1").c_str()); };
+
+  EventFeed feed(log);
+  ASSERT_TRUE(feed.WaitFor("level_ready", 20s)) << "see " << log;
+  std::this_thread::sleep_for(500ms);
+
+  // To the first stop; the autopilot brings the taxi in and the passenger gets in.
+  press();
+  ASSERT_TRUE(feed.WaitFor([](auto& e) { return IsStop(e, "stop_started", 0); }, 120s)) << feed.Names();
+  release();
+  ASSERT_TRUE(feed.WaitFor([](auto& e) { return IsStop(e, "stop_ended", 0); }, 60s)) << feed.Names();
+  EXPECT_EQ(feed.Count("passenger_boarded"), 1);
+
+  // To the second stop, where the passenger asks for a fare.
+  std::this_thread::sleep_for(300ms);
+  press();
+  ASSERT_TRUE(feed.WaitFor([](auto& e) { return IsStop(e, "stop_started", 1); }, 120s)) << feed.Names();
+  release();
+  nlohmann::json asked;
+  ASSERT_TRUE(feed.WaitFor("fare_asked", 30s, &asked)) << feed.Names();
+  std::map<int, int> fare;  // denomination -> coins
+  std::istringstream pairs(asked["fare"].get<std::string>());
+  for (std::string pair; pairs >> pair;) fare[std::stoi(pair)] = std::stoi(pair.substr(pair.find('x') + 1));
+  ASSERT_EQ(fare.size(), 3u) << asked.dump();
+
+  // The panel stands over the parked taxi: at 1280x720 its coins of 1, 5 and 10 are at these
+  // window pixels, 1.7 world units (111 pixels) apart. A dragged coin rides 2 units up and left of
+  // the finger, so that the finger does not hide it: to put a coin on the taxi's roof (505, 480)
+  // the finger goes 130 pixels right of and below it.
+  const std::map<int, std::pair<int, int>> coinAt = {{1, {395, 343}}, {5, {507, 343}}, {10, {618, 343}}};
+  const std::pair<int, int> taxiAt = {505 + 130, 480 + 130};
+  auto drag = [&](int denomination) {
+    auto [cx, cy] = coinAt.at(denomination);
+    std::system((at(cx, cy) + " mousedown 1").c_str());
+    for (int step = 1; step <= 10; ++step) {
+      std::system(at(cx + (taxiAt.first - cx) * step / 10, cy + (taxiAt.second - cy) * step / 10).c_str());
+      std::this_thread::sleep_for(30ms);
+    }
+    release();
+    std::this_thread::sleep_for(1300ms);  // the coin flies in (or back) before the next one
+  };
+  std::this_thread::sleep_for(1500ms);  // the passenger's greeting; the coins settle in
+  // One coin the passenger does not want, first: one of a value the fare has none of, or else one
+  // too many of the first value paid (while more of the fare is still to pay).
+  int wrong = 0;
+  for (auto& [denomination, count] : fare) {
+    if (count == 0 && wrong == 0) {
+      drag(denomination);
+      wrong = denomination;
+    }
+  }
+  int wanted = 0, left = 0;
+  for (auto& [denomination, count] : fare) left += count;
+  for (auto& [denomination, count] : fare) {
+    for (int i = 0; i < count; ++i) drag(denomination);
+    wanted += count;
+    left -= count;
+    if (count > 0 && wrong == 0 && left > 0) {
+      drag(denomination);
+      wrong = denomination;
+    }
+  }
+  ASSERT_TRUE(feed.WaitFor("fare_paid", 15s)) << asked.dump() << " " << feed.Names();
+  ASSERT_TRUE(feed.WaitFor([](auto& e) { return IsStop(e, "stop_ended", 1); }, 60s)) << feed.Names();
+  EXPECT_EQ(feed.Count("coin_accepted"), wanted);
+  EXPECT_NE(wrong, 0);
+  EXPECT_EQ(feed.Count("coin_refused"), 1) << "a coin of " << wrong << " is not wanted";
+  EXPECT_EQ(feed.Count("passenger_left"), 1);
+  EXPECT_EQ(feed.Count("passenger_boarded"), 2) << "the next passenger walks in";
+
+  // Asked to quit (as the system asks an app to), the run ends cleanly, with its report.
+  kill(game.pid, SIGTERM);
+  int rc = window_test::WaitFor(game.pid, 15000ms);
+  game.pid = rc < 0 ? game.pid : -1;
+  EXPECT_EQ(rc, 0) << "see " << log;
+  std::ifstream in(report);
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(j.is_discarded()) << "no report; see " << log;
+  EXPECT_TRUE(j["errors"].empty()) << j["errors"].dump();
+  fs::remove_all(dir);
+}
+
+}  // namespace
