@@ -142,15 +142,25 @@ TEST(TaxiWindow, ThePedalAndDraggedCoinsCompleteAPayingStop) {
   // the finger goes 130 pixels right of and below it.
   const std::map<int, std::pair<int, int>> coinAt = {{1, {395, 343}}, {5, {507, 343}}, {10, {618, 343}}};
   const std::pair<int, int> taxiAt = {505 + 130, 480 + 130};
+  // One drag of a coin onto the taxi; the panel answers with coin_accepted or coin_refused. On a
+  // busy machine a press can come while the last coin is still flying back: then it is tried again.
   auto drag = [&](int denomination) {
     auto [cx, cy] = coinAt.at(denomination);
-    std::system((at(cx, cy) + " mousedown 1").c_str());
-    for (int step = 1; step <= 10; ++step) {
-      std::system(at(cx + (taxiAt.first - cx) * step / 10, cy + (taxiAt.second - cy) * step / 10).c_str());
-      std::this_thread::sleep_for(30ms);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      std::system((at(cx, cy) + " mousedown 1").c_str());
+      for (int step = 1; step <= 10; ++step) {
+        std::system(at(cx + (taxiAt.first - cx) * step / 10, cy + (taxiAt.second - cy) * step / 10).c_str());
+        std::this_thread::sleep_for(30ms);
+      }
+      release();
+      bool answered = feed.WaitFor(
+          [](auto& e) { return e["name"] == "coin_accepted" || e["name"] == "coin_refused"; }, 2500ms);
+      if (answered) {
+        std::this_thread::sleep_for(700ms);  // the coin flies in (or back) before the next one
+        return;
+      }
     }
-    release();
-    std::this_thread::sleep_for(1300ms);  // the coin flies in (or back) before the next one
+    ADD_FAILURE() << "a coin of " << denomination << " was never taken: " << feed.Names();
   };
   std::this_thread::sleep_for(1500ms);  // the passenger's greeting; the coins settle in
   // One coin the passenger does not want, first: one of a value the fare has none of, or else one
