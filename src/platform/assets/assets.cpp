@@ -419,6 +419,11 @@ class Loader {
       std::lock_guard lock(queueMutex_);
       results_.swap(resultsScratch_);
     }
+    if (frameLocked_) {
+      // In the order they were asked for, not the order the workers happened to finish them.
+      std::sort(resultsScratch_.begin(), resultsScratch_.end(),
+                [](const JobResult& a, const JobResult& b) { return a.id < b.id; });
+    }
     for (JobResult& r : resultsScratch_) {
       any = true;
       auto it = jobs_.find(r.id);
@@ -480,9 +485,24 @@ class Loader {
 
   bool Busy() const { return !jobs_.empty() || !pendingTemplates_.empty() || !pendingInstances_.empty() || !due_.empty(); }
 
+  // Whether every job under way has its result waiting.
+  bool AllJobsReported() {
+    std::lock_guard lock(queueMutex_);
+    size_t found = 0;
+    for (const JobResult& r : results_) found += jobs_.count(r.id);
+    return found >= jobs_.size();
+  }
+
   bool WaitAll(double timeout) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
     while (true) {
+      if (frameLocked_) {
+        // Completing loads only once all of them are in keeps their callbacks in one order
+        // however the workers' timing falls (see PumpOnce).
+        while (!AllJobsReported() && std::chrono::steady_clock::now() < end) {
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+      }
       Pump();
       if (!Busy()) return true;
       if (std::chrono::steady_clock::now() > end) return false;

@@ -16,6 +16,7 @@
 #include "platform/render/render_module.h"
 #include "platform/render/renderer2d.h"
 #include "platform/render/screenshot.h"
+#include "platform/render/texture.h"
 #include "platform/render/window_events.h"
 
 namespace platform {
@@ -60,6 +61,8 @@ class RenderModule : public AppModule {
     if (!ok) return false;
     headless_ = o.headless;
     noRender_ = o.headless && o.noRender;
+    // Nothing is drawn but a few screenshots: pictures are rasterised when first drawn, if ever.
+    if (noRender_) Texture::SetDeferSvgRasters(true);
     dir_ = o.screenshotDir;
     times_ = o.screenshotTimes;
     std::sort(times_.begin(), times_.end());
@@ -91,6 +94,7 @@ class RenderModule : public AppModule {
   }
 
   void Shutdown(World& world) override {
+    if (noRender_) Texture::SetDeferSvgRasters(false);
     if (auto* r = world.FindSubsystem<Renderer2D>()) r->beforePresent = nullptr;
     RenderDevice::Close();
   }

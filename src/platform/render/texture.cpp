@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -41,6 +42,24 @@ RectInt Union(const RectInt& a, const RectInt& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+bool g_deferSvgRasters = false;
+
+// The value of attribute `name` in the tag starting at `tag`, or empty.
+std::string AttributeIn(const std::string& text, size_t tag, size_t tagEnd, const std::string& name) {
+  size_t at = tag;
+  while ((at = text.find(name, at)) != std::string::npos && at < tagEnd) {
+    bool wordStart = at > 0 && std::isspace(static_cast<unsigned char>(text[at - 1]));
+    size_t eq = at + name.size();
+    if (wordStart && eq + 1 < text.size() && text[eq] == '=' && (text[eq + 1] == '"' || text[eq + 1] == '\'')) {
+      size_t close = text.find(text[eq + 1], eq + 2);
+      if (close == std::string::npos || close > tagEnd) return {};
+      return text.substr(eq + 2, close - eq - 2);
+    }
+    at = eq;
+  }
+  return {};
+}
+
 RectInt ClampTo(const RectInt& r, int w, int h) {
   int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
   int x1 = std::min(w, r.xMax()), y1 = std::min(h, r.yMax());
@@ -49,6 +68,43 @@ RectInt ClampTo(const RectInt& r, int w, int h) {
 }
 
 }  // namespace
+
+void Texture::SetDeferSvgRasters(bool on) { g_deferSvgRasters = on; }
+bool Texture::deferSvgRasters() { return g_deferSvgRasters; }
+
+bool Texture::SvgDocumentSize(const std::string& svgText, int& width, int& height) {
+  size_t tag = svgText.find("<svg");
+  if (tag == std::string::npos) return false;
+  size_t tagEnd = svgText.find('>', tag);
+  if (tagEnd == std::string::npos) return false;
+  auto whole = [](const std::string& v, int& out) {
+    std::string digits = v.size() > 2 && v.compare(v.size() - 2, 2, "px") == 0 ? v.substr(0, v.size() - 2) : v;
+    if (digits.empty() || digits.size() > 6) return false;
+    for (char ch : digits) {
+      if (ch < '0' || ch > '9') return false;
+    }
+    out = std::stoi(digits);
+    return out > 0;
+  };
+  int w = 0, h = 0;
+  if (!whole(AttributeIn(svgText, tag, tagEnd, "width"), w) || !whole(AttributeIn(svgText, tag, tagEnd, "height"), h)) {
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}
+
+void Texture::EnsurePixels() const {
+  if (!rasterPending_) return;
+  rasterPending_ = false;
+  auto* self = const_cast<Texture*>(this);
+  if (!self->LoadSvgPixels(1.0f, pendingWidth_, pendingHeight_)) {
+    Log::Error("render: cannot rasterise SVG ", path_, ": ", IMG_GetError());
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color32{255, 0, 255, 255});
+    self->valid_ = false;
+  }
+}
 
 Texture::Texture(int width, int height, Color32 fill)
     : width_(std::max(1, width)), height_(std::max(1, height)),
@@ -112,6 +168,7 @@ bool Texture::LoadSvgPixels(float scale, int width, int height) {
   SDL_RWops* rw = SDL_RWFromConstMem(svgSource_.data(), static_cast<int>(svgSource_.size()));
   if (!rw) return false;
   SDL_Surface* s = nullptr;
+  if (svgWidth_ == 0) SvgDocumentSize(svgSource_, svgWidth_, svgHeight_);  // no raster needed to know it
   if (svgWidth_ == 0) {
     s = IMG_LoadSVG_RW(rw);
     if (s) {
@@ -168,6 +225,34 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, int width, int h
     auto t = std::make_shared<Texture>(1, 1);
     t->path_ = path;
     t->svgSource_ = std::move(bytes);
+    int w = 0, h = 0;
+    if (g_deferSvgRasters && SvgDocumentSize(t->svgSource_, w, h)) {
+      // The size the raster will have (as LoadSvgPixels works it out); the pixels come later.
+      t->svgWidth_ = w;
+      t->svgHeight_ = h;
+      int rw = width, rh = height;
+      if (rw <= 0 && rh <= 0) {
+        rw = w;
+        rh = h;
+      } else if (rw <= 0) {
+        rw = static_cast<int>(std::lround(static_cast<float>(rh) * w / h));
+      } else if (rh <= 0) {
+        rh = static_cast<int>(std::lround(static_cast<float>(rw) * h / w));
+      }
+      rw = std::clamp(rw, 1, TextureCache::kMaxRasterSide);
+      rh = std::clamp(rh, 1, TextureCache::kMaxRasterSide);
+      // The rasteriser fits the picture into the box asked for, keeping its shape, in floats.
+      float fit = std::min(static_cast<float>(rw) / static_cast<float>(w), static_cast<float>(rh) / static_cast<float>(h));
+      t->width_ = std::max(1, static_cast<int>(std::ceil(static_cast<float>(w) * fit)));
+      t->height_ = std::max(1, static_cast<int>(std::ceil(static_cast<float>(h) * fit)));
+      t->rasterScale_ = static_cast<float>(t->width_) / static_cast<float>(w);
+      t->pixels_.clear();
+      t->pendingWidth_ = width;
+      t->pendingHeight_ = height;
+      t->rasterPending_ = true;
+      t->dirty_ = {0, 0, t->width_, t->height_};
+      return t;
+    }
     if (!t->LoadSvgPixels(1.0f, width, height)) {
       Log::Error("render: cannot rasterise SVG ", path, ": ", IMG_GetError());
       auto f = Fallback();
@@ -202,6 +287,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, int width, int h
 
 bool Texture::Rasterise(float scale) {
   if (!isVector()) return false;
+  rasterPending_ = false;
   if (!LoadSvgPixels(scale, 0, 0)) {
     Log::Error("render: cannot rasterise SVG ", path_, " again: ", IMG_GetError());
     return false;
@@ -210,6 +296,7 @@ bool Texture::Rasterise(float scale) {
 }
 
 Color32 Texture::GetPixel(int x, int y) const {
+  EnsurePixels();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
@@ -217,12 +304,14 @@ Color32 Texture::GetPixel(int x, int y) const {
 
 void Texture::SetPixel(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  EnsurePixels();
   pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = c;
   MarkChanged({x, y, 1, 1});
 }
 
 bool Texture::GetPixels(const RectInt& r, Color32* out) const {
   if (r.x < 0 || r.y < 0 || r.xMax() > width_ || r.yMax() > height_ || r.empty()) return false;
+  EnsurePixels();
   for (int y = 0; y < r.height; ++y) {
     std::memcpy(out + static_cast<ptrdiff_t>(y) * r.width,
                 &pixels_[static_cast<size_t>(r.y + y) * static_cast<size_t>(width_) + static_cast<size_t>(r.x)],
@@ -233,6 +322,7 @@ bool Texture::GetPixels(const RectInt& r, Color32* out) const {
 
 bool Texture::SetPixels(const RectInt& r, const Color32* in) {
   if (r.x < 0 || r.y < 0 || r.xMax() > width_ || r.yMax() > height_ || r.empty()) return false;
+  EnsurePixels();
   for (int y = 0; y < r.height; ++y) {
     std::memcpy(&pixels_[static_cast<size_t>(r.y + y) * static_cast<size_t>(width_) + static_cast<size_t>(r.x)],
                 in + static_cast<ptrdiff_t>(y) * r.width, static_cast<size_t>(r.width) * 4);
@@ -242,6 +332,7 @@ bool Texture::SetPixels(const RectInt& r, const Color32* in) {
 }
 
 void Texture::Fill(Color32 c) {
+  EnsurePixels();
   std::fill(pixels_.begin(), pixels_.end(), c);
   MarkAllChanged();
 }
@@ -281,6 +372,7 @@ void Texture::Apply() {
 }
 
 bool Texture::RegionOpaque(const RectInt& r) const {
+  EnsurePixels();
   for (int y = r.y; y < r.yMax(); ++y) {
     const Color32* row = &pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_)];
     for (int x = r.x; x < r.xMax(); ++x) {
@@ -322,6 +414,7 @@ void Texture::UploadReduced() {
 SDL_Texture* Texture::Bind() {
   SDL_Renderer* r = RenderDevice::Renderer();
   if (!r) return nullptr;
+  EnsurePixels();
   int reduce = 1;
   if (RenderDevice::IsSoftware()) {
     while (width_ / reduce > kSoftwareMaxWidth) ++reduce;
@@ -361,6 +454,7 @@ SDL_Texture* Texture::Bind() {
 }
 
 SDL_Surface* Texture::WrapAsSurface() {
+  EnsurePixels();
   return SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), width_, height_, 32, width_ * 4,
                                             SDL_PIXELFORMAT_RGBA32);
 }

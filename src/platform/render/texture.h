@@ -1,7 +1,9 @@
 // Textures: pixels kept in memory (RGBA, rows from the top) with a GPU copy made on first use.
 // Pixel access reads and writes the memory copy; Apply() uploads what changed since the last upload.
 // SVG textures keep their source so they can be rasterised again at a higher resolution when the
-// camera zooms in (the renderer asks; see TextureCache::RequestResolution).
+// camera zooms in (the renderer asks; see TextureCache::RequestResolution). A run that draws
+// nothing can defer SVG rasters until pixels are first needed (SetDeferSvgRasters): the size is
+// known from the document's width and height at once.
 #pragma once
 
 #include <memory>
@@ -51,8 +53,14 @@ class Texture {
   bool SetPixels(const RectInt& region, const Color32* pixels);
   void Fill(Color32 c);
   // Direct access; call MarkChanged for what was written.
-  Color32* data() { return pixels_.data(); }
-  const Color32* data() const { return pixels_.data(); }
+  Color32* data() {
+    EnsurePixels();
+    return pixels_.data();
+  }
+  const Color32* data() const {
+    EnsurePixels();
+    return pixels_.data();
+  }
   void MarkChanged(const RectInt& region);
   void MarkAllChanged() { MarkChanged({0, 0, width_, height_}); }
   // Uploads the changed region to the GPU copy (if there is one; otherwise it is made on first use).
@@ -81,19 +89,33 @@ class Texture {
   // A 1x1 white texture, for untinted coloured quads that must share a batch with textured ones.
   static Texture* White();
 
+  // When on, SVGs loaded from then on are rasterised only when their pixels are first needed
+  // (pixel access, drawing); their size is read from the document. For runs that do not draw.
+  static void SetDeferSvgRasters(bool on);
+  static bool deferSvgRasters();
+  // Whether the pixels are still to be rasterised (a deferred SVG).
+  bool rasterPending() const { return rasterPending_; }
+  // The width and height attributes of an SVG document's root element in whole pixels; false
+  // when it has none (or not as plain numbers of pixels).
+  static bool SvgDocumentSize(const std::string& svgText, int& width, int& height);
+
   // Widest GPU copy the software renderer gets: wider ones are reduced (they cost memory and
   // time there and show no more detail at the sizes headless runs draw).
   static constexpr int kSoftwareMaxWidth = 2048;
 
  private:
   void ReleaseGpu();
+  // Runs a deferred raster (const: a pending raster is not a visible change).
+  void EnsurePixels() const;
   bool LoadSvgPixels(float scale, int width, int height);
   void AdoptSurface(SDL_Surface* s);
   void UploadReduced();
   bool RegionOpaque(const RectInt& r) const;
 
   int width_ = 0, height_ = 0;
-  std::vector<Color32> pixels_;
+  mutable std::vector<Color32> pixels_;
+  mutable bool rasterPending_ = false;
+  int pendingWidth_ = 0, pendingHeight_ = 0;  // the size asked for at load
   std::string path_;
   std::string svgSource_;
   float rasterScale_ = 1.0f;

@@ -360,6 +360,31 @@ TEST_F(AssetsTest, RegisteredKindDecodesOnAWorkerAndFinishesOnTheMainThread) {
   EXPECT_EQ(finishedOn, mainThread);
 }
 
+TEST_F(AssetsTest, FrameLockedLoadsCompleteInTheOrderTheyWereAskedFor) {
+  // Workers finish in any order (here the first asked is the slowest); a frame-locked run must
+  // still call back in one order, or two runs with one seed could log the same frame differently.
+  AssetKindInfo info;
+  info.name = "slow";
+  info.extensions = {".slow"};
+  info.decode = [](std::vector<uint8_t>& bytes, const std::string&) {
+    int ms = bytes.empty() ? 0 : bytes[0] - '0';
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms * 15));
+    return DecodedAsset::Of(std::make_shared<int>(ms));
+  };
+  AssetKind kind = Assets::RegisterKind(info);
+  for (int i = 0; i < 4; ++i) WriteFile(root / ("data/" + std::to_string(i) + ".slow"), std::to_string(4 - i));
+  Assets::SetFrameLockedLoading(true);
+  std::vector<int> order;
+  std::vector<AssetHandle> handles;
+  for (int i = 0; i < 4; ++i) {
+    handles.push_back(Assets::LoadAsync({"data/" + std::to_string(i) + ".slow", kind}));
+    handles.back().Completed([&order, i](const AssetHandle&) { order.push_back(i); });
+  }
+  world.Frame(1.0f / 60.0f);  // one pump completes every load under way
+  Assets::SetFrameLockedLoading(false);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+}
+
 TEST_F(AssetsTest, LoadNowIsDoneWhenItReturns) {
   AssetHandle h = Assets::LoadNow(AssetRef::Json("data/tuning.json"));
   EXPECT_TRUE(h.IsDone());
