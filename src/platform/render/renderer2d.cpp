@@ -244,6 +244,7 @@ void Renderer2D::AppendQuads(Texture* texture, BlendMode blend, const Vertex* v,
     }
     if (texture) ClipScreenAlignedQuad(&vertices_[static_cast<size_t>(base)]);
     if (software_ && texture && CopyAlignedQuad(static_cast<size_t>(base))) continue;
+    if (software_ && !texture && blend == BlendMode::Alpha && FillAlignedQuad(static_cast<size_t>(base))) continue;
     if (software_ && texture) {
       // SDL's software renderer copies screen-aligned quads as rectangles and gets quarter-turned
       // texture coordinates wrong; a nudge too small to see sends such quads down its triangle path.
@@ -313,10 +314,28 @@ bool Renderer2D::CopyAlignedQuad(size_t base) {
   Flush();
   SDL_Renderer* r = RenderDevice::Renderer();
   bool opaque = blend == BlendMode::Alpha && c.a == 255 && texture->opaque();
+  SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+  if (opaque && texture->uniform()) {
+    // One opaque colour all over (a ground fill, a plain panel): a fill, many times faster than
+    // even an unblended scaled copy.
+    Color32 texel = texture->GetPixel(0, 0);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, static_cast<Uint8>(texel.r * c.r / 255), static_cast<Uint8>(texel.g * c.g / 255),
+                           static_cast<Uint8>(texel.b * c.b / 255), 255);
+    FillOpaque(dst);
+    ++stats_.blits;
+    if (batchObserver) {
+      int idx[6] = {0, 1, 2, 0, 2, 3};
+      batchObserver(sdlTexture, copy, 4, idx, 6);
+    }
+    batchTexture_ = texture;
+    batchSdlTexture_ = sdlTexture;
+    batchBlend_ = blend;
+    return true;
+  }
   SDL_SetTextureBlendMode(sdlTexture, opaque ? SDL_BLENDMODE_NONE : ToSdl(blend));
   SDL_SetTextureColorMod(sdlTexture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(sdlTexture, c.a);
-  SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
   SDL_RenderCopyExF(r, sdlTexture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
   SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
   SDL_SetTextureAlphaMod(sdlTexture, 255);
@@ -329,6 +348,64 @@ bool Renderer2D::CopyAlignedQuad(size_t base) {
   batchSdlTexture_ = sdlTexture;
   batchBlend_ = blend;
   return true;
+}
+
+bool Renderer2D::FillAlignedQuad(size_t base) {
+  // An untextured, opaque, evenly coloured screen-aligned quad is a rectangle fill.
+  const SDL_Vertex* q = &vertices_[base];
+  const SDL_Color c = q[0].color;
+  if (c.a != 255) return false;
+  for (int i = 1; i < 4; ++i) {
+    if (std::memcmp(&q[i].color, &c, sizeof(c)) != 0) return false;
+  }
+  if (q[0].position.y != q[1].position.y || q[2].position.y != q[3].position.y ||
+      q[0].position.x != q[3].position.x || q[1].position.x != q[2].position.x) {
+    return false;
+  }
+  float x0 = std::min(q[0].position.x, q[1].position.x), x1 = std::max(q[0].position.x, q[1].position.x);
+  float y0 = std::min(q[0].position.y, q[3].position.y), y1 = std::max(q[0].position.y, q[3].position.y);
+  vertices_.resize(base);
+  Texture* texture = batchTexture_;
+  SDL_Texture* sdlTexture = batchSdlTexture_;
+  BlendMode blend = batchBlend_;
+  Flush();
+  // Only the part inside the camera's viewport (the clip rectangle would cut it anyway).
+  x0 = std::max(x0, static_cast<float>(cameraClip_[0]));
+  y0 = std::max(y0, static_cast<float>(cameraClip_[1]));
+  x1 = std::min(x1, static_cast<float>(cameraClip_[0] + cameraClip_[2]));
+  y1 = std::min(y1, static_cast<float>(cameraClip_[1] + cameraClip_[3]));
+  if (x1 > x0 && y1 > y0) {
+    SDL_Renderer* r = RenderDevice::Renderer();
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+    FillOpaque({x0, y0, x1 - x0, y1 - y0});
+    ++stats_.blits;
+  }
+  batchTexture_ = texture;
+  batchSdlTexture_ = sdlTexture;
+  batchBlend_ = blend;
+  return true;
+}
+
+void Renderer2D::FillOpaque(const SDL_FRect& rect) {
+  // SDL's software fill is several times faster on rows that start on a 16-pixel boundary and
+  // span a multiple of 16 pixels; a rectangle is filled as its aligned middle and two thin edges.
+  SDL_Renderer* r = RenderDevice::Renderer();
+  int x0 = static_cast<int>(std::lround(rect.x)), x1 = static_cast<int>(std::lround(rect.x + rect.w));
+  int y0 = static_cast<int>(std::lround(rect.y)), y1 = static_cast<int>(std::lround(rect.y + rect.h));
+  if (x1 <= x0 || y1 <= y0) return;
+  int a = (x0 + 15) & ~15, b = x1 & ~15;
+  if (!software_ || b - a < 16) {
+    SDL_Rect whole{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRect(r, &whole);
+    return;
+  }
+  SDL_Rect parts[3];
+  int n = 0;
+  if (a > x0) parts[n++] = {x0, y0, a - x0, y1 - y0};
+  parts[n++] = {a, y0, b - a, y1 - y0};
+  if (x1 > b) parts[n++] = {b, y0, x1 - b, y1 - y0};
+  SDL_RenderFillRects(r, parts, n);
 }
 
 void Renderer2D::SplitLargeTriangles(size_t firstIndex) {

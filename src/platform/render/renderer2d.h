@@ -48,6 +48,7 @@
 
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_FRect;
 
 namespace platform {
 
@@ -122,6 +123,8 @@ class Renderer2D : public Subsystem {
   bool BeginBatch(Texture* texture, BlendMode blend, int vertexCount, int indexCount);
   void Flush();
   void ClipScreenAlignedQuad(SDL_Vertex* quad) const;
+  void FillOpaque(const SDL_FRect& rect);
+  bool FillAlignedQuad(size_t base);
   void SplitLargeTriangles(size_t firstIndex);
   bool CopyAlignedQuad(size_t firstVertex);
   void SetupCameraContext(const Camera& cam, DrawContext& ctx) const;

@@ -101,8 +101,35 @@ void SpriteShapeRenderer::Tessellate() {
 void SpriteShapeRenderer::BuildFill() {
   fillVerts_.clear();
   fillIdx_.clear();
+  fillRect_.clear();
+  fillOverlap_ = 0.0f;
   if (fill == ShapeFill::None || curve_.size() < 2) return;
   Color32 c(fillColor);
+  bool rising = true;
+  float lowest = curve_.front().y;
+  for (size_t i = 1; i < curve_.size(); ++i) {
+    rising = rising && curve_[i].x > curve_[i - 1].x;
+    lowest = std::min(lowest, curve_[i].y);
+  }
+  if (fill == ShapeFill::ToBase && !fillSprite && rising && baseY < lowest) {
+    // A plain colour down to a base below the whole curve: one rectangle from the base up to
+    // the curve's lowest point (renderers fill rectangles far faster than triangles), then the
+    // columns from there up to the curve. The columns reach a hair lower so no seam shows.
+    float x0 = curve_.front().x, x1 = curve_.back().x;
+    fillRect_ = {{{x0, baseY}, c, {}}, {{x1, baseY}, c, {}}, {{x1, lowest}, c, {}}, {{x0, lowest}, c, {}}};
+    float columnsFoot = std::max(baseY, lowest - 0.05f);
+    fillOverlap_ = (x1 - x0) * (lowest - columnsFoot);
+    for (Vector2 p : curve_) {
+      fillVerts_.push_back({p, c, {}});
+      fillVerts_.push_back({{p.x, columnsFoot}, c, {}});
+    }
+    for (int i = 0; i + 1 < static_cast<int>(curve_.size()); ++i) {
+      int a = 2 * i;
+      int q[6] = {a, a + 2, a + 3, a, a + 3, a + 1};
+      fillIdx_.insert(fillIdx_.end(), q, q + 6);
+    }
+    return;
+  }
   if (fill == ShapeFill::ToBase) {
     for (Vector2 p : curve_) {
       fillVerts_.push_back({p, c, {}});
@@ -315,6 +342,10 @@ float SpriteShapeRenderer::FillArea() const {
     Vector2 r = fillVerts_[static_cast<size_t>(fillIdx_[i + 2])].position;
     a += std::fabs(Vector2::Cross(q - p, r - p)) * 0.5f;
   }
+  if (fillRect_.size() == 4) {
+    Vector2 lo = fillRect_[0].position, hi = fillRect_[2].position;
+    a += (hi.x - lo.x) * (hi.y - lo.y) - fillOverlap_;
+  }
   return a;
 }
 
@@ -341,6 +372,11 @@ void SpriteShapeRenderer::Draw(DrawContext& ctx) {
     ctx.SubmitTriangles(tex, scratch_.data(), static_cast<int>(scratch_.size()), idx.data(),
                         static_cast<int>(idx.size()));
   };
+  if (fillRect_.size() == 4) {
+    Vertex q[4];
+    for (size_t i = 0; i < 4; ++i) q[i] = {m.Apply(fillRect_[i].position), fillRect_[i].color, {}};
+    ctx.SubmitQuads(nullptr, q, 1);
+  }
   submit(fillVerts_, fillIdx_, fillSprite ? fillSprite->texture() : nullptr);
   submit(edgeVerts_, edgeIdx_, edgeSprite ? edgeSprite->texture() : nullptr);
 }

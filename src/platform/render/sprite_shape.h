@@ -107,6 +107,8 @@ class SpriteShapeRenderer : public Drawable {
   std::vector<float> heights_;      // edge factor per curve point
   std::vector<Vertex> fillVerts_;   // local
   std::vector<int> fillIdx_;
+  std::vector<Vertex> fillRect_;    // local; a plain fill's rectangle below the curve, if any
+  float fillOverlap_ = 0.0f;        // area the columns over that rectangle overlap it by
   std::vector<Vertex> edgeVerts_;   // local
   std::vector<int> edgeIdx_;
   std::vector<Vertex> scratch_;     // world positions for submission

@@ -353,10 +353,12 @@ void Texture::UploadRegion(const RectInt& region) {
   if (r.empty() || !gpu_ || gpuGeneration_ != RenderDevice::Generation()) return;
   if (gpuReduce_ > 1) {
     opaque_ = RegionOpaque({0, 0, width_, height_});
+    uniform_ = AllOneColour();
     UploadReduced();
     return;
   }
   opaque_ = opaque_ ? RegionOpaque(r) : RegionOpaque({0, 0, width_, height_});
+  uniform_ = AllOneColour();
   SDL_Rect sr{r.x, r.y, r.width, r.height};
   SDL_UpdateTexture(gpu_, &sr, &pixels_[static_cast<size_t>(r.y) * static_cast<size_t>(width_) + static_cast<size_t>(r.x)],
                     width_ * 4);
@@ -369,6 +371,16 @@ void Texture::Apply() {
     dirty_ = {};
   }
   // Without a GPU copy the whole texture goes up when it is first bound.
+}
+
+bool Texture::AllOneColour() const {
+  EnsurePixels();
+  if (pixels_.empty()) return false;
+  const Color32 first = pixels_.front();
+  for (const Color32& c : pixels_) {
+    if (c.r != first.r || c.g != first.g || c.b != first.b || c.a != first.a) return false;
+  }
+  return true;
 }
 
 bool Texture::RegionOpaque(const RectInt& r) const {
@@ -440,6 +452,7 @@ SDL_Texture* Texture::Bind() {
     if (reduce > 1) UploadReduced();
     else SDL_UpdateTexture(gpu_, nullptr, pixels_.data(), width_ * 4);
     opaque_ = RegionOpaque({0, 0, width_, height_});
+    uniform_ = AllOneColour();
     dirty_ = {};
   } else if (!dirty_.empty()) {
     if (gpuReduce_ > 1) UploadReduced();

@@ -78,6 +78,8 @@ class Texture {
   SDL_Texture* Bind();
   // True when every pixel was opaque at the last upload (opaque textures are drawn unblended).
   bool opaque() const { return opaque_; }
+  // True when every pixel had one colour at the last upload (drawn as a plain fill where it can).
+  bool uniform() const { return uniform_; }
   // Size of the GPU copy made by the last Bind (smaller than the pixels when reduced).
   int boundWidth() const { return gpuWidth_; }
   int boundHeight() const { return gpuHeight_; }
@@ -111,6 +113,7 @@ class Texture {
   void AdoptSurface(SDL_Surface* s);
   void UploadReduced();
   bool RegionOpaque(const RectInt& r) const;
+  bool AllOneColour() const;
 
   int width_ = 0, height_ = 0;
   mutable std::vector<Color32> pixels_;
@@ -126,6 +129,7 @@ class Texture {
   uint32_t gpuGeneration_ = 0;
   int gpuWidth_ = 0, gpuHeight_ = 0;
   bool opaque_ = false;
+  bool uniform_ = false;
   int gpuReduce_ = 1;            // source pixels per GPU pixel along each side
   std::vector<Color32> reduced_;  // scratch for reduced uploads
   FilterMode gpuFilter_ = FilterMode::Bilinear;

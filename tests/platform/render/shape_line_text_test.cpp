@@ -104,6 +104,49 @@ TEST_F(RenderTest, SpriteShapeDrawsItsFillAndEdgeWhereTheCurveIs) {
   EXPECT_TRUE(Near(At({-4.0f, 0.0f}), kRed)) << Str(At({-4.0f, 0.0f}));     // edge halfway down
 }
 
+TEST_F(RenderTest, APlainFillDownToItsBaseCoversEveryPixelUnderTheCurveAndNoneAbove) {
+  // Drawn as a rectangle up to the curve's lowest point plus columns above it: no seam between
+  // them, nothing above the curve, the base respected, and the same with the camera turned.
+  SpriteShapeRenderer* hill = AddShape(*world, {0, 0});
+  for (Vector2 p : {Vector2{-7.3f, -1.1f}, Vector2{-2.1f, 0.7f}, Vector2{1.9f, -0.4f}, Vector2{7.6f, 1.3f}}) {
+    hill->spline.AddPoint(p);
+  }
+  hill->baseY = -3.05f;
+  hill->fillColor = Color(0, 1, 0, 1);
+  hill->edgeWidth = 0.0f;
+  hill->RefreshMesh();
+  auto curve = hill->GetColliderPoints();
+  auto surfaceAt = [&](float x) {
+    for (size_t i = 0; i + 1 < curve.size(); ++i) {
+      if (x >= curve[i].x && x <= curve[i + 1].x) {
+        float t = (x - curve[i].x) / (curve[i + 1].x - curve[i].x);
+        return curve[i].y + (curve[i + 1].y - curve[i].y) * t;
+      }
+    }
+    return -100.0f;
+  };
+  for (float turn : {0.0f, 7.0f}) {
+    camera->transform().SetLocalRotation(turn);
+    Frame();
+    int wrong = 0, checked = 0;
+    for (float x = -7.0f; x <= 7.3f; x += 0.13f) {
+      float top = surfaceAt(x);
+      for (float y = -4.4f; y <= 4.4f; y += 0.11f) {
+        bool inside = y < top - 0.1f && y > hill->baseY + 0.1f;
+        bool outside = y > top + 0.1f || y < hill->baseY - 0.1f;
+        if (!inside && !outside) continue;  // within a pixel or two of an edge
+        Vector3 sp = camera->WorldToScreenPoint({x, y});
+        if (sp.x < 1 || sp.y < 1 || sp.x > kWidth - 2 || sp.y > kHeight - 2) continue;
+        ++checked;
+        bool green = Near(At({x, y}), kGreen);
+        wrong += (inside != green) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(checked, 3000);
+    EXPECT_EQ(wrong, 0) << "turned " << turn;
+  }
+}
+
 TEST_F(RenderTest, LineRendererDrawsItsWidthAndGradient) {
   GameObject* go = world->CreateGameObject("line");
   auto* line = go->AddComponent<LineRenderer>();
