@@ -186,7 +186,12 @@ void BuildTile(GameObject& go, const TileDefinition& def) {
   asphalt->sortingOrder = 1;
   for (size_t i = 0; i < s.size(); ++i) {
     for (SpriteShapeRenderer* r : {earth, asphalt}) {
-      r->spline.AddPoint(s[i]);
+      // The asphalt reaches a hair past both ends of the tile, so that where two tiles meet no
+      // pixel column of the earth below shows through the road (the ends are level).
+      Vector2 p = s[i];
+      if (r == asphalt && i == 0) p.x -= 0.04f;
+      if (r == asphalt && i + 1 == s.size()) p.x += 0.04f;
+      r->spline.AddPoint(p);
       int k = r->spline.GetPointCount() - 1;
       r->spline.SetTangentMode(k, ShapeTangentMode::Continuous);
       Vector2 t = (i == 0 || i + 1 == s.size()) ? Vector2{0.0f, 0.0f} : (s[i + 1] - s[i - 1]) * 0.18f;
