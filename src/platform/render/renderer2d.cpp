@@ -318,7 +318,7 @@ bool Renderer2D::CopyAlignedQuad(size_t base) {
   if (opaque && texture->uniform()) {
     // One opaque colour all over (a ground fill, a plain panel): a fill, many times faster than
     // even an unblended scaled copy.
-    Color32 texel = texture->GetPixel(0, 0);
+    Color32 texel = texture->uniformColour();
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, static_cast<Uint8>(texel.r * c.r / 255), static_cast<Uint8>(texel.g * c.g / 255),
                            static_cast<Uint8>(texel.b * c.b / 255), 255);

@@ -174,6 +174,8 @@ bool Texture::LoadSvgPixels(float scale, int width, int height) {
     if (s) {
       svgWidth_ = s->w;
       svgHeight_ = s->h;
+      rasterArgWidth_ = 0;  // its own size
+      rasterArgHeight_ = 0;
     }
     if (s && (width > 0 || height > 0 || scale != 1.0f)) {
       SDL_FreeSurface(s);
@@ -193,6 +195,8 @@ bool Texture::LoadSvgPixels(float scale, int width, int height) {
     width = std::clamp(width, 1, TextureCache::kMaxRasterSide);
     height = std::clamp(height, 1, TextureCache::kMaxRasterSide);
     s = IMG_LoadSizedSVG_RW(rw, width, height);
+    rasterArgWidth_ = width;  // the rasteriser rounds its own way: asking again for the size it
+    rasterArgHeight_ = height;  // made could give another scale, so the request is kept
   }
   SDL_RWclose(rw);
   if (!s) return false;
@@ -287,8 +291,10 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, int width, int h
 
 bool Texture::Rasterise(float scale) {
   if (!isVector()) return false;
+  bool wasPending = rasterPending_;
   rasterPending_ = false;
   if (!LoadSvgPixels(scale, 0, 0)) {
+    rasterPending_ = wasPending;  // the pixels it had, or the raster still to come, stand
     Log::Error("render: cannot rasterise SVG ", path_, " again: ", IMG_GetError());
     return false;
   }
@@ -305,6 +311,7 @@ Color32 Texture::GetPixel(int x, int y) const {
 void Texture::SetPixel(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   EnsurePixels();
+  modified_ = true;
   pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = c;
   MarkChanged({x, y, 1, 1});
 }
@@ -323,6 +330,7 @@ bool Texture::GetPixels(const RectInt& r, Color32* out) const {
 bool Texture::SetPixels(const RectInt& r, const Color32* in) {
   if (r.x < 0 || r.y < 0 || r.xMax() > width_ || r.yMax() > height_ || r.empty()) return false;
   EnsurePixels();
+  modified_ = true;
   for (int y = 0; y < r.height; ++y) {
     std::memcpy(&pixels_[static_cast<size_t>(r.y + y) * static_cast<size_t>(width_) + static_cast<size_t>(r.x)],
                 in + static_cast<ptrdiff_t>(y) * r.width, static_cast<size_t>(r.width) * 4);
@@ -333,6 +341,7 @@ bool Texture::SetPixels(const RectInt& r, const Color32* in) {
 
 void Texture::Fill(Color32 c) {
   EnsurePixels();
+  modified_ = true;
   std::fill(pixels_.begin(), pixels_.end(), c);
   MarkAllChanged();
 }
@@ -373,13 +382,14 @@ void Texture::Apply() {
   // Without a GPU copy the whole texture goes up when it is first bound.
 }
 
-bool Texture::AllOneColour() const {
+bool Texture::AllOneColour() {
   EnsurePixels();
   if (pixels_.empty()) return false;
   const Color32 first = pixels_.front();
   for (const Color32& c : pixels_) {
     if (c.r != first.r || c.g != first.g || c.b != first.b || c.a != first.a) return false;
   }
+  uniformColour_ = first;
   return true;
 }
 
@@ -426,7 +436,6 @@ void Texture::UploadReduced() {
 SDL_Texture* Texture::Bind() {
   SDL_Renderer* r = RenderDevice::Renderer();
   if (!r) return nullptr;
-  EnsurePixels();
   int reduce = 1;
   if (RenderDevice::IsSoftware()) {
     while (width_ / reduce > kSoftwareMaxWidth) ++reduce;
@@ -437,6 +446,7 @@ SDL_Texture* Texture::Bind() {
     gpu_ = nullptr;
   }
   if (!gpu_) {
+    EnsurePixels();
     gpu_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, gw, gh);
     if (!gpu_) {
       Log::Error("render: cannot create a ", gw, "x", gh, " texture: ", SDL_GetError());
@@ -454,6 +464,17 @@ SDL_Texture* Texture::Bind() {
     opaque_ = RegionOpaque({0, 0, width_, height_});
     uniform_ = AllOneColour();
     dirty_ = {};
+    // A picture rasterised from its SVG and never written to lives on in the renderer's copy;
+    // the pixels here would only double its memory. Reading them again rasterises them anew.
+    if (isVector() && !modified_ && !pixels_.empty()) {
+      pixels_.clear();
+      pixels_.shrink_to_fit();
+      reduced_.clear();
+      reduced_.shrink_to_fit();
+      pendingWidth_ = rasterArgWidth_;
+      pendingHeight_ = rasterArgHeight_;
+      rasterPending_ = true;
+    }
   } else if (!dirty_.empty()) {
     if (gpuReduce_ > 1) UploadReduced();
     else UploadRegion(dirty_);

@@ -55,6 +55,7 @@ class Texture {
   // Direct access; call MarkChanged for what was written.
   Color32* data() {
     EnsurePixels();
+    modified_ = true;  // may be written through
     return pixels_.data();
   }
   const Color32* data() const {
@@ -75,11 +76,13 @@ class Texture {
   bool Rasterise(float rasterScale);
 
   // The GPU copy for the current render device (made or refreshed here). Null without a device.
+  // An SVG picture never written to lets its pixels go once the copy is made.
   SDL_Texture* Bind();
   // True when every pixel was opaque at the last upload (opaque textures are drawn unblended).
   bool opaque() const { return opaque_; }
   // True when every pixel had one colour at the last upload (drawn as a plain fill where it can).
   bool uniform() const { return uniform_; }
+  Color32 uniformColour() const { return uniformColour_; }
   // Size of the GPU copy made by the last Bind (smaller than the pixels when reduced).
   int boundWidth() const { return gpuWidth_; }
   int boundHeight() const { return gpuHeight_; }
@@ -95,7 +98,8 @@ class Texture {
   // (pixel access, drawing); their size is read from the document. For runs that do not draw.
   static void SetDeferSvgRasters(bool on);
   static bool deferSvgRasters();
-  // Whether the pixels are still to be rasterised (a deferred SVG).
+  // Whether the pixels are still to be rasterised: a deferred SVG, or one whose pixels were let go
+  // once the renderer had its copy (see Bind).
   bool rasterPending() const { return rasterPending_; }
   // The width and height attributes of an SVG document's root element in whole pixels; false
   // when it has none (or not as plain numbers of pixels).
@@ -113,12 +117,13 @@ class Texture {
   void AdoptSurface(SDL_Surface* s);
   void UploadReduced();
   bool RegionOpaque(const RectInt& r) const;
-  bool AllOneColour() const;
+  bool AllOneColour();
 
   int width_ = 0, height_ = 0;
   mutable std::vector<Color32> pixels_;
   mutable bool rasterPending_ = false;
   int pendingWidth_ = 0, pendingHeight_ = 0;  // the size asked for at load
+  int rasterArgWidth_ = 0, rasterArgHeight_ = 0;  // the size the last raster was asked for
   std::string path_;
   std::string svgSource_;
   float rasterScale_ = 1.0f;
@@ -130,6 +135,8 @@ class Texture {
   int gpuWidth_ = 0, gpuHeight_ = 0;
   bool opaque_ = false;
   bool uniform_ = false;
+  Color32 uniformColour_{};
+  bool modified_ = false;  // written through pixel access since it was loaded
   int gpuReduce_ = 1;            // source pixels per GPU pixel along each side
   std::vector<Color32> reduced_;  // scratch for reduced uploads
   FilterMode gpuFilter_ = FilterMode::Bilinear;

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/render/render_device.h"
 #include "platform/render/texture.h"
 
 using namespace platform;
@@ -101,6 +102,40 @@ TEST(DeferredSvgRaster, SizeAtOnceAndThePixelsOfAnImmediateRasterWhenAsked) {
     }
     EXPECT_EQ(differing, 0u) << c.width << "x" << c.height;
   }
+}
+
+TEST(DeferredSvgRaster, OnceTheRendererHasItsCopyAPictureLetsItsPixelsGoAndGetsThemBackWhenRead) {
+  ASSERT_TRUE(RenderDevice::OpenOffscreen(64, 64));
+  const fs::path file = fs::path(BUSYROAD_ASSETS_DIR) / "ui" / "coin_10.svg";
+  auto reference = Texture::Load(file.string(), 80, 0);
+  auto t = Texture::Load(file.string(), 80, 0);
+  ASSERT_NE(t->Bind(), nullptr);
+  EXPECT_TRUE(t->rasterPending()) << "the pixels went once the copy was made";
+  EXPECT_NE(t->Bind(), nullptr) << "binding again needs no pixels";
+  EXPECT_TRUE(t->rasterPending());
+  // Read again: rasterised anew, the same picture.
+  ASSERT_EQ(t->GetPixel(40, 40).a, reference->GetPixel(40, 40).a);
+  EXPECT_FALSE(t->rasterPending());
+  ASSERT_EQ(t->width(), reference->width());
+  ASSERT_EQ(t->height(), reference->height());
+  size_t n = static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()), differing = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const Color32 &a = t->data()[i], &b = reference->data()[i];
+    differing += (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) ? 1 : 0;
+  }
+  EXPECT_EQ(differing, 0u);
+
+  // A picture written to keeps its pixels: they are no longer the file's.
+  auto painted = Texture::Load(file.string(), 80, 0);
+  painted->SetPixel(1, 1, Color32{255, 0, 0, 255});
+  ASSERT_NE(painted->Bind(), nullptr);
+  EXPECT_FALSE(painted->rasterPending());
+  EXPECT_EQ(painted->GetPixel(1, 1).r, 255);
+  // A device opened anew gets its copy from pixels rasterised again.
+  RenderDevice::Close();
+  ASSERT_TRUE(RenderDevice::OpenOffscreen(64, 64));
+  EXPECT_NE(t->Bind(), nullptr);
+  RenderDevice::Close();
 }
 
 }  // namespace
