@@ -117,10 +117,11 @@ inline bool StartXvfb(int number, const std::string& logFile, ProcessGuard& guar
   return fs::exists(socket);
 }
 
-// The id of the first window whose name matches, waiting up to ten seconds; empty when none came.
+// The id of the first window whose name matches, waiting up to thirty seconds (a busy machine can
+// take long to start a game under Xvfb); empty when none came.
 inline std::string FindWindow(const std::string& display, const std::string& name) {
   std::string window;
-  for (int i = 0; i < 100 && window.empty(); ++i) {
+  for (int i = 0; i < 300 && window.empty(); ++i) {
     window = Capture("DISPLAY=" + display + " xdotool search --name '" + name + "' 2>/dev/null | head -n 1");
     if (window.empty()) std::this_thread::sleep_for(100ms);
   }

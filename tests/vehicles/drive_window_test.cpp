@@ -38,20 +38,11 @@ TEST(VehicleDriveUnderXvfb, TheMouseDrivesLiftsAndJumpsTheTaxi) {
   fs::path dir = fs::temp_directory_path() / ("busyroad_drive_" + std::to_string(getpid()));
   fs::create_directories(dir);
 
-  int display = 0;
-  for (int n = 190; n < 290; ++n) {
-    if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-      display = n;
-      break;
-    }
-  }
+  int display = FreeDisplay(290);
   ASSERT_NE(display, 0) << "no free X display";
   const std::string disp = ":" + std::to_string(display);
   ProcessGuard xvfb;
-  xvfb.pid = Spawn({"Xvfb", disp, "-screen", "0", "1600x900x24", "-nolisten", "tcp"}, {}, (dir / "xvfb.log").string());
-  ASSERT_GT(xvfb.pid, 0);
-  for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); ++i) std::this_thread::sleep_for(50ms);
-  ASSERT_TRUE(fs::exists("/tmp/.X11-unix/X" + std::to_string(display))) << "Xvfb did not start";
+  ASSERT_TRUE(StartXvfb(display, (dir / "xvfb.log").string(), xvfb)) << "Xvfb did not start";
 
   const std::string report = (dir / "report.json").string();
   ProcessGuard game;
@@ -60,11 +51,7 @@ TEST(VehicleDriveUnderXvfb, TheMouseDrivesLiftsAndJumpsTheTaxi) {
                    (dir / "game.log").string());
   ASSERT_GT(game.pid, 0);
   const std::string x = "DISPLAY=" + disp + " xdotool ";
-  std::string window;
-  for (int i = 0; i < 100 && window.empty(); ++i) {
-    window = Capture(x + "search --name 'Busy Road' 2>/dev/null | head -n 1");
-    if (window.empty()) std::this_thread::sleep_for(100ms);
-  }
+  std::string window = FindWindow(disp, "Busy Road");
   ASSERT_FALSE(window.empty()) << "the game's window did not appear";
   std::this_thread::sleep_for(2000ms);
   auto at = [&](int px, int py) { return x + "mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py); };

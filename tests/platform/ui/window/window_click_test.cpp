@@ -40,25 +40,11 @@ TEST(WindowUnderXvfb, ClickOnAButtonAndDragOnAScrollViewReachTheReport) {
   fs::path dir = fs::temp_directory_path() / ("busyroad_window_" + std::to_string(getpid()));
   fs::create_directories(dir);
 
-  // A display nobody uses.
-  int display = 0;
-  for (int n = 90; n < 190; ++n) {
-    if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-        !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-      display = n;
-      break;
-    }
-  }
+  int display = FreeDisplay(90);
   ASSERT_NE(display, 0) << "no free X display";
   const std::string disp = ":" + std::to_string(display);
   ProcessGuard xvfb;
-  xvfb.pid = Spawn({"Xvfb", disp, "-screen", "0", "1600x900x24", "-nolisten", "tcp"}, {},
-                   (dir / "xvfb.log").string());
-  ASSERT_GT(xvfb.pid, 0);
-  for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); ++i) {
-    std::this_thread::sleep_for(50ms);
-  }
-  ASSERT_TRUE(fs::exists("/tmp/.X11-unix/X" + std::to_string(display))) << "Xvfb did not start";
+  ASSERT_TRUE(StartXvfb(display, (dir / "xvfb.log").string(), xvfb)) << "Xvfb did not start";
 
   const std::string report = (dir / "report.json").string();
   const std::string recording = (dir / "pointers.txt").string();
@@ -73,11 +59,7 @@ TEST(WindowUnderXvfb, ClickOnAButtonAndDragOnAScrollViewReachTheReport) {
   ASSERT_GT(game.pid, 0);
 
   const std::string x = "DISPLAY=" + disp + " xdotool ";
-  std::string window;
-  for (int i = 0; i < 100 && window.empty(); ++i) {
-    window = Capture(x + "search --name 'Busy Road' 2>/dev/null | head -n 1");
-    if (window.empty()) std::this_thread::sleep_for(100ms);
-  }
+  std::string window = FindWindow(disp, "Busy Road");
   ASSERT_FALSE(window.empty()) << "the game's window did not appear";
   std::this_thread::sleep_for(1500ms);  // let the scene build and draw a few frames
 
