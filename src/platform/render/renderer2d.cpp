@@ -364,6 +364,7 @@ bool Renderer2D::FillAlignedQuad(size_t base) {
   }
   float x0 = std::min(q[0].position.x, q[1].position.x), x1 = std::max(q[0].position.x, q[1].position.x);
   float y0 = std::min(q[0].position.y, q[3].position.y), y1 = std::max(q[0].position.y, q[3].position.y);
+  SDL_Vertex copy[4] = {q[0], q[1], q[2], q[3]};
   vertices_.resize(base);
   Texture* texture = batchTexture_;
   SDL_Texture* sdlTexture = batchSdlTexture_;
@@ -380,6 +381,10 @@ bool Renderer2D::FillAlignedQuad(size_t base) {
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
     FillOpaque({x0, y0, x1 - x0, y1 - y0});
     ++stats_.blits;
+    if (batchObserver) {
+      int idx[6] = {0, 1, 2, 0, 2, 3};
+      batchObserver(nullptr, copy, 4, idx, 6);
+    }
   }
   batchTexture_ = texture;
   batchSdlTexture_ = sdlTexture;
