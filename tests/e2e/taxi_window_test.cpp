@@ -90,11 +90,9 @@ TEST(TaxiWindow, ThePedalAndDraggedCoinsCompleteAPayingStop) {
   if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   fs::path dir = fs::temp_directory_path() / ("busyroad_taxiwin_" + std::to_string(getpid()));
   fs::create_directories(dir);
-  int display = FreeDisplay(390);
-  ASSERT_NE(display, 0) << "no free X display";
-  const std::string disp = ":" + std::to_string(display);
-  ProcessGuard xvfb;
-  ASSERT_TRUE(StartXvfb(display, (dir / "xvfb.log").string(), xvfb)) << "Xvfb did not start";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start(390, (dir / "xvfb.log").string())) << "no free X display, or Xvfb did not start";
+  const std::string& disp = display.name;
 
   const fs::path log = dir / "game.log";
   const std::string report = (dir / "report.json").string();

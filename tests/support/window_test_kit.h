@@ -117,6 +117,19 @@ inline bool StartXvfb(int number, const std::string& logFile, ProcessGuard& guar
   return fs::exists(socket);
 }
 
+// A private X display for one test: Xvfb on the first free number from `first`, stopped when the
+// test ends. `name` is ":N", for DISPLAY=.
+struct VirtualDisplay {
+  int number = 0;
+  std::string name;
+  ProcessGuard xvfb;
+  bool Start(int first, const std::string& logFile) {
+    number = FreeDisplay(first);
+    name = ":" + std::to_string(number);
+    return number != 0 && StartXvfb(number, logFile, xvfb);
+  }
+};
+
 // The id of the first window whose name matches, waiting up to thirty seconds (a busy machine can
 // take long to start a game under Xvfb); empty when none came.
 inline std::string FindWindow(const std::string& display, const std::string& name) {

@@ -323,22 +323,14 @@ bool Renderer2D::CopyAlignedQuad(size_t base) {
     SDL_SetRenderDrawColor(r, static_cast<Uint8>(texel.r * c.r / 255), static_cast<Uint8>(texel.g * c.g / 255),
                            static_cast<Uint8>(texel.b * c.b / 255), 255);
     FillOpaque(dst);
-    ++stats_.blits;
-    if (batchObserver) {
-      int idx[6] = {0, 1, 2, 0, 2, 3};
-      batchObserver(sdlTexture, copy, 4, idx, 6);
-    }
-    batchTexture_ = texture;
-    batchSdlTexture_ = sdlTexture;
-    batchBlend_ = blend;
-    return true;
+  } else {
+    SDL_SetTextureBlendMode(sdlTexture, opaque ? SDL_BLENDMODE_NONE : ToSdl(blend));
+    SDL_SetTextureColorMod(sdlTexture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(sdlTexture, c.a);
+    SDL_RenderCopyExF(r, sdlTexture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdlTexture, 255);
   }
-  SDL_SetTextureBlendMode(sdlTexture, opaque ? SDL_BLENDMODE_NONE : ToSdl(blend));
-  SDL_SetTextureColorMod(sdlTexture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(sdlTexture, c.a);
-  SDL_RenderCopyExF(r, sdlTexture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-  SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(sdlTexture, 255);
   ++stats_.blits;
   if (batchObserver) {
     int idx[6] = {0, 1, 2, 0, 2, 3};
