@@ -331,15 +331,22 @@ bool Renderer2D::CopyAlignedQuad(size_t base) {
     SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
     SDL_SetTextureAlphaMod(sdlTexture, 255);
   }
+  ResumeBatchAfter(copy, sdlTexture, texture, sdlTexture, blend);
+  return true;
+}
+
+void Renderer2D::ResumeBatchAfter(const SDL_Vertex* quad, SDL_Texture* drawnWith, Texture* texture,
+                                  SDL_Texture* sdlTexture, BlendMode blend) {
+  // A quad drawn out of the batch (a copy or a fill): counted, shown to the observer, and the
+  // batch carries on with the texture it had.
   ++stats_.blits;
   if (batchObserver) {
     int idx[6] = {0, 1, 2, 0, 2, 3};
-    batchObserver(sdlTexture, copy, 4, idx, 6);
+    batchObserver(drawnWith, quad, 4, idx, 6);
   }
   batchTexture_ = texture;
   batchSdlTexture_ = sdlTexture;
   batchBlend_ = blend;
-  return true;
 }
 
 bool Renderer2D::FillAlignedQuad(size_t base) {
@@ -372,15 +379,12 @@ bool Renderer2D::FillAlignedQuad(size_t base) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
     FillOpaque({x0, y0, x1 - x0, y1 - y0});
-    ++stats_.blits;
-    if (batchObserver) {
-      int idx[6] = {0, 1, 2, 0, 2, 3};
-      batchObserver(nullptr, copy, 4, idx, 6);
-    }
+    ResumeBatchAfter(copy, nullptr, texture, sdlTexture, blend);
+  } else {
+    batchTexture_ = texture;
+    batchSdlTexture_ = sdlTexture;
+    batchBlend_ = blend;
   }
-  batchTexture_ = texture;
-  batchSdlTexture_ = sdlTexture;
-  batchBlend_ = blend;
   return true;
 }
 

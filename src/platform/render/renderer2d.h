@@ -125,6 +125,8 @@ class Renderer2D : public Subsystem {
   void ClipScreenAlignedQuad(SDL_Vertex* quad) const;
   void FillOpaque(const SDL_FRect& rect);
   bool FillAlignedQuad(size_t base);
+  void ResumeBatchAfter(const SDL_Vertex* quad, SDL_Texture* drawnWith, Texture* texture, SDL_Texture* sdlTexture,
+                        BlendMode blend);
   void SplitLargeTriangles(size_t firstIndex);
   bool CopyAlignedQuad(size_t firstVertex);
   void SetupCameraContext(const Camera& cam, DrawContext& ctx) const;

@@ -111,29 +111,20 @@ void SpriteShapeRenderer::BuildFill() {
     rising = rising && curve_[i].x > curve_[i - 1].x;
     lowest = std::min(lowest, curve_[i].y);
   }
-  if (fill == ShapeFill::ToBase && !fillSprite && rising && baseY < lowest) {
-    // A plain colour down to a base below the whole curve: one rectangle from the base up to
-    // the curve's lowest point (renderers fill rectangles far faster than triangles), then the
-    // columns from there up to the curve. The columns reach a hair lower so no seam shows.
-    float x0 = curve_.front().x, x1 = curve_.back().x;
-    fillRect_ = {{{x0, baseY}, c, {}}, {{x1, baseY}, c, {}}, {{x1, lowest}, c, {}}, {{x0, lowest}, c, {}}};
-    float columnsFoot = std::max(baseY, lowest - 0.05f);
-    fillOverlap_ = (x1 - x0) * (lowest - columnsFoot);
-    for (Vector2 p : curve_) {
-      fillVerts_.push_back({p, c, {}});
-      fillVerts_.push_back({{p.x, columnsFoot}, c, {}});
-    }
-    for (int i = 0; i + 1 < static_cast<int>(curve_.size()); ++i) {
-      int a = 2 * i;
-      int q[6] = {a, a + 2, a + 3, a, a + 3, a + 1};
-      fillIdx_.insert(fillIdx_.end(), q, q + 6);
-    }
-    return;
-  }
   if (fill == ShapeFill::ToBase) {
+    float foot = baseY;
+    if (!fillSprite && rising && baseY < lowest) {
+      // A plain colour down to a base below the whole curve: one rectangle from the base up to
+      // the curve's lowest point (renderers fill rectangles far faster than triangles), then the
+      // columns from there up to the curve. The columns reach a hair lower so no seam shows.
+      float x0 = curve_.front().x, x1 = curve_.back().x;
+      fillRect_ = {{{x0, baseY}, c, {}}, {{x1, baseY}, c, {}}, {{x1, lowest}, c, {}}, {{x0, lowest}, c, {}}};
+      foot = std::max(baseY, lowest - 0.05f);
+      fillOverlap_ = (x1 - x0) * (lowest - foot);
+    }
     for (Vector2 p : curve_) {
       fillVerts_.push_back({p, c, {}});
-      fillVerts_.push_back({{p.x, baseY}, c, {}});
+      fillVerts_.push_back({{p.x, foot}, c, {}});
     }
     for (int i = 0; i + 1 < static_cast<int>(curve_.size()); ++i) {
       int a = 2 * i;

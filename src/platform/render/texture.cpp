@@ -44,6 +44,21 @@ RectInt Union(const RectInt& a, const RectInt& b) {
 
 bool g_deferSvgRasters = false;
 
+// The size an SVG of its own size svgW x svgH is rasterised at when width x height is asked for
+// (0 for either keeps the shape; both 0: its own size times scale), within the raster limit.
+void RasterRequest(int svgW, int svgH, float scale, int& width, int& height) {
+  if (width <= 0 && height <= 0) {
+    width = static_cast<int>(std::lround(static_cast<float>(svgW) * scale));
+    height = static_cast<int>(std::lround(static_cast<float>(svgH) * scale));
+  } else if (width <= 0) {
+    width = static_cast<int>(std::lround(static_cast<float>(height) * svgW / svgH));
+  } else if (height <= 0) {
+    height = static_cast<int>(std::lround(static_cast<float>(width) * svgH / svgW));
+  }
+  width = std::clamp(width, 1, TextureCache::kMaxRasterSide);
+  height = std::clamp(height, 1, TextureCache::kMaxRasterSide);
+}
+
 // The value of attribute `name` in the tag starting at `tag`, or empty.
 std::string AttributeIn(const std::string& text, size_t tag, size_t tagEnd, const std::string& name) {
   size_t at = tag;
@@ -184,16 +199,7 @@ bool Texture::LoadSvgPixels(float scale, int width, int height) {
     }
   }
   if (!s && svgWidth_ > 0) {
-    if (width <= 0 && height <= 0) {
-      width = static_cast<int>(std::lround(static_cast<float>(svgWidth_) * scale));
-      height = static_cast<int>(std::lround(static_cast<float>(svgHeight_) * scale));
-    } else if (width <= 0) {
-      width = static_cast<int>(std::lround(static_cast<float>(height) * svgWidth_ / svgHeight_));
-    } else if (height <= 0) {
-      height = static_cast<int>(std::lround(static_cast<float>(width) * svgHeight_ / svgWidth_));
-    }
-    width = std::clamp(width, 1, TextureCache::kMaxRasterSide);
-    height = std::clamp(height, 1, TextureCache::kMaxRasterSide);
+    RasterRequest(svgWidth_, svgHeight_, scale, width, height);
     s = IMG_LoadSizedSVG_RW(rw, width, height);
     rasterArgWidth_ = width;  // the rasteriser rounds its own way: asking again for the size it
     rasterArgHeight_ = height;  // made could give another scale, so the request is kept
@@ -235,16 +241,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, int width, int h
       t->svgWidth_ = w;
       t->svgHeight_ = h;
       int rw = width, rh = height;
-      if (rw <= 0 && rh <= 0) {
-        rw = w;
-        rh = h;
-      } else if (rw <= 0) {
-        rw = static_cast<int>(std::lround(static_cast<float>(rh) * w / h));
-      } else if (rh <= 0) {
-        rh = static_cast<int>(std::lround(static_cast<float>(rw) * h / w));
-      }
-      rw = std::clamp(rw, 1, TextureCache::kMaxRasterSide);
-      rh = std::clamp(rh, 1, TextureCache::kMaxRasterSide);
+      RasterRequest(w, h, 1.0f, rw, rh);
       // The rasteriser fits the picture into the box asked for, keeping its shape, in floats.
       float fit = std::min(static_cast<float>(rw) / static_cast<float>(w), static_cast<float>(rh) / static_cast<float>(h));
       t->width_ = std::max(1, static_cast<int>(std::ceil(static_cast<float>(w) * fit)));
