@@ -263,6 +263,13 @@ void Renderer2D::AppendQuads(Texture* texture, BlendMode blend, const Vertex* v,
   stats_.triangles += quads * 2;
 }
 
+struct Renderer2D::OutOfBatch {
+  SDL_Vertex quad[4];
+  Texture* texture = nullptr;
+  SDL_Texture* sdlTexture = nullptr;
+  BlendMode blend = BlendMode::Alpha;
+};
+
 bool Renderer2D::CopyAlignedQuad(size_t base) {
   // In the software renderer a screen-aligned, evenly tinted quad is a scaled blit, several times
   // faster than SDL rasterising its two triangles; the pixels are the same.
@@ -306,12 +313,10 @@ bool Renderer2D::CopyAlignedQuad(size_t base) {
   if (src.w <= 0 || src.h <= 0) return false;
 
   // Draw what is batched so far, then the blit, then carry on batching with the same texture.
-  SDL_Vertex copy[4] = {q[0], q[1], q[2], q[3]};
-  vertices_.resize(base);
-  Texture* texture = batchTexture_;
-  SDL_Texture* sdlTexture = batchSdlTexture_;
-  BlendMode blend = batchBlend_;
-  Flush();
+  OutOfBatch out = TakeQuadOut(base);
+  Texture* texture = out.texture;
+  SDL_Texture* sdlTexture = out.sdlTexture;
+  BlendMode blend = out.blend;
   SDL_Renderer* r = RenderDevice::Renderer();
   bool opaque = blend == BlendMode::Alpha && c.a == 255 && texture->opaque();
   SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
@@ -331,22 +336,34 @@ bool Renderer2D::CopyAlignedQuad(size_t base) {
     SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
     SDL_SetTextureAlphaMod(sdlTexture, 255);
   }
-  ResumeBatchAfter(copy, sdlTexture, texture, sdlTexture, blend);
+  ResumeBatch(out, sdlTexture);
   return true;
 }
 
-void Renderer2D::ResumeBatchAfter(const SDL_Vertex* quad, SDL_Texture* drawnWith, Texture* texture,
-                                  SDL_Texture* sdlTexture, BlendMode blend) {
-  // A quad drawn out of the batch (a copy or a fill): counted, shown to the observer, and the
+Renderer2D::OutOfBatch Renderer2D::TakeQuadOut(size_t base) {
+  OutOfBatch out;
+  std::memcpy(out.quad, &vertices_[base], sizeof(out.quad));
+  vertices_.resize(base);
+  out.texture = batchTexture_;
+  out.sdlTexture = batchSdlTexture_;
+  out.blend = batchBlend_;
+  Flush();
+  return out;
+}
+
+void Renderer2D::ResumeBatch(const OutOfBatch& out, SDL_Texture* drawnWith, bool drawn) {
+  // A quad drawn out of the batch (a copy or a fill) is counted and shown to the observer; the
   // batch carries on with the texture it had.
-  ++stats_.blits;
-  if (batchObserver) {
-    int idx[6] = {0, 1, 2, 0, 2, 3};
-    batchObserver(drawnWith, quad, 4, idx, 6);
+  if (drawn) {
+    ++stats_.blits;
+    if (batchObserver) {
+      int idx[6] = {0, 1, 2, 0, 2, 3};
+      batchObserver(drawnWith, out.quad, 4, idx, 6);
+    }
   }
-  batchTexture_ = texture;
-  batchSdlTexture_ = sdlTexture;
-  batchBlend_ = blend;
+  batchTexture_ = out.texture;
+  batchSdlTexture_ = out.sdlTexture;
+  batchBlend_ = out.blend;
 }
 
 bool Renderer2D::FillAlignedQuad(size_t base) {
@@ -363,28 +380,20 @@ bool Renderer2D::FillAlignedQuad(size_t base) {
   }
   float x0 = std::min(q[0].position.x, q[1].position.x), x1 = std::max(q[0].position.x, q[1].position.x);
   float y0 = std::min(q[0].position.y, q[3].position.y), y1 = std::max(q[0].position.y, q[3].position.y);
-  SDL_Vertex copy[4] = {q[0], q[1], q[2], q[3]};
-  vertices_.resize(base);
-  Texture* texture = batchTexture_;
-  SDL_Texture* sdlTexture = batchSdlTexture_;
-  BlendMode blend = batchBlend_;
-  Flush();
+  OutOfBatch out = TakeQuadOut(base);
   // Only the part inside the camera's viewport (the clip rectangle would cut it anyway).
   x0 = std::max(x0, static_cast<float>(cameraClip_[0]));
   y0 = std::max(y0, static_cast<float>(cameraClip_[1]));
   x1 = std::min(x1, static_cast<float>(cameraClip_[0] + cameraClip_[2]));
   y1 = std::min(y1, static_cast<float>(cameraClip_[1] + cameraClip_[3]));
-  if (x1 > x0 && y1 > y0) {
+  bool shows = x1 > x0 && y1 > y0;
+  if (shows) {
     SDL_Renderer* r = RenderDevice::Renderer();
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
     FillOpaque({x0, y0, x1 - x0, y1 - y0});
-    ResumeBatchAfter(copy, nullptr, texture, sdlTexture, blend);
-  } else {
-    batchTexture_ = texture;
-    batchSdlTexture_ = sdlTexture;
-    batchBlend_ = blend;
   }
+  ResumeBatch(out, nullptr, shows);
   return true;
 }
 

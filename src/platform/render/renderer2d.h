@@ -125,8 +125,10 @@ class Renderer2D : public Subsystem {
   void ClipScreenAlignedQuad(SDL_Vertex* quad) const;
   void FillOpaque(const SDL_FRect& rect);
   bool FillAlignedQuad(size_t base);
-  void ResumeBatchAfter(const SDL_Vertex* quad, SDL_Texture* drawnWith, Texture* texture, SDL_Texture* sdlTexture,
-                        BlendMode blend);
+  // A quad taken out of the batch to be drawn another way, and the batch's state to go on with.
+  struct OutOfBatch;
+  OutOfBatch TakeQuadOut(size_t base);
+  void ResumeBatch(const OutOfBatch& out, SDL_Texture* drawnWith, bool drawn = true);
   void SplitLargeTriangles(size_t firstIndex);
   bool CopyAlignedQuad(size_t firstVertex);
   void SetupCameraContext(const Camera& cam, DrawContext& ctx) const;
