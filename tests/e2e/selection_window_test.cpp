@@ -34,16 +34,15 @@ TEST(SelectionWindow, AMouseFlingMovesTheCarouselAndAClickChooses) {
   fs::create_directories(dir);
   VirtualDisplay display;
   ASSERT_TRUE(display.Start(190, (dir / "xvfb.log").string())) << "no free X display, or Xvfb did not start";
-  const std::string& disp = display.name;
 
   const std::string report = (dir / "report.json").string();
   ProcessGuard game;
-  game.pid = Spawn({BUSYROAD_BINARY, "--scene", "CarScene", "--seconds", "9", "--size", "1280x720", "--report", report},
-                   {"DISPLAY=" + disp, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
-                   (dir / "game.log").string());
+  game.pid = display.StartGame({GameBinary(), "--scene", "CarScene", "--seconds", "9", "--size", "1280x720",
+                                 "--report", report},
+                                (dir / "game.log").string());
   ASSERT_GT(game.pid, 0);
-  const std::string x = "DISPLAY=" + disp + " xdotool ";
-  std::string window = FindWindow(disp, "Busy Road");
+  const std::string x = display.Xdotool();
+  std::string window = FindWindow(display.name, "Busy Road");
   ASSERT_FALSE(window.empty()) << "the game's window did not appear";
   std::this_thread::sleep_for(2000ms);
 

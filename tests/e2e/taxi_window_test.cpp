@@ -92,22 +92,18 @@ TEST(TaxiWindow, ThePedalAndDraggedCoinsCompleteAPayingStop) {
   fs::create_directories(dir);
   VirtualDisplay display;
   ASSERT_TRUE(display.Start(390, (dir / "xvfb.log").string())) << "no free X display, or Xvfb did not start";
-  const std::string& disp = display.name;
 
   const fs::path log = dir / "game.log";
   const std::string report = (dir / "report.json").string();
   ProcessGuard game;
-  game.pid = Spawn({BUSYROAD_BINARY, "--scene", "Taxi", "--seed", "11", "--seconds", "400", "--size", "1280x720",
-                    "--log-events", "--report", report},
-                   {"DISPLAY=" + disp, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
-                   log.string());
+  game.pid = display.StartGame({GameBinary(), "--scene", "Taxi", "--seed", "11", "--seconds", "400", "--size",
+                                 "1280x720", "--log-events", "--report", report},
+                                log.string());
   ASSERT_GT(game.pid, 0);
-  std::string window = FindWindow(disp, "Busy Road");
+  std::string window = FindWindow(display.name, "Busy Road");
   ASSERT_FALSE(window.empty()) << "the game's window did not appear";
-  const std::string x = "DISPLAY=" + disp + " xdotool ";
-  auto at = [&](int px, int py) {
-    return x + "mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py);
-  };
+  const std::string x = display.Xdotool();
+  auto at = [&](int px, int py) { return display.MouseAt(window, px, py); };
   auto press = [&] { std::system((at(1150, 650) + " mousedown 1").c_str()); };  // the pedal: right side
   auto release = [&] { std::system((x + "mouseup 1").c_str()); };
 

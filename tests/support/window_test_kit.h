@@ -117,6 +117,14 @@ inline bool StartXvfb(int number, const std::string& logFile, ProcessGuard& guar
   return fs::exists(socket);
 }
 
+#ifdef BUSYROAD_BINARY
+// The game to run: $BUSYROAD_BINARY when set, else the one this build made.
+inline std::string GameBinary() {
+  const char* bin = std::getenv("BUSYROAD_BINARY");
+  return bin && *bin ? bin : BUSYROAD_BINARY;
+}
+#endif
+
 // A private X display for one test: Xvfb on the first free number from `first`, stopped when the
 // test ends. `name` is ":N", for DISPLAY=.
 struct VirtualDisplay {
@@ -127,6 +135,19 @@ struct VirtualDisplay {
     number = FreeDisplay(first);
     name = ":" + std::to_string(number);
     return number != 0 && StartXvfb(number, logFile, xvfb);
+  }
+  // Starts the game (args[0] is the binary) on this display, without sound, its output into
+  // logFile; its pid, or -1. The system's GL and D-Bus libraries keep a few blocks to the end of
+  // the process, so in a sanitizer build their leak report must not fail the game.
+  pid_t StartGame(const std::vector<std::string>& args, const std::string& logFile) const {
+    return Spawn(args, {"DISPLAY=" + name, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
+                 logFile);
+  }
+  // The start of an xdotool command line for this display.
+  std::string Xdotool() const { return "DISPLAY=" + name + " xdotool "; }
+  // An xdotool command that moves the mouse to window pixel (x, y); more actions may follow it.
+  std::string MouseAt(const std::string& window, int x, int y) const {
+    return Xdotool() + "mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y);
   }
 };
 

@@ -32,27 +32,25 @@ using namespace window_test;
 
 TEST(VehicleDriveUnderXvfb, TheMouseDrivesLiftsAndJumpsTheTaxi) {
   if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  const char* bin = std::getenv("BUSYROAD_BINARY");
-  std::string binary = bin && *bin ? bin : BUSYROAD_BINARY;
+  const std::string binary = GameBinary();
   ASSERT_TRUE(fs::exists(binary)) << binary;
   fs::path dir = fs::temp_directory_path() / ("busyroad_drive_" + std::to_string(getpid()));
   fs::create_directories(dir);
 
   VirtualDisplay display;
   ASSERT_TRUE(display.Start(290, (dir / "xvfb.log").string())) << "no free X display, or Xvfb did not start";
-  const std::string& disp = display.name;
 
   const std::string report = (dir / "report.json").string();
   ProcessGuard game;
-  game.pid = Spawn({binary, "--scene", "VehicleDrive", "--seconds", "18", "--size", "1280x720", "--report", report},
-                   {"DISPLAY=" + disp, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
-                   (dir / "game.log").string());
+  game.pid = display.StartGame({binary, "--scene", "VehicleDrive", "--seconds", "18", "--size", "1280x720",
+                                 "--report", report},
+                                (dir / "game.log").string());
   ASSERT_GT(game.pid, 0);
-  const std::string x = "DISPLAY=" + disp + " xdotool ";
-  std::string window = FindWindow(disp, "Busy Road");
+  const std::string x = display.Xdotool();
+  std::string window = FindWindow(display.name, "Busy Road");
   ASSERT_FALSE(window.empty()) << "the game's window did not appear";
   std::this_thread::sleep_for(2000ms);
-  auto at = [&](int px, int py) { return x + "mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py); };
+  auto at = [&](int px, int py) { return display.MouseAt(window, px, py); };
 
   // Full power: held near the right edge.
   std::system((at(1150, 650) + " mousedown 1").c_str());

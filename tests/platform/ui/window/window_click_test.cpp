@@ -33,8 +33,7 @@ using namespace window_test;
 
 TEST(WindowUnderXvfb, ClickOnAButtonAndDragOnAScrollViewReachTheReport) {
   if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  const char* bin = std::getenv("BUSYROAD_BINARY");
-  std::string binary = bin && *bin ? bin : BUSYROAD_BINARY;
+  const std::string binary = GameBinary();
   ASSERT_TRUE(fs::exists(binary)) << binary;
 
   fs::path dir = fs::temp_directory_path() / ("busyroad_window_" + std::to_string(getpid()));
@@ -42,22 +41,17 @@ TEST(WindowUnderXvfb, ClickOnAButtonAndDragOnAScrollViewReachTheReport) {
 
   VirtualDisplay display;
   ASSERT_TRUE(display.Start(90, (dir / "xvfb.log").string())) << "no free X display, or Xvfb did not start";
-  const std::string& disp = display.name;
 
   const std::string report = (dir / "report.json").string();
   const std::string recording = (dir / "pointers.txt").string();
   ProcessGuard game;
-  game.pid = Spawn({binary, "--scene", "RenderPlayground", "--seconds", "7", "--size", "1280x720",
-                    "--report", report, "--record-input", recording},
-                   // The system's GL and D-Bus libraries keep a few blocks to the end of the
-                   // process; in a sanitizer build their leak report must not fail the game.
-                   {"DISPLAY=" + disp, "SDL_AUDIODRIVER=dummy",
-                    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
-                   (dir / "game.log").string());
+  game.pid = display.StartGame({binary, "--scene", "RenderPlayground", "--seconds", "7", "--size", "1280x720",
+                                 "--report", report, "--record-input", recording},
+                                (dir / "game.log").string());
   ASSERT_GT(game.pid, 0);
 
-  const std::string x = "DISPLAY=" + disp + " xdotool ";
-  std::string window = FindWindow(disp, "Busy Road");
+  const std::string x = display.Xdotool();
+  std::string window = FindWindow(display.name, "Busy Road");
   ASSERT_FALSE(window.empty()) << "the game's window did not appear";
   std::this_thread::sleep_for(1500ms);  // let the scene build and draw a few frames
 
