@@ -237,24 +237,13 @@ void BikeController::MovePress() {
 
 void BikeController::LimitAngularVelocity() { ClampAngularVelocity(Car.Get(), maxAngularVelocity); }
 
-void BikeController::LeftPress() {
+void BikeController::Tilt(float direction) {
   Bike* b = bike.Get();
   CarModel* car = Car.Get();
   if (!b || !b->Alive || !Active || !car) return;
-  if (currentRotationPower < 0.0f) currentRotationPower = 0.0f;
+  if (currentRotationPower * direction < 0.0f) currentRotationPower = 0.0f;
   float step = rotationBuildUp * StepLength() * (rotationPower - std::fabs(currentRotationPower)) / rotationPower;
-  currentRotationPower = Mathf::MoveTowards(currentRotationPower, rotationPower, step);
-  car->RotateBodyWithPower(currentRotationPower);
-  FirstInput();
-}
-
-void BikeController::RightPress() {
-  Bike* b = bike.Get();
-  CarModel* car = Car.Get();
-  if (!b || !b->Alive || !Active || !car) return;
-  if (currentRotationPower > 0.0f) currentRotationPower = 0.0f;
-  float step = rotationBuildUp * StepLength() * (rotationPower - std::fabs(currentRotationPower)) / rotationPower;
-  currentRotationPower = Mathf::MoveTowards(currentRotationPower, -rotationPower, step);
+  currentRotationPower = Mathf::MoveTowards(currentRotationPower, direction * rotationPower, step);
   car->RotateBodyWithPower(currentRotationPower);
   FirstInput();
 }
@@ -274,75 +263,12 @@ void BikeController::EnableControlComponents() {
   ShowButtons(rightButton, leftButton, true);
 }
 
-void BikeControllerSimplified::Initialize(BaseCarModel* model) {
-  VehicleController::Initialize(model);
-  bike = model ? model->GetComponent<Bike>() : nullptr;
-  if (auto* b = rightButton.Get()) b->OnPress = [this] { RightPress(); };
-  if (auto* b = leftButton.Get()) b->OnPress = [this] { LeftPress(); };
-  EnableControlComponents();
-}
-
-void BikeControllerSimplified::FirstInput() {
-  if (InputDetected) return;
-  InputDetected = true;
-  if (GameObject* t = tuttorial.Get()) t->SetActive(false);
-}
-
-void BikeControllerSimplified::FixedUpdate() {
-  if (!Active) return;
-  CarModel* car = Car.Get();
-  Bike* b = bike.Get();
-  if (!car || !b) return;
-  if (!b->Alive) {
-    car->Move(0.0f);
-    return;
-  }
-  if (InputDetected) {
-    MovePress();
-  } else {
-    car->Move(0.0f);
-  }
-  LimitAngularVelocity();
-}
-
-void BikeControllerSimplified::MovePress() {
-  CarModel* car = Car.Get();
-  if (!Active || !InputDetected || !car) return;
-  if (car->Grounded) car->RotateBodyWithPower(destabilizationPower);
-  car->Move(1.0f);
-}
-
-void BikeControllerSimplified::LimitAngularVelocity() { ClampAngularVelocity(Car.Get(), maxAngularVelocity); }
-
-void BikeControllerSimplified::LeftPress() {
+void BikeControllerSimplified::Tilt(float direction) {
   Bike* b = bike.Get();
   CarModel* car = Car.Get();
   if (!b || !b->Alive || !Active || !car) return;
-  car->RotateBodyWithPower(rotationPower);
+  car->RotateBodyWithPower(direction * rotationPower);
   FirstInput();
-}
-
-void BikeControllerSimplified::RightPress() {
-  Bike* b = bike.Get();
-  CarModel* car = Car.Get();
-  if (!b || !b->Alive || !Active || !car) return;
-  car->RotateBodyWithPower(-rotationPower);
-  FirstInput();
-}
-
-bool BikeControllerSimplified::OnPointerClick(PointerEventData&) {
-  FirstInput();
-  return true;
-}
-
-void BikeControllerSimplified::DisableControlComponents() {
-  if (GameObject* t = tuttorial.Get()) t->SetActive(false);
-  ShowButtons(rightButton, leftButton, false);
-}
-
-void BikeControllerSimplified::EnableControlComponents() {
-  if (GameObject* t = tuttorial.Get()) t->SetActive(!InputDetected);
-  ShowButtons(rightButton, leftButton, true);
 }
 
 // --- the stand-in autopilot ---------------------------------------------------------------------

@@ -113,37 +113,23 @@ class BikeController : public VehicleController {
   bool OnPointerClick(platform::PointerEventData& e) override;
   void FixedUpdate() override;
 
-  void LeftPress();
-  void RightPress();
+  void LeftPress() { Tilt(1.0f); }
+  void RightPress() { Tilt(-1.0f); }
   void MovePress();
   void LimitAngularVelocity();
 
- private:
+ protected:
   void FirstInput();
+  // A press of a tilt button: backwards for +1 (left), forwards for -1 (right); the power builds up
+  // while the same button is pressed and starts afresh from the other one.
+  virtual void Tilt(float direction);
 };
 
-class BikeControllerSimplified : public VehicleController {
- public:
-  float maxAngularVelocity = 720.0f;
-  float rotationPower = 80.0f;
-  float destabilizationPower = 40.0f;
-  platform::Ref<platform::GameObject> tuttorial;
-  platform::Ref<shell::PressButton> rightButton, leftButton;
-  platform::Ref<Bike> bike;
-
-  void Initialize(BaseCarModel* model) override;
-  void DisableControlComponents() override;
-  void EnableControlComponents() override;
-  bool OnPointerClick(platform::PointerEventData& e) override;
-  void FixedUpdate() override;
-
-  void LeftPress();
-  void RightPress();
-  void MovePress();
-  void LimitAngularVelocity();
-
- private:
-  void FirstInput();
+// The same bike with the simpler tilt: each press turns it by the full rotation power at once
+// (no build-up).
+class BikeControllerSimplified : public BikeController {
+ protected:
+  void Tilt(float direction) override;
 };
 
 // What the control manager needs of the autopilot; the autopilot is a component that the manager
