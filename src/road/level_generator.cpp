@@ -145,32 +145,20 @@ void LevelGenerator::AttachTileToLeft(GenerationTile* tile) {
   tile->gameObject().SetActive(true);
 }
 
-GenerationTile* LevelGenerator::DetachTileFromLeft() {
+GenerationTile* LevelGenerator::DetachTileFromLeft() { return DetachEnd(true); }
+GenerationTile* LevelGenerator::DetachTileFromRight() { return DetachEnd(false); }
+
+GenerationTile* LevelGenerator::DetachEnd(bool left) {
   if (GeneratedTiles.Count() < 2) {
     // With one tile left there is no end to measure the chain from.
     Log::Error("road: refused to detach the last tile of the road");
     return nullptr;
   }
-  TileNode* n = GeneratedTiles.First();
+  TileNode* n = left ? GeneratedTiles.First() : GeneratedTiles.Last();
+  TileNode* neighbour = left ? n->next : n->previous;
   GenerationTile* tile = n->tile;
-  if (CullCenter == n) CullCenter = n->next;
-  if (lastCullCenter == n) lastCullCenter = n->next;
-  GeneratedTiles.Remove(n);
-  UpdateEnds();
-  TotalPathLength -= tile->PathLength;
-  tile->gameObject().SetActive(false);
-  return tile;
-}
-
-GenerationTile* LevelGenerator::DetachTileFromRight() {
-  if (GeneratedTiles.Count() < 2) {
-    Log::Error("road: refused to detach the last tile of the road");
-    return nullptr;
-  }
-  TileNode* n = GeneratedTiles.Last();
-  GenerationTile* tile = n->tile;
-  if (CullCenter == n) CullCenter = n->previous;
-  if (lastCullCenter == n) lastCullCenter = n->previous;
+  if (CullCenter == n) CullCenter = neighbour;
+  if (lastCullCenter == n) lastCullCenter = neighbour;
   GeneratedTiles.Remove(n);
   UpdateEnds();
   TotalPathLength -= tile->PathLength;

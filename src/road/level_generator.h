@@ -124,6 +124,7 @@ class LevelGenerator : public AbstractGenerator {
 
  protected:
   void UpdateEnds();
+  GenerationTile* DetachEnd(bool left);  // the first (left) or last tile off the chain
   // Moves a tile into place. A tile the pool handed out is already active, so its road collider
   // stands where the pool made it: it is rebuilt where the tile now is, so that the tile under
   // the car is found at once, not only after the next physics step.
