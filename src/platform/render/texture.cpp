@@ -364,7 +364,9 @@ void Texture::UploadRegion(const RectInt& region) {
     return;
   }
   opaque_ = opaque_ ? RegionOpaque(r) : RegionOpaque({0, 0, width_, height_});
-  uniform_ = AllOneColour();
+  // Only the changed region is read: a one-colour texture stays so if the region keeps its colour
+  // (one that turns one-coloured by a change is still drawn right, as a copy).
+  uniform_ = uniform_ && RegionIsColour(r, uniformColour_);
   SDL_Rect sr{r.x, r.y, r.width, r.height};
   SDL_UpdateTexture(gpu_, &sr, &pixels_[static_cast<size_t>(r.y) * static_cast<size_t>(width_) + static_cast<size_t>(r.x)],
                     width_ * 4);
@@ -387,6 +389,17 @@ bool Texture::AllOneColour() {
     if (c.r != first.r || c.g != first.g || c.b != first.b || c.a != first.a) return false;
   }
   uniformColour_ = first;
+  return true;
+}
+
+bool Texture::RegionIsColour(const RectInt& r, Color32 colour) const {
+  for (int y = r.y; y < r.yMax(); ++y) {
+    const Color32* row = &pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_)];
+    for (int x = r.x; x < r.xMax(); ++x) {
+      const Color32& c = row[x];
+      if (c.r != colour.r || c.g != colour.g || c.b != colour.b || c.a != colour.a) return false;
+    }
+  }
   return true;
 }
 

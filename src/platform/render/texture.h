@@ -118,6 +118,7 @@ class Texture {
   void UploadReduced();
   bool RegionOpaque(const RectInt& r) const;
   bool AllOneColour();
+  bool RegionIsColour(const RectInt& r, Color32 colour) const;
 
   int width_ = 0, height_ = 0;
   mutable std::vector<Color32> pixels_;

@@ -1,3 +1,4 @@
+#include <vector>
 #include "render_fixture.h"
 
 namespace platform::testing {
@@ -19,6 +20,26 @@ TEST_F(RenderTest, RedSpriteCoversItsRectAndNothingElse) {
                     Vector2{-5.0f, -3.0f}}) {
     EXPECT_TRUE(Near(At(p), kBackground)) << p.x << "," << p.y << " " << Str(At(p));
   }
+}
+
+TEST_F(RenderTest, AOneColourPictureDrawnAsAFillShowsWhatIsPaintedOnItLater) {
+  // A one-colour texture is drawn as a plain fill; once part of it is painted over, the picture
+  // must show the paint (and keep its colour elsewhere), and painting it one colour again works too.
+  SpriteRenderer* r = AddSprite("board", {0.0f, 0.0f}, Solid(kRed, 2.0f, 2.0f));  // 40 x 40 pixels
+  Frame();
+  ASSERT_TRUE(Near(At({0.5f, 0.5f}), kRed));
+  Texture* t = r->sprite->texture();
+  std::vector<Color32> blue(20 * 20, Color32{0, 0, 255, 255});
+  ASSERT_TRUE(t->SetPixels({20, 0, 20, 20}, blue.data()));  // the upper right quarter
+  t->Apply();
+  Frame();
+  EXPECT_TRUE(Near(At({0.5f, 0.5f}), Color32{0, 0, 255, 255})) << Str(At({0.5f, 0.5f}));
+  EXPECT_TRUE(Near(At({-0.5f, -0.5f}), kRed)) << Str(At({-0.5f, -0.5f}));
+  t->Fill(Color32{0, 255, 0, 255});
+  t->Apply();
+  Frame();
+  EXPECT_TRUE(Near(At({0.5f, 0.5f}), Color32{0, 255, 0, 255})) << Str(At({0.5f, 0.5f}));
+  EXPECT_TRUE(Near(At({-0.5f, -0.5f}), Color32{0, 255, 0, 255})) << Str(At({-0.5f, -0.5f}));
 }
 
 TEST_F(RenderTest, TintFlipAndRotationFollowTheTransform) {
