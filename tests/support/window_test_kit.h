@@ -138,9 +138,13 @@ struct VirtualDisplay {
   }
   // Starts the game (args[0] is the binary) on this display, without sound, its output into
   // logFile; its pid, or -1. The system's GL and D-Bus libraries keep a few blocks to the end of
-  // the process, so in a sanitizer build their leak report must not fail the game.
+  // the process, so in a sanitizer build their leak report must not fail the game. Without a GPU
+  // the GL rasteriser would start a thread per core and starve the X server the test talks to:
+  // two are plenty for one window.
   pid_t StartGame(const std::vector<std::string>& args, const std::string& logFile) const {
-    return Spawn(args, {"DISPLAY=" + name, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
+    return Spawn(args,
+                 {"DISPLAY=" + name, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1",
+                  "LP_NUM_THREADS=2"},
                  logFile);
   }
   // The start of an xdotool command line for this display.
