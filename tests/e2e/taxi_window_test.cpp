@@ -100,8 +100,8 @@ TEST(TaxiWindow, ThePedalAndDraggedCoinsCompleteAPayingStop) {
                                  "1280x720", "--log-events", "--report", report},
                                 log.string());
   ASSERT_GT(game.pid, 0);
-  std::string window = FindWindow(display.name, "Busy Road");
-  ASSERT_FALSE(window.empty()) << "the game's window did not appear";
+  std::string window = FindWindow(display.name, "Busy Road", log.string());
+  ASSERT_FALSE(window.empty()) << "the game's window did not appear\n" << WindowSearchReport(display.name, log.string());
   const std::string x = display.Xdotool();
   auto at = [&](int px, int py) { return display.MouseAt(window, px, py); };
   auto press = [&] { std::system((at(1150, 650) + " mousedown 1").c_str()); };  // the pedal: right side

@@ -155,15 +155,36 @@ struct VirtualDisplay {
   }
 };
 
-// The id of the first window whose name matches, waiting up to thirty seconds (a busy machine can
-// take long to start a game under Xvfb); empty when none came.
-inline std::string FindWindow(const std::string& display, const std::string& name) {
-  std::string window;
-  for (int i = 0; i < 300 && window.empty(); ++i) {
-    window = Capture("DISPLAY=" + display + " xdotool search --name '" + name + "' 2>/dev/null | head -n 1");
-    if (window.empty()) std::this_thread::sleep_for(100ms);
+// The id of the game's window, waiting up to thirty seconds (a busy machine can take long to start
+// a game under Xvfb); empty when none came. The game names its X window in its log when it opens
+// it; failing that, the first window on the display whose name matches is taken.
+inline std::string FindWindow(const std::string& display, const std::string& name, const std::string& gameLog) {
+  const std::string marker = "(x11 window ";
+  for (int i = 0; i < 300; ++i) {
+    if (FILE* f = std::fopen(gameLog.c_str(), "r")) {
+      char line[512];
+      std::string id;
+      while (id.empty() && std::fgets(line, sizeof line, f)) {
+        std::string l = line;
+        auto at = l.find(marker);
+        if (at == std::string::npos) continue;
+        auto end = l.find(')', at);
+        if (end != std::string::npos) id = l.substr(at + marker.size(), end - at - marker.size());
+      }
+      std::fclose(f);
+      if (!id.empty()) return id;
+    }
+    std::string found = Capture("DISPLAY=" + display + " xdotool search --name '" + name + "' 2>/dev/null | head -n 1");
+    if (!found.empty()) return found;
+    std::this_thread::sleep_for(100ms);
   }
-  return window;
+  return {};
+}
+
+// What a failed window search leaves to read: the game's log and what xdotool says of the display.
+inline std::string WindowSearchReport(const std::string& display, const std::string& gameLog) {
+  return "game log:\n" + Capture("tail -n 20 '" + gameLog + "' 2>&1") + "\nxdotool search on " + display + ":\n" +
+         Capture("DISPLAY=" + display + " xdotool search --name '.' 2>&1 | head -n 10");
 }
 
 }  // namespace window_test

@@ -41,14 +41,15 @@ TEST(VehicleDriveUnderXvfb, TheMouseDrivesLiftsAndJumpsTheTaxi) {
   ASSERT_TRUE(display.Start(290, (dir / "xvfb.log").string())) << "no free X display, or Xvfb did not start";
 
   const std::string report = (dir / "report.json").string();
+  const std::string gameLog = (dir / "game.log").string();
   ProcessGuard game;
   game.pid = display.StartGame({binary, "--scene", "VehicleDrive", "--seconds", "18", "--size", "1280x720",
                                  "--report", report},
-                                (dir / "game.log").string());
+                                gameLog);
   ASSERT_GT(game.pid, 0);
   const std::string x = display.Xdotool();
-  std::string window = FindWindow(display.name, "Busy Road");
-  ASSERT_FALSE(window.empty()) << "the game's window did not appear";
+  std::string window = FindWindow(display.name, "Busy Road", gameLog);
+  ASSERT_FALSE(window.empty()) << "the game's window did not appear\n" << WindowSearchReport(display.name, gameLog);
   std::this_thread::sleep_for(2000ms);
   auto at = [&](int px, int py) { return display.MouseAt(window, px, py); };
 

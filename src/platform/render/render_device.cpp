@@ -1,7 +1,10 @@
 #include "platform/render/render_device.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
+#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "platform/core/log.h"
@@ -24,6 +27,21 @@ struct DeviceState {
 DeviceState& State() {
   static DeviceState s;
   return s;
+}
+// " (x11 window 0x...)" on X11, so tools driving the game from outside can find its window
+// without searching the whole tree; empty elsewhere.
+std::string NativeWindowNote(SDL_Window* window) {
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (!SDL_GetWindowWMInfo(window, &wm)) return {};
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (wm.subsystem == SDL_SYSWM_X11) {
+    char note[48];
+    std::snprintf(note, sizeof note, " (x11 window 0x%lx)", static_cast<unsigned long>(wm.info.x11.window));
+    return note;
+  }
+#endif
+  return {};
 }
 }  // namespace
 
@@ -93,7 +111,8 @@ bool OpenWindow(const char* title, int width, int height, bool vsync) {
   RefreshOutputSize();
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(s.renderer, &info);
-  Log::Info("render: ", s.width, "x", s.height, " window with the ", info.name ? info.name : "?", " renderer");
+  Log::Info("render: ", s.width, "x", s.height, " window with the ", info.name ? info.name : "?", " renderer",
+            NativeWindowNote(s.window));
   return true;
 }
 

@@ -44,15 +44,16 @@ TEST(WindowUnderXvfb, ClickOnAButtonAndDragOnAScrollViewReachTheReport) {
 
   const std::string report = (dir / "report.json").string();
   const std::string recording = (dir / "pointers.txt").string();
+  const std::string gameLog = (dir / "game.log").string();
   ProcessGuard game;
   game.pid = display.StartGame({binary, "--scene", "RenderPlayground", "--seconds", "7", "--size", "1280x720",
                                  "--report", report, "--record-input", recording},
-                                (dir / "game.log").string());
+                                gameLog);
   ASSERT_GT(game.pid, 0);
 
   const std::string x = display.Xdotool();
-  std::string window = FindWindow(display.name, "Busy Road");
-  ASSERT_FALSE(window.empty()) << "the game's window did not appear";
+  std::string window = FindWindow(display.name, "Busy Road", gameLog);
+  ASSERT_FALSE(window.empty()) << "the game's window did not appear\n" << WindowSearchReport(display.name, gameLog);
   std::this_thread::sleep_for(1500ms);  // let the scene build and draw a few frames
 
   // The Honk button: 300 x 150 canvas units at (60, 60) from the lower left, at 2/3 scale on a
