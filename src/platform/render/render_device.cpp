@@ -23,6 +23,7 @@ struct DeviceState {
   bool hasSafeOverride = false;
   Rect safeOverride;
   bool videoInitialised = false;
+  bool drawsFromPixels = true;
 };
 DeviceState& State() {
   static DeviceState s;
@@ -140,6 +141,8 @@ bool IsSoftware() {
          (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 SDL_Renderer* Renderer() { return State().renderer; }
+bool DrawsFromPixels() { return State().surface && State().drawsFromPixels; }
+void SetDrawsFromPixels(bool on) { State().drawsFromPixels = on; }
 SDL_Window* Window() { return State().window; }
 SDL_Surface* OffscreenSurface() { return State().surface; }
 uint32_t Generation() { return State().generation; }

@@ -28,6 +28,11 @@ bool IsSoftware();
 SDL_Renderer* Renderer();
 SDL_Window* Window();             // null when offscreen
 SDL_Surface* OffscreenSurface();  // null with a window
+// Whether frames are drawn straight from textures' pixels by the software painter (the offscreen
+// screen, unless switched off) rather than from renderer copies; textures keep their pixels then.
+bool DrawsFromPixels();
+// Off: the offscreen screen draws through SDL's software renderer (tools, comparisons).
+void SetDrawsFromPixels(bool on);
 // Bumped every time a device is opened or closed.
 uint32_t Generation();
 // Re-reads the output size after the window changed size.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <map>
 
@@ -196,7 +197,19 @@ SDL_BlendMode ToSdl(BlendMode b) {
   }
   return SDL_BLENDMODE_BLEND;
 }
+PaintBlend ToPaint(BlendMode b) {
+  switch (b) {
+    case BlendMode::Additive: return PaintBlend::Add;
+    case BlendMode::Multiply: return PaintBlend::Mod;
+    case BlendMode::Opaque: return PaintBlend::None;
+    case BlendMode::Alpha: break;
+  }
+  return PaintBlend::Blend;
+}
 constexpr size_t kMaxBatchVertices = 65536;
+static_assert(sizeof(PaintVertex) == sizeof(SDL_Vertex) && offsetof(PaintVertex, color) == offsetof(SDL_Vertex, color) &&
+                  offsetof(PaintVertex, u) == offsetof(SDL_Vertex, tex_coord),
+              "the painter reads the batch's vertices as they are");
 }  // namespace
 
 bool Renderer2D::BeginBatch(Texture* texture, BlendMode blend, int vertexCount, int indexCount) {
@@ -205,11 +218,16 @@ bool Renderer2D::BeginBatch(Texture* texture, BlendMode blend, int vertexCount, 
     Flush();
     batchTexture_ = texture;
     batchBlend_ = blend;
-    batchSdlTexture_ = texture ? texture->Bind() : nullptr;
-    if (texture && !batchSdlTexture_) return false;
+    if (painting_) {
+      batchImage_ = texture ? texture->PaintSource() : PaintImage{};
+      batchSdlTexture_ = nullptr;
+    } else {
+      batchSdlTexture_ = texture ? texture->Bind() : nullptr;
+    }
   }
   (void)indexCount;
-  return true;
+  // A texture that could not be made ready draws nothing (rather than plain triangles).
+  return !texture || (painting_ ? batchImage_.pixels != nullptr : batchSdlTexture_ != nullptr);
 }
 
 void Renderer2D::Append(Texture* texture, BlendMode blend, const Vertex* v, int vn, const int* idx,
@@ -228,7 +246,7 @@ void Renderer2D::Append(Texture* texture, BlendMode blend, const Vertex* v, int 
     int tri[3] = {base + a, base + b, base + c};
     indices_.insert(indices_.end(), tri, tri + 3);
   }
-  if (software_ && texture) SplitLargeTriangles(firstIndex);
+  if (software_ && texture && !painting_) SplitLargeTriangles(firstIndex);
   stats_.triangles += in / 3;
 }
 
@@ -245,7 +263,7 @@ void Renderer2D::AppendQuads(Texture* texture, BlendMode blend, const Vertex* v,
     if (texture) ClipScreenAlignedQuad(&vertices_[static_cast<size_t>(base)]);
     if (software_ && texture && CopyAlignedQuad(static_cast<size_t>(base))) continue;
     if (software_ && !texture && blend == BlendMode::Alpha && FillAlignedQuad(static_cast<size_t>(base))) continue;
-    if (software_ && texture) {
+    if (software_ && texture && !painting_) {
       // SDL's software renderer copies screen-aligned quads as rectangles and gets quarter-turned
       // texture coordinates wrong; a nudge too small to see sends such quads down its triangle path.
       SDL_Vertex& a = vertices_[static_cast<size_t>(base)];
@@ -258,7 +276,7 @@ void Renderer2D::AppendQuads(Texture* texture, BlendMode blend, const Vertex* v,
     size_t firstIndex = indices_.size();
     int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
     indices_.insert(indices_.end(), quad, quad + 6);
-    if (software_ && texture) SplitLargeTriangles(firstIndex);
+    if (software_ && texture && !painting_) SplitLargeTriangles(firstIndex);
   }
   stats_.triangles += quads * 2;
 }
@@ -267,6 +285,7 @@ struct Renderer2D::OutOfBatch {
   SDL_Vertex quad[4];
   Texture* texture = nullptr;
   SDL_Texture* sdlTexture = nullptr;
+  PaintImage image;
   BlendMode blend = BlendMode::Alpha;
 };
 
@@ -306,7 +325,8 @@ bool Renderer2D::CopyAlignedQuad(size_t base) {
     std::swap(vTop, vBottom);
     flip |= SDL_FLIP_VERTICAL;
   }
-  float tw = static_cast<float>(batchTexture_->boundWidth()), th = static_cast<float>(batchTexture_->boundHeight());
+  float tw = static_cast<float>(painting_ ? batchImage_.width : batchTexture_->boundWidth());
+  float th = static_cast<float>(painting_ ? batchImage_.height : batchTexture_->boundHeight());
   SDL_Rect src{static_cast<int>(std::lround(uLeft * tw)), static_cast<int>(std::lround(vTop * th)), 0, 0};
   src.w = static_cast<int>(std::lround(uRight * tw)) - src.x;
   src.h = static_cast<int>(std::lround(vBottom * th)) - src.y;
@@ -324,10 +344,12 @@ bool Renderer2D::CopyAlignedQuad(size_t base) {
     // One opaque colour all over (a ground fill, a plain panel): a fill, many times faster than
     // even an unblended scaled copy.
     Color32 texel = texture->uniformColour();
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, static_cast<Uint8>(texel.r * c.r / 255), static_cast<Uint8>(texel.g * c.g / 255),
-                           static_cast<Uint8>(texel.b * c.b / 255), 255);
-    FillOpaque(dst);
+    FillOpaque(dst, Color32(static_cast<uint8_t>(texel.r * c.r / 255), static_cast<uint8_t>(texel.g * c.g / 255),
+                            static_cast<uint8_t>(texel.b * c.b / 255), 255));
+  } else if (painting_) {
+    painter_->Copy(out.image, {src.x, src.y, src.w, src.h}, dst.x, dst.y, dst.w, dst.h, Color32(c.r, c.g, c.b, c.a),
+                   opaque ? PaintBlend::None : ToPaint(blend), (flip & SDL_FLIP_HORIZONTAL) != 0,
+                   (flip & SDL_FLIP_VERTICAL) != 0);
   } else {
     SDL_SetTextureBlendMode(sdlTexture, opaque ? SDL_BLENDMODE_NONE : ToSdl(blend));
     SDL_SetTextureColorMod(sdlTexture, c.r, c.g, c.b);
@@ -346,6 +368,7 @@ Renderer2D::OutOfBatch Renderer2D::TakeQuadOut(size_t base) {
   vertices_.resize(base);
   out.texture = batchTexture_;
   out.sdlTexture = batchSdlTexture_;
+  out.image = batchImage_;
   out.blend = batchBlend_;
   Flush();
   return out;
@@ -363,6 +386,7 @@ void Renderer2D::ResumeBatch(const OutOfBatch& out, SDL_Texture* drawnWith, bool
   }
   batchTexture_ = out.texture;
   batchSdlTexture_ = out.sdlTexture;
+  batchImage_ = out.image;
   batchBlend_ = out.blend;
 }
 
@@ -387,23 +411,47 @@ bool Renderer2D::FillAlignedQuad(size_t base) {
   x1 = std::min(x1, static_cast<float>(cameraClip_[0] + cameraClip_[2]));
   y1 = std::min(y1, static_cast<float>(cameraClip_[1] + cameraClip_[3]));
   bool shows = x1 > x0 && y1 > y0;
-  if (shows) {
-    SDL_Renderer* r = RenderDevice::Renderer();
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
-    FillOpaque({x0, y0, x1 - x0, y1 - y0});
-  }
+  if (shows) FillOpaque({x0, y0, x1 - x0, y1 - y0}, Color32(c.r, c.g, c.b, 255));
   ResumeBatch(out, nullptr, shows);
   return true;
 }
 
-void Renderer2D::FillOpaque(const SDL_FRect& rect) {
-  // SDL's software fill is several times faster on rows that start on a 16-pixel boundary and
-  // span a multiple of 16 pixels; a rectangle is filled as its aligned middle and two thin edges.
+void Renderer2D::SetClip(const int* rect) {
+  if (painting_) {
+    RectInt clip = rect ? RectInt{rect[0], rect[1], rect[2], rect[3]} : RectInt{};
+    painter_->SetClip(rect ? &clip : nullptr);
+    return;
+  }
+  SDL_Rect clip = rect ? SDL_Rect{rect[0], rect[1], rect[2], rect[3]} : SDL_Rect{};
+  SDL_RenderSetClipRect(RenderDevice::Renderer(), rect ? &clip : nullptr);
+}
+
+void Renderer2D::FillRect(const int* rect, Color32 colour) {
+  if (painting_) {
+    painter_->Fill({rect[0], rect[1], rect[2], rect[3]}, colour, PaintBlend::None);
+    return;
+  }
   SDL_Renderer* r = RenderDevice::Renderer();
+  SDL_Rect whole{rect[0], rect[1], rect[2], rect[3]};
+  SDL_SetRenderDrawColor(r, colour.r, colour.g, colour.b, colour.a);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(r, &whole);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer2D::FillOpaque(const SDL_FRect& rect, Color32 colour) {
   int x0 = static_cast<int>(std::lround(rect.x)), x1 = static_cast<int>(std::lround(rect.x + rect.w));
   int y0 = static_cast<int>(std::lround(rect.y)), y1 = static_cast<int>(std::lround(rect.y + rect.h));
   if (x1 <= x0 || y1 <= y0) return;
+  if (painting_) {
+    painter_->Fill({x0, y0, x1 - x0, y1 - y0}, colour, PaintBlend::None);
+    return;
+  }
+  // SDL's software fill is several times faster on rows that start on a 16-pixel boundary and
+  // span a multiple of 16 pixels; a rectangle is filled as its aligned middle and two thin edges.
+  SDL_Renderer* r = RenderDevice::Renderer();
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, colour.r, colour.g, colour.b, 255);
   int a = (x0 + 15) & ~15, b = x1 & ~15;
   if (!software_ || b - a < 16) {
     SDL_Rect whole{x0, y0, x1 - x0, y1 - y0};
@@ -502,7 +550,20 @@ void Renderer2D::ClipScreenAlignedQuad(SDL_Vertex* q) const {
 }
 
 void Renderer2D::Flush() {
-  if (!vertices_.empty() && !indices_.empty()) {
+  if (painting_ && !vertices_.empty() && !indices_.empty()) {
+    bool opaque = batchBlend_ == BlendMode::Alpha && (!batchTexture_ || batchTexture_->opaque());
+    for (size_t i = 0; opaque && i < vertices_.size(); ++i) opaque = vertices_[i].color.a == 255;
+    if (!batchTexture_ || batchImage_.pixels) {
+      painter_->Triangles(batchTexture_ ? &batchImage_ : nullptr, opaque ? PaintBlend::None : ToPaint(batchBlend_),
+                          reinterpret_cast<const PaintVertex*>(vertices_.data()), static_cast<int>(vertices_.size()),
+                          indices_.data(), static_cast<int>(indices_.size()));
+    }
+    if (batchObserver) {
+      batchObserver(nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                    static_cast<int>(indices_.size()));
+    }
+    ++stats_.batches;
+  } else if (!vertices_.empty() && !indices_.empty()) {
     SDL_Renderer* r = RenderDevice::Renderer();
     if (batchSdlTexture_) {
       // An opaque texture drawn at full alpha needs no blending either.
@@ -527,6 +588,7 @@ void Renderer2D::Flush() {
   indices_.clear();
   batchTexture_ = nullptr;
   batchSdlTexture_ = nullptr;
+  batchImage_ = {};
 }
 
 // --- the frame -----------------------------------------------------------------------------------
@@ -588,15 +650,32 @@ void Renderer2D::Render() {
   bool useTargets = anyMasked && EnsureTargets();
   builtMaskValid_ = false;
 
-  SDL_SetRenderTarget(r, useTargets ? targets_->scene : nullptr);
+  SDL_Surface* surface = RenderDevice::OffscreenSurface();
+  // The offscreen screen is drawn by the multi-threaded software painter, except frames that need
+  // mask targets (SDL's software renderer draws those).
+  painting_ = RenderDevice::DrawsFromPixels() && surface && !useTargets;
+  stats_.painted = painting_;
+  if (painting_) {
+    if (!painter_) painter_ = std::make_unique<SoftPainter>();
+    SDL_RenderFlush(r);  // what SDL still holds lands first
+    painter_->Begin(static_cast<Color32*>(surface->pixels), surface->w, surface->h, surface->pitch / 4);
+  } else {
+    SDL_SetRenderTarget(r, useTargets ? targets_->scene : nullptr);
+  }
   if (useTargets || cameras_.empty()) {
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_RenderClear(r);
+    if (painting_) {
+      int whole[4] = {0, 0, surface->w, surface->h};
+      SetClip(nullptr);
+      FillRect(whole, Color32(0, 0, 0, 255));
+    } else {
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+      SDL_RenderSetClipRect(r, nullptr);
+      SDL_RenderClear(r);
+    }
   }
   for (Camera* cam : cameras_) DrawCamera(*cam, useTargets);
   Flush();
-  SDL_RenderSetClipRect(r, nullptr);
+  SetClip(nullptr);
 
   if (useTargets) {
     SDL_SetRenderTarget(r, nullptr);
@@ -627,10 +706,13 @@ void Renderer2D::Render() {
     ++stats_.drawn;
   }
   Flush();
+  if (painting_) {
+    painter_->Finish();
+    painting_ = false;
+  }
 }
 
 void Renderer2D::DrawCamera(Camera& cam, bool useTargets) {
-  SDL_Renderer* r = RenderDevice::Renderer();
   Rect p = cam.pixelRect();
   int H = Screen::height();
   SDL_Rect clip{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(H - p.y - p.height)),
@@ -640,13 +722,11 @@ void Renderer2D::DrawCamera(Camera& cam, bool useTargets) {
   cameraClip_[1] = clip.y;
   cameraClip_[2] = clip.w;
   cameraClip_[3] = clip.h;
-  SDL_RenderSetClipRect(r, &clip);
+  SetClip(cameraClip_);
   if (cam.clearFlags == CameraClearFlags::SolidColor) {
     Color32 bg(cam.backgroundColor);
-    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(r, &clip);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    bg.a = 255;
+    FillRect(cameraClip_, bg);
   }
 
   DrawContext ctx;

@@ -38,6 +38,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/color32.h"
 #include "platform/render/drawable.h"
+#include "platform/render/soft_painter.h"
 
 struct SDL_Texture;
 struct SDL_Vertex;
@@ -92,6 +94,7 @@ class Renderer2D : public Subsystem {
     int blits = 0;       // screen-aligned quads drawn as scaled copies (software renderer only)
     int triangles = 0;
     int maskedRuns = 0;  // runs of masked drawables composited through a mask
+    bool painted = false;  // drawn by the software painter
     int64_t frame = 0;
   };
   const FrameStats& stats() const { return stats_; }
@@ -123,7 +126,9 @@ class Renderer2D : public Subsystem {
   bool BeginBatch(Texture* texture, BlendMode blend, int vertexCount, int indexCount);
   void Flush();
   void ClipScreenAlignedQuad(SDL_Vertex* quad) const;
-  void FillOpaque(const SDL_FRect& rect);
+  void FillOpaque(const SDL_FRect& rect, Color32 colour);
+  void SetClip(const int* rect);  // x, y, w, h; null for the whole screen
+  void FillRect(const int* rect, Color32 colour);  // unblended
   bool FillAlignedQuad(size_t base);
   // A quad taken out of the batch to be drawn another way, and the batch's state to go on with.
   struct OutOfBatch;
@@ -160,6 +165,9 @@ class Renderer2D : public Subsystem {
   bool builtMaskValid_ = false;
   bool warnedMaskCount_ = false;
   bool software_ = false;
+  bool painting_ = false;  // this frame goes to painter_ (see RenderDevice::DrawsFromPixels)
+  std::unique_ptr<SoftPainter> painter_;
+  PaintImage batchImage_;
   int cameraClip_[4] = {0, 0, 0, 0};  // the viewport of the camera being drawn, output pixels
 };
 

@@ -118,6 +118,7 @@ void Texture::EnsurePixels() const {
     Log::Error("render: cannot rasterise SVG ", path_, ": ", IMG_GetError());
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color32{255, 0, 255, 255});
     self->valid_ = false;
+    self->paintReady_ = false;
   }
 }
 
@@ -127,13 +128,22 @@ Texture::Texture(int width, int height, Color32 fill)
   dirty_ = {0, 0, width_, height_};
 }
 
-Texture::~Texture() { ReleaseGpu(); }
+Texture::~Texture() {
+  BeforeChange();
+  ReleaseGpu();
+}
+
+void Texture::BeforeChange() {
+  if (paintStamp_ == SoftPainter::RecordingStamp()) SoftPainter::Fence();
+}
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, Color32 fill) {
   return std::make_shared<Texture>(width, height, fill);
 }
 
 void Texture::AdoptSurface(SDL_Surface* s) {
+  BeforeChange();
+  paintReady_ = false;
   SDL_Surface* rgba = s->format->format == SDL_PIXELFORMAT_RGBA32
                           ? s
                           : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
@@ -307,6 +317,7 @@ Color32 Texture::GetPixel(int x, int y) const {
 
 void Texture::SetPixel(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  BeforeChange();
   EnsurePixels();
   modified_ = true;
   pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = c;
@@ -326,6 +337,7 @@ bool Texture::GetPixels(const RectInt& r, Color32* out) const {
 
 bool Texture::SetPixels(const RectInt& r, const Color32* in) {
   if (r.x < 0 || r.y < 0 || r.xMax() > width_ || r.yMax() > height_ || r.empty()) return false;
+  BeforeChange();
   EnsurePixels();
   modified_ = true;
   for (int y = 0; y < r.height; ++y) {
@@ -337,6 +349,7 @@ bool Texture::SetPixels(const RectInt& r, const Color32* in) {
 }
 
 void Texture::Fill(Color32 c) {
+  BeforeChange();
   EnsurePixels();
   modified_ = true;
   std::fill(pixels_.begin(), pixels_.end(), c);
@@ -345,6 +358,7 @@ void Texture::Fill(Color32 c) {
 
 void Texture::MarkChanged(const RectInt& region) {
   dirty_ = Union(dirty_, ClampTo(region, width_, height_));
+  paintDirty_ = Union(paintDirty_, ClampTo(region, width_, height_));
 }
 
 void Texture::ReleaseGpu() {
@@ -377,8 +391,10 @@ void Texture::Apply() {
   if (gpu_ && gpuGeneration_ == RenderDevice::Generation()) {
     UploadRegion(dirty_);
     dirty_ = {};
+  } else if (RenderDevice::DrawsFromPixels()) {
+    dirty_ = {};  // the software painter reads the pixels themselves: nothing waits
   }
-  // Without a GPU copy the whole texture goes up when it is first bound.
+  // Otherwise the whole texture goes up when it is first bound.
 }
 
 bool Texture::AllOneColour() {
@@ -476,7 +492,8 @@ SDL_Texture* Texture::Bind() {
     dirty_ = {};
     // A picture rasterised from its SVG and never written to lives on in the renderer's copy;
     // the pixels here would only double its memory. Reading them again rasterises them anew.
-    if (isVector() && !modified_ && !pixels_.empty()) {
+    // (The software painter reads the pixels themselves, so there they stay.)
+    if (isVector() && !modified_ && !pixels_.empty() && !RenderDevice::DrawsFromPixels()) {
       pixels_.clear();
       pixels_.shrink_to_fit();
       reduced_.clear();
@@ -495,6 +512,26 @@ SDL_Texture* Texture::Bind() {
     gpuFilter_ = filterMode;
   }
   return gpu_;
+}
+
+PaintImage Texture::PaintSource() {
+  EnsurePixels();
+  if (pixels_.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_)) return {};
+  if (!paintReady_) {
+    opaque_ = RegionOpaque({0, 0, width_, height_});
+    uniform_ = AllOneColour();
+    paintReady_ = true;
+  } else if (!paintDirty_.empty()) {
+    // As for a partial upload: only the changed region is read.
+    const RectInt r = paintDirty_;
+    opaque_ = opaque_ ? RegionOpaque(r) : RegionOpaque({0, 0, width_, height_});
+    uniform_ = uniform_ && RegionIsColour(r, uniformColour_);
+  }
+  paintDirty_ = {};
+  // Without a renderer copy there is nothing to upload (one made later takes all the pixels).
+  if (!gpu_ || gpuGeneration_ != RenderDevice::Generation()) dirty_ = {};
+  paintStamp_ = SoftPainter::RecordingStamp();
+  return {pixels_.data(), width_, height_, filterMode == FilterMode::Bilinear};
 }
 
 SDL_Surface* Texture::WrapAsSurface() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/render/color32.h"
+#include "platform/render/soft_painter.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -54,6 +55,7 @@ class Texture {
   void Fill(Color32 c);
   // Direct access; call MarkChanged for what was written.
   Color32* data() {
+    BeforeChange();
     EnsurePixels();
     modified_ = true;  // may be written through
     return pixels_.data();
@@ -86,6 +88,9 @@ class Texture {
   // Size of the GPU copy made by the last Bind (smaller than the pixels when reduced).
   int boundWidth() const { return gpuWidth_; }
   int boundHeight() const { return gpuHeight_; }
+  // The pixels as the software painter reads them (rasterised first if pending, and kept from
+  // then on), with opaque() and uniform() brought up to date for what changed.
+  PaintImage PaintSource();
   // An SDL surface over the pixel memory (no copy), freed by the caller with SDL_FreeSurface.
   SDL_Surface* WrapAsSurface();
 
@@ -111,6 +116,8 @@ class Texture {
 
  private:
   void ReleaseGpu();
+  // Before the pixels change or go: a frame still being painted from them is painted first.
+  void BeforeChange();
   // Runs a deferred raster (const: a pending raster is not a visible change).
   void EnsurePixels() const;
   bool LoadSvgPixels(float scale, int width, int height);
@@ -138,6 +145,9 @@ class Texture {
   bool uniform_ = false;
   Color32 uniformColour_{};
   bool modified_ = false;  // written through pixel access since it was loaded
+  bool paintReady_ = false;         // opaque_/uniform_ worked out for the painter
+  RectInt paintDirty_{};            // changed since the painter last looked
+  uint64_t paintStamp_ = ~uint64_t{0};  // the painter's recording it was last used in
   int gpuReduce_ = 1;            // source pixels per GPU pixel along each side
   std::vector<Color32> reduced_;  // scratch for reduced uploads
   FilterMode gpuFilter_ = FilterMode::Bilinear;

@@ -106,6 +106,8 @@ TEST(DeferredSvgRaster, SizeAtOnceAndThePixelsOfAnImmediateRasterWhenAsked) {
 
 TEST(DeferredSvgRaster, OnceTheRendererHasItsCopyAPictureLetsItsPixelsGoAndGetsThemBackWhenRead) {
   ASSERT_TRUE(RenderDevice::OpenOffscreen(64, 64));
+  // Drawn through renderer copies (as on a GPU): the pixels are not needed once the copy is made.
+  RenderDevice::SetDrawsFromPixels(false);
   const fs::path file = fs::path(BUSYROAD_ASSETS_DIR) / "ui" / "coin_10.svg";
   auto reference = Texture::Load(file.string(), 80, 0);
   auto t = Texture::Load(file.string(), 80, 0);
@@ -135,6 +137,12 @@ TEST(DeferredSvgRaster, OnceTheRendererHasItsCopyAPictureLetsItsPixelsGoAndGetsT
   RenderDevice::Close();
   ASSERT_TRUE(RenderDevice::OpenOffscreen(64, 64));
   EXPECT_NE(t->Bind(), nullptr);
+  // Where frames are drawn from the pixels themselves (the offscreen painter), they stay.
+  RenderDevice::SetDrawsFromPixels(true);
+  auto kept = Texture::Load(file.string(), 80, 0);
+  ASSERT_NE(kept->Bind(), nullptr);
+  EXPECT_FALSE(kept->rasterPending());
+  EXPECT_NE(kept->PaintSource().pixels, nullptr);
   RenderDevice::Close();
 }
 

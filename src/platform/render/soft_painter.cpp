@@ -1,0 +1,547 @@
+#include "platform/render/soft_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+SoftPainter* g_current = nullptr;
+uint64_t g_stamp = 1;
+std::thread::id g_currentOwner;
+
+// a * b / 255, rounded.
+inline uint32_t Mul255(uint32_t a, uint32_t b) {
+  uint32_t x = a * b + 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+inline int64_t FloorDiv(int64_t n, int64_t d) {
+  int64_t q = n / d;
+  if ((n % d != 0) && ((n < 0) != (d < 0))) --q;
+  return q;
+}
+inline int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
+
+// Writes source colour s (straight alpha) onto d.
+template <PaintBlend B>
+inline void Put(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  if constexpr (B == PaintBlend::None) {
+    d = Color32(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), static_cast<uint8_t>(a));
+  } else if constexpr (B == PaintBlend::Blend) {
+    if (a == 0) return;
+    if (a == 255) {
+      d = Color32(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255);
+      return;
+    }
+    uint32_t ia = 255 - a;
+    d.r = static_cast<uint8_t>(Mul255(r, a) + Mul255(d.r, ia));
+    d.g = static_cast<uint8_t>(Mul255(g, a) + Mul255(d.g, ia));
+    d.b = static_cast<uint8_t>(Mul255(b, a) + Mul255(d.b, ia));
+    d.a = static_cast<uint8_t>(a + Mul255(d.a, ia));
+  } else if constexpr (B == PaintBlend::Add) {
+    if (a == 0) return;
+    d.r = static_cast<uint8_t>(std::min<uint32_t>(255, d.r + Mul255(r, a)));
+    d.g = static_cast<uint8_t>(std::min<uint32_t>(255, d.g + Mul255(g, a)));
+    d.b = static_cast<uint8_t>(std::min<uint32_t>(255, d.b + Mul255(b, a)));
+  } else {
+    d.r = static_cast<uint8_t>(Mul255(r, d.r));
+    d.g = static_cast<uint8_t>(Mul255(g, d.g));
+    d.b = static_cast<uint8_t>(Mul255(b, d.b));
+  }
+}
+
+// A texel tinted by a colour, then written.
+template <PaintBlend B>
+inline void PutTinted(Color32& d, Color32 t, uint32_t cr, uint32_t cg, uint32_t cb, uint32_t ca) {
+  Put<B>(d, Mul255(t.r, cr), Mul255(t.g, cg), Mul255(t.b, cb), Mul255(t.a, ca));
+}
+
+template <PaintBlend B>
+void FillSpan(Color32* row, int x0, int x1, Color32 c) {
+  if constexpr (B == PaintBlend::None) {
+    std::fill(row + x0, row + x1, c);
+  } else {
+    for (int x = x0; x < x1; ++x) Put<B>(row[x], c.r, c.g, c.b, c.a);
+  }
+}
+
+template <typename F>
+void WithBlend(PaintBlend b, F&& f) {
+  switch (b) {
+    case PaintBlend::None: f(std::integral_constant<PaintBlend, PaintBlend::None>{}); break;
+    case PaintBlend::Blend: f(std::integral_constant<PaintBlend, PaintBlend::Blend>{}); break;
+    case PaintBlend::Add: f(std::integral_constant<PaintBlend, PaintBlend::Add>{}); break;
+    case PaintBlend::Mod: f(std::integral_constant<PaintBlend, PaintBlend::Mod>{}); break;
+  }
+}
+
+// Vertices beyond this many pixels from the origin are pulled in (the fixed-point maths stays
+// inside 64 bits); nothing that far away is ever on screen.
+constexpr float kFarPixels = 1 << 22;
+
+}  // namespace
+
+// One triangle ready to fill: edge functions in sixteenths of a pixel and its attributes as planes
+// over pixel indices (value at pixel (i, j) = base + dx * i + dy * j).
+struct SoftPainter::Triangle {
+  int x0, y0, x1, y1;  // pixel bounds, clipped, exclusive ends
+  int64_t a[3], b[3], c[3];
+  int64_t bias[3];  // 0 on top and left edges, 1 on the others: inside is E >= bias
+  float u, dudx, dudy, v, dvdx, dvdy;  // in texels
+  float col[4], dcdx[4], dcdy[4];
+  bool flat;
+  Color32 flatColour;
+};
+
+SoftPainter::SoftPainter(int threads) {
+  if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
+  threads = std::clamp(threads, 1, kMaxThreads);
+  for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+}
+
+SoftPainter::~SoftPainter() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = true;
+  }
+  wake_.notify_all();
+  for (auto& t : workers_) t.join();
+  if (g_current == this) g_current = nullptr;
+}
+
+SoftPainter* SoftPainter::Current() { return g_current; }
+uint64_t SoftPainter::RecordingStamp() { return g_stamp; }
+
+void SoftPainter::Fence() {
+  if (g_current && g_current->recording_ && std::this_thread::get_id() == g_currentOwner) g_current->Paint();
+}
+
+void SoftPainter::Begin(Color32* pixels, int width, int height, int pitch) {
+  target_ = pixels;
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  pitch_ = pitch;
+  commands_.clear();
+  triangles_.clear();
+  stats_ = {};
+  SetClip(nullptr);
+  recording_ = pixels != nullptr;
+  ++g_stamp;
+  g_current = this;
+  g_currentOwner = std::this_thread::get_id();
+}
+
+void SoftPainter::SetClip(const RectInt* clip) {
+  if (!clip) {
+    clip_[0] = 0;
+    clip_[1] = 0;
+    clip_[2] = width_;
+    clip_[3] = height_;
+    return;
+  }
+  clip_[0] = std::clamp(clip->x, 0, width_);
+  clip_[1] = std::clamp(clip->y, 0, height_);
+  clip_[2] = std::clamp(clip->xMax(), clip_[0], width_);
+  clip_[3] = std::clamp(clip->yMax(), clip_[1], height_);
+}
+
+void SoftPainter::Fill(const RectInt& rect, Color32 colour, PaintBlend blend) {
+  if (!recording_) return;
+  if (blend == PaintBlend::Blend && colour.a == 0) return;
+  Command c{};
+  c.kind = Kind::Fill;
+  c.blend = blend;
+  c.colour = colour;
+  c.x0 = std::max(rect.x, clip_[0]);
+  c.y0 = std::max(rect.y, clip_[1]);
+  c.x1 = std::min(rect.xMax(), clip_[2]);
+  c.y1 = std::min(rect.yMax(), clip_[3]);
+  if (c.x1 <= c.x0 || c.y1 <= c.y0) return;
+  commands_.push_back(c);
+  ++stats_.commands;
+}
+
+void SoftPainter::Copy(const PaintImage& image, const RectInt& src, float x, float y, float w, float h, Color32 mod,
+                       PaintBlend blend, bool flipX, bool flipY) {
+  if (!recording_ || !image.pixels || image.width <= 0 || image.height <= 0) return;
+  if (!(w > 0 && h > 0) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return;
+  Command c{};
+  c.kind = Kind::Copy;
+  c.blend = blend;
+  c.colour = mod;
+  c.image = image;
+  c.flipX = flipX;
+  c.flipY = flipY;
+  c.srcX = std::clamp(src.x, 0, image.width - 1);
+  c.srcY = std::clamp(src.y, 0, image.height - 1);
+  c.srcW = std::clamp(src.xMax(), c.srcX + 1, image.width) - c.srcX;
+  c.srcH = std::clamp(src.yMax(), c.srcY + 1, image.height) - c.srcY;
+  c.dstX = x;
+  c.dstY = y;
+  c.dstW = w;
+  c.dstH = h;
+  // Pixels whose centres lie inside the rectangle.
+  float fx0 = std::ceil(std::max(x - 0.5f, -kFarPixels)), fy0 = std::ceil(std::max(y - 0.5f, -kFarPixels));
+  float fx1 = std::ceil(std::min(x + w - 0.5f, kFarPixels)), fy1 = std::ceil(std::min(y + h - 0.5f, kFarPixels));
+  c.x0 = std::max(static_cast<int>(fx0), clip_[0]);
+  c.y0 = std::max(static_cast<int>(fy0), clip_[1]);
+  c.x1 = std::min(static_cast<int>(fx1), clip_[2]);
+  c.y1 = std::min(static_cast<int>(fy1), clip_[3]);
+  if (c.x1 <= c.x0 || c.y1 <= c.y0) return;
+  commands_.push_back(c);
+  ++stats_.commands;
+}
+
+void SoftPainter::Triangles(const PaintImage* image, PaintBlend blend, const PaintVertex* v, int vertexCount,
+                            const int* indices, int indexCount) {
+  if (!recording_ || !v || !indices) return;
+  if (image && (!image->pixels || image->width <= 0 || image->height <= 0)) return;
+  Command c{};
+  c.kind = Kind::Triangles;
+  c.blend = blend;
+  if (image) c.image = *image;
+  c.firstTriangle = static_cast<uint32_t>(triangles_.size());
+  c.x0 = clip_[2];
+  c.y0 = clip_[3];
+  c.x1 = clip_[0];
+  c.y1 = clip_[1];
+  const float tw = image ? static_cast<float>(image->width) : 0.0f;
+  const float th = image ? static_cast<float>(image->height) : 0.0f;
+  for (int k = 0; k + 2 < indexCount; k += 3) {
+    int i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
+    if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
+    const PaintVertex* p[3] = {&v[i0], &v[i1], &v[i2]};
+    int64_t X[3], Y[3];
+    bool finite = true;
+    for (int q = 0; q < 3; ++q) {
+      finite = finite && std::isfinite(p[q]->x) && std::isfinite(p[q]->y) && std::isfinite(p[q]->u) &&
+               std::isfinite(p[q]->v);
+      X[q] = std::llround(std::clamp(p[q]->x, -kFarPixels, kFarPixels) * 16.0f);
+      Y[q] = std::llround(std::clamp(p[q]->y, -kFarPixels, kFarPixels) * 16.0f);
+    }
+    if (!finite) continue;
+    int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+    if (area == 0) continue;
+    if (area < 0) {
+      std::swap(p[1], p[2]);
+      std::swap(X[1], X[2]);
+      std::swap(Y[1], Y[2]);
+    }
+    Triangle t{};
+    int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
+    int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
+    // Pixels whose centres (16i + 8) can be inside.
+    t.x0 = static_cast<int>(std::max<int64_t>(CeilDiv(minX - 8, 16), clip_[0]));
+    t.x1 = static_cast<int>(std::min<int64_t>(FloorDiv(maxX - 8, 16) + 1, clip_[2]));
+    t.y0 = static_cast<int>(std::max<int64_t>(CeilDiv(minY - 8, 16), clip_[1]));
+    t.y1 = static_cast<int>(std::min<int64_t>(FloorDiv(maxY - 8, 16) + 1, clip_[3]));
+    if (t.x1 <= t.x0 || t.y1 <= t.y0) continue;
+    for (int e = 0; e < 3; ++e) {
+      int s = e, q = (e + 1) % 3;
+      t.a[e] = Y[s] - Y[q];
+      t.b[e] = X[q] - X[s];
+      t.c[e] = -t.a[e] * X[s] - t.b[e] * Y[s];
+      bool topLeft = t.a[e] > 0 || (t.a[e] == 0 && t.b[e] > 0);
+      t.bias[e] = topLeft ? 0 : 1;
+    }
+    // Attribute planes over the snapped positions, evaluated at pixel centres.
+    double x0 = static_cast<double>(X[0]) / 16.0, y0 = static_cast<double>(Y[0]) / 16.0;
+    double ex1 = static_cast<double>(X[1] - X[0]) / 16.0, ey1 = static_cast<double>(Y[1] - Y[0]) / 16.0;
+    double ex2 = static_cast<double>(X[2] - X[0]) / 16.0, ey2 = static_cast<double>(Y[2] - Y[0]) / 16.0;
+    double det = ex1 * ey2 - ex2 * ey1;
+    auto plane = [&](double f0, double f1, double f2, float& base, float& dx, float& dy) {
+      double gx = ((f1 - f0) * ey2 - (f2 - f0) * ey1) / det;
+      double gy = ((f2 - f0) * ex1 - (f1 - f0) * ex2) / det;
+      dx = static_cast<float>(gx);
+      dy = static_cast<float>(gy);
+      base = static_cast<float>(f0 + gx * (0.5 - x0) + gy * (0.5 - y0));
+    };
+    if (image) {
+      plane(p[0]->u * tw, p[1]->u * tw, p[2]->u * tw, t.u, t.dudx, t.dudy);
+      plane(p[0]->v * th, p[1]->v * th, p[2]->v * th, t.v, t.dvdx, t.dvdy);
+    }
+    t.flat = p[0]->color == p[1]->color && p[0]->color == p[2]->color;
+    t.flatColour = p[0]->color;
+    if (!t.flat) {
+      const uint8_t* c0 = &p[0]->color.r;
+      const uint8_t* c1 = &p[1]->color.r;
+      const uint8_t* c2 = &p[2]->color.r;
+      for (int ch = 0; ch < 4; ++ch) plane(c0[ch], c1[ch], c2[ch], t.col[ch], t.dcdx[ch], t.dcdy[ch]);
+    }
+    if (blend == PaintBlend::Blend && t.flat && t.flatColour.a == 0) continue;
+    c.x0 = std::min(c.x0, t.x0);
+    c.y0 = std::min(c.y0, t.y0);
+    c.x1 = std::max(c.x1, t.x1);
+    c.y1 = std::max(c.y1, t.y1);
+    triangles_.push_back(t);
+  }
+  c.triangleCount = static_cast<uint32_t>(triangles_.size()) - c.firstTriangle;
+  if (c.triangleCount == 0) return;
+  commands_.push_back(c);
+  ++stats_.commands;
+  stats_.triangles += static_cast<int>(c.triangleCount);
+}
+
+// --- painting ------------------------------------------------------------------------------------
+
+void SoftPainter::Paint() {
+  if (!recording_ || commands_.empty()) return;
+  bandCount_ = (height_ + kBandRows - 1) / kBandRows;
+  RunBands();
+  ++g_stamp;
+  ++stats_.paints;
+  commands_.clear();
+  triangles_.clear();
+}
+
+void SoftPainter::Finish() {
+  Paint();
+  recording_ = false;
+  if (g_current == this) g_current = nullptr;
+}
+
+void SoftPainter::RunBands() {
+  nextBand_.store(0, std::memory_order_relaxed);
+  if (!workers_.empty()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++generation_;
+      busy_ = static_cast<int>(workers_.size());
+    }
+    wake_.notify_all();
+  }
+  for (int b; (b = nextBand_.fetch_add(1, std::memory_order_relaxed)) < bandCount_;) PaintBand(b);
+  if (!workers_.empty()) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return busy_ == 0; });
+  }
+}
+
+void SoftPainter::WorkerLoop() {
+  uint64_t seen = 0;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+      if (quit_) return;
+      seen = generation_;
+    }
+    for (int b; (b = nextBand_.fetch_add(1, std::memory_order_relaxed)) < bandCount_;) PaintBand(b);
+    bool last = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      last = --busy_ == 0;
+    }
+    if (last) done_.notify_one();
+  }
+}
+
+void SoftPainter::PaintBand(int band) {
+  int y0 = band * kBandRows, y1 = std::min(height_, y0 + kBandRows);
+  for (const Command& c : commands_) {
+    if (c.y1 <= y0 || c.y0 >= y1) continue;
+    PaintCommand(c, std::max(y0, c.y0), std::min(y1, c.y1));
+  }
+}
+
+void SoftPainter::PaintCommand(const Command& c, int y0, int y1) {
+  switch (c.kind) {
+    case Kind::Fill: PaintFill(c, y0, y1); break;
+    case Kind::Copy: PaintCopy(c, y0, y1); break;
+    case Kind::Triangles:
+      for (uint32_t k = 0; k < c.triangleCount; ++k) {
+        const Triangle& t = triangles_[c.firstTriangle + k];
+        if (t.y1 <= y0 || t.y0 >= y1) continue;
+        PaintTriangle(c, t, std::max(y0, t.y0), std::min(y1, t.y1));
+      }
+      break;
+  }
+}
+
+void SoftPainter::PaintFill(const Command& c, int y0, int y1) {
+  WithBlend(c.blend, [&](auto blend) {
+    for (int y = y0; y < y1; ++y) FillSpan<decltype(blend)::value>(target_ + static_cast<ptrdiff_t>(y) * pitch_, c.x0, c.x1, c.colour);
+  });
+}
+
+namespace {
+
+template <PaintBlend B, bool Tinted>
+void CopyRowNearest(Color32* row, const Color32* srcRow, const int* columns, int x0, int x1, Color32 tint) {
+  for (int x = x0; x < x1; ++x) {
+    Color32 t = srcRow[columns[x - x0]];
+    if constexpr (Tinted) PutTinted<B>(row[x], t, tint.r, tint.g, tint.b, tint.a);
+    else Put<B>(row[x], t.r, t.g, t.b, t.a);
+  }
+}
+
+}  // namespace
+
+void SoftPainter::PaintCopy(const Command& c, int y0, int y1) {
+  const PaintImage& im = c.image;
+  const float sx = static_cast<float>(c.srcW) / c.dstW, sy = static_cast<float>(c.srcH) / c.dstH;
+  const bool tinted = !(c.colour == Color32(255, 255, 255, 255));
+  const bool sameSize = std::fabs(c.dstW - static_cast<float>(c.srcW)) < 1e-3f &&
+                        std::fabs(c.dstH - static_cast<float>(c.srcH)) < 1e-3f;
+  const bool bilinear = im.bilinear && !sameSize;
+  const int n = c.x1 - c.x0;
+  // The source column of each target pixel (nearest), kept on the stack for ordinary widths.
+  constexpr int kStack = 4096;
+  int stackColumns[kStack];
+  std::vector<int> heapColumns;
+  int* columns = stackColumns;
+  if (n > kStack) {
+    heapColumns.resize(static_cast<size_t>(n));
+    columns = heapColumns.data();
+  }
+  auto srcColumn = [&](int x) {
+    int k = static_cast<int>((static_cast<float>(x) + 0.5f - c.dstX) * sx);
+    k = std::clamp(k, 0, c.srcW - 1);
+    return c.flipX ? c.srcX + c.srcW - 1 - k : c.srcX + k;
+  };
+  auto srcRowOf = [&](int y) {
+    int k = static_cast<int>((static_cast<float>(y) + 0.5f - c.dstY) * sy);
+    k = std::clamp(k, 0, c.srcH - 1);
+    return c.flipY ? c.srcY + c.srcH - 1 - k : c.srcY + k;
+  };
+  if (!bilinear) {
+    for (int x = c.x0; x < c.x1; ++x) columns[x - c.x0] = srcColumn(x);
+    WithBlend(c.blend, [&](auto blend) {
+      constexpr PaintBlend B = decltype(blend)::value;
+      for (int y = y0; y < y1; ++y) {
+        Color32* row = target_ + static_cast<ptrdiff_t>(y) * pitch_;
+        const Color32* srcRow = im.pixels + static_cast<ptrdiff_t>(srcRowOf(y)) * im.width;
+        if (tinted) CopyRowNearest<B, true>(row, srcRow, columns, c.x0, c.x1, c.colour);
+        else CopyRowNearest<B, false>(row, srcRow, columns, c.x0, c.x1, c.colour);
+      }
+    });
+    return;
+  }
+  // Bilinear: the four texels around the sample point, within the source rectangle.
+  WithBlend(c.blend, [&](auto blend) {
+    constexpr PaintBlend B = decltype(blend)::value;
+    for (int y = y0; y < y1; ++y) {
+      float fy = (static_cast<float>(y) + 0.5f - c.dstY) * sy - 0.5f;
+      fy = std::clamp(fy, 0.0f, static_cast<float>(c.srcH - 1));
+      int ky = static_cast<int>(fy);
+      int wy = static_cast<int>((fy - static_cast<float>(ky)) * 256.0f);
+      int ky2 = std::min(ky + 1, c.srcH - 1);
+      int r0 = c.flipY ? c.srcY + c.srcH - 1 - ky : c.srcY + ky;
+      int r1 = c.flipY ? c.srcY + c.srcH - 1 - ky2 : c.srcY + ky2;
+      const Color32* row0 = im.pixels + static_cast<ptrdiff_t>(r0) * im.width;
+      const Color32* row1 = im.pixels + static_cast<ptrdiff_t>(r1) * im.width;
+      Color32* row = target_ + static_cast<ptrdiff_t>(y) * pitch_;
+      for (int x = c.x0; x < c.x1; ++x) {
+        float fx = (static_cast<float>(x) + 0.5f - c.dstX) * sx - 0.5f;
+        fx = std::clamp(fx, 0.0f, static_cast<float>(c.srcW - 1));
+        int kx = static_cast<int>(fx);
+        int wx = static_cast<int>((fx - static_cast<float>(kx)) * 256.0f);
+        int kx2 = std::min(kx + 1, c.srcW - 1);
+        int q0 = c.flipX ? c.srcX + c.srcW - 1 - kx : c.srcX + kx;
+        int q1 = c.flipX ? c.srcX + c.srcW - 1 - kx2 : c.srcX + kx2;
+        const uint8_t* a = &row0[q0].r;
+        const uint8_t* b = &row0[q1].r;
+        const uint8_t* cc = &row1[q0].r;
+        const uint8_t* d = &row1[q1].r;
+        uint32_t ch[4];
+        for (int k = 0; k < 4; ++k) {
+          uint32_t top = static_cast<uint32_t>(a[k] * (256 - wx) + b[k] * wx);
+          uint32_t bottom = static_cast<uint32_t>(cc[k] * (256 - wx) + d[k] * wx);
+          ch[k] = (top * static_cast<uint32_t>(256 - wy) + bottom * static_cast<uint32_t>(wy) + 32768) >> 16;
+        }
+        if (tinted) {
+          Put<B>(row[x], Mul255(ch[0], c.colour.r), Mul255(ch[1], c.colour.g), Mul255(ch[2], c.colour.b),
+                 Mul255(ch[3], c.colour.a));
+        } else {
+          Put<B>(row[x], ch[0], ch[1], ch[2], ch[3]);
+        }
+      }
+    }
+  });
+}
+
+namespace {
+
+template <PaintBlend B, bool Textured, bool Flat>
+void TriangleSpan(Color32* row, int x0, int x1, const PaintImage& im, float u, float v, float dudx, float dvdx,
+                  const float* col, const float* dcdx, Color32 flat) {
+  const int w = im.width, h = im.height;
+  const float maxU = static_cast<float>(w) - 0.5f, maxV = static_cast<float>(h) - 0.5f;
+  float cr = col[0], cg = col[1], cb = col[2], ca = col[3];
+  const bool white = Flat && flat == Color32(255, 255, 255, 255);
+  for (int x = x0; x < x1; ++x) {
+    uint32_t r, g, b, a;
+    if constexpr (Flat) {
+      r = flat.r;
+      g = flat.g;
+      b = flat.b;
+      a = flat.a;
+    } else {
+      r = static_cast<uint32_t>(std::clamp(cr, 0.0f, 255.0f) + 0.5f);
+      g = static_cast<uint32_t>(std::clamp(cg, 0.0f, 255.0f) + 0.5f);
+      b = static_cast<uint32_t>(std::clamp(cb, 0.0f, 255.0f) + 0.5f);
+      a = static_cast<uint32_t>(std::clamp(ca, 0.0f, 255.0f) + 0.5f);
+      cr += dcdx[0];
+      cg += dcdx[1];
+      cb += dcdx[2];
+      ca += dcdx[3];
+    }
+    if constexpr (Textured) {
+      int tx = static_cast<int>(std::clamp(u, 0.0f, maxU));
+      int ty = static_cast<int>(std::clamp(v, 0.0f, maxV));
+      u += dudx;
+      v += dvdx;
+      Color32 t = im.pixels[static_cast<ptrdiff_t>(ty) * w + tx];
+      if (white) Put<B>(row[x], t.r, t.g, t.b, t.a);
+      else PutTinted<B>(row[x], t, r, g, b, a);
+    } else {
+      Put<B>(row[x], r, g, b, a);
+    }
+  }
+}
+
+}  // namespace
+
+void SoftPainter::PaintTriangle(const Command& c, const Triangle& t, int y0, int y1) {
+  const bool textured = c.image.pixels != nullptr;
+  WithBlend(c.blend, [&](auto blend) {
+    constexpr PaintBlend B = decltype(blend)::value;
+    for (int y = y0; y < y1; ++y) {
+      // The span of pixel centres inside all three edges on this row.
+      int64_t lo = t.x0, hi = t.x1 - 1;
+      const int64_t yc = 16 * static_cast<int64_t>(y) + 8;
+      bool empty = false;
+      for (int e = 0; e < 3 && !empty; ++e) {
+        const int64_t r = t.b[e] * yc + t.c[e];
+        const int64_t a = t.a[e];
+        if (a == 0) {
+          empty = r < t.bias[e];
+          continue;
+        }
+        const int64_t num = t.bias[e] - r - 8 * a;
+        if (a > 0) lo = std::max(lo, CeilDiv(num, 16 * a));
+        else hi = std::min(hi, FloorDiv(num, 16 * a));
+      }
+      if (empty || lo > hi) continue;
+      const int x0 = static_cast<int>(lo), x1 = static_cast<int>(hi) + 1;
+      Color32* row = target_ + static_cast<ptrdiff_t>(y) * pitch_;
+      const float fx = static_cast<float>(x0), fy = static_cast<float>(y);
+      float u = t.u + t.dudx * fx + t.dudy * fy;
+      float v = t.v + t.dvdx * fx + t.dvdy * fy;
+      float col[4];
+      for (int k = 0; k < 4; ++k) col[k] = t.col[k] + t.dcdx[k] * fx + t.dcdy[k] * fy;
+      if (textured) {
+        if (t.flat) TriangleSpan<B, true, true>(row, x0, x1, c.image, u, v, t.dudx, t.dvdx, col, t.dcdx, t.flatColour);
+        else TriangleSpan<B, true, false>(row, x0, x1, c.image, u, v, t.dudx, t.dvdx, col, t.dcdx, t.flatColour);
+      } else {
+        if (t.flat) TriangleSpan<B, false, true>(row, x0, x1, c.image, u, v, t.dudx, t.dvdx, col, t.dcdx, t.flatColour);
+        else TriangleSpan<B, false, false>(row, x0, x1, c.image, u, v, t.dudx, t.dvdx, col, t.dcdx, t.flatColour);
+      }
+    }
+  });
+}
+
+}  // namespace platform
