@@ -25,46 +25,69 @@ inline int64_t FloorDiv(int64_t n, int64_t d) {
 }
 inline int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
 
-// Writes source colour s (straight alpha) onto d.
+// Pixels as 32-bit words (R in the low byte, as Color32 lies in memory on little-endian machines);
+// two channels at a time go through one multiply in 16-bit lanes.
+constexpr uint32_t kLanes = 0x00FF00FF;
+
+inline uint32_t Word(Color32 c) {
+  uint32_t w;
+  std::memcpy(&w, &c, 4);
+  return w;
+}
+
+// x / 255 in both 16-bit lanes (each lane at most 255 * 255 + 255).
+inline uint32_t Div255Lanes(uint32_t x) { return ((x + ((x >> 8) & kLanes) + 0x00010001u) >> 8) & kLanes; }
+
+// A texel tinted by a colour (each channel times the tint's, over 255).
+inline uint32_t Tint(uint32_t t, Color32 c) {
+  return Mul255(t & 0xFF, c.r) | (Mul255((t >> 8) & 0xFF, c.g) << 8) | (Mul255((t >> 16) & 0xFF, c.b) << 16) |
+         (Mul255(t >> 24, c.a) << 24);
+}
+
+// Writes source s (straight alpha) onto d.
 template <PaintBlend B>
-inline void Put(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+inline void Put(uint32_t& d, uint32_t s) {
   if constexpr (B == PaintBlend::None) {
-    d = Color32(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), static_cast<uint8_t>(a));
+    d = s;
   } else if constexpr (B == PaintBlend::Blend) {
+    const uint32_t a = s >> 24;
     if (a == 0) return;
     if (a == 255) {
-      d = Color32(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255);
+      d = s;
       return;
     }
-    uint32_t ia = 255 - a;
-    d.r = static_cast<uint8_t>(Mul255(r, a) + Mul255(d.r, ia));
-    d.g = static_cast<uint8_t>(Mul255(g, a) + Mul255(d.g, ia));
-    d.b = static_cast<uint8_t>(Mul255(b, a) + Mul255(d.b, ia));
-    d.a = static_cast<uint8_t>(a + Mul255(d.a, ia));
+    const uint32_t ia = 255 - a;
+    const uint32_t rb = Div255Lanes((s & kLanes) * a + (d & kLanes) * ia);
+    // Green, and in the alpha lane 255: the result's alpha is a + dA * (1 - a).
+    const uint32_t ga = Div255Lanes((((s >> 8) & 0xFF) | 0x00FF0000u) * a + ((d >> 8) & kLanes) * ia);
+    d = rb | (ga << 8);
   } else if constexpr (B == PaintBlend::Add) {
+    const uint32_t a = s >> 24;
     if (a == 0) return;
-    d.r = static_cast<uint8_t>(std::min<uint32_t>(255, d.r + Mul255(r, a)));
-    d.g = static_cast<uint8_t>(std::min<uint32_t>(255, d.g + Mul255(g, a)));
-    d.b = static_cast<uint8_t>(std::min<uint32_t>(255, d.b + Mul255(b, a)));
+    uint32_t rb = (d & kLanes) + Div255Lanes((s & kLanes) * a);
+    rb = (rb | (((rb >> 8) & 0x00010001u) * 0xFF)) & kLanes;  // saturate each lane at 255
+    const uint32_t g = std::min<uint32_t>(255, ((d >> 8) & 0xFF) + Mul255((s >> 8) & 0xFF, a));
+    d = rb | (g << 8) | (d & 0xFF000000u);
   } else {
-    d.r = static_cast<uint8_t>(Mul255(r, d.r));
-    d.g = static_cast<uint8_t>(Mul255(g, d.g));
-    d.b = static_cast<uint8_t>(Mul255(b, d.b));
+    d = Mul255(s & 0xFF, d & 0xFF) | (Mul255((s >> 8) & 0xFF, (d >> 8) & 0xFF) << 8) |
+        (Mul255((s >> 16) & 0xFF, (d >> 16) & 0xFF) << 16) | (d & 0xFF000000u);
   }
 }
 
-// A texel tinted by a colour, then written.
-template <PaintBlend B>
-inline void PutTinted(Color32& d, Color32 t, uint32_t cr, uint32_t cg, uint32_t cb, uint32_t ca) {
-  Put<B>(d, Mul255(t.r, cr), Mul255(t.g, cg), Mul255(t.b, cb), Mul255(t.a, ca));
+// Between two texels by w/256 (w in 0..256).
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
+  const uint32_t v = 256 - w;
+  const uint32_t rb = (((a & kLanes) * v + (b & kLanes) * w) >> 8) & kLanes;
+  const uint32_t ga = ((((a >> 8) & kLanes) * v + ((b >> 8) & kLanes) * w) >> 8) & kLanes;
+  return rb | (ga << 8);
 }
 
 template <PaintBlend B>
-void FillSpan(Color32* row, int x0, int x1, Color32 c) {
+void FillSpan(uint32_t* row, int x0, int x1, uint32_t c) {
   if constexpr (B == PaintBlend::None) {
     std::fill(row + x0, row + x1, c);
   } else {
-    for (int x = x0; x < x1; ++x) Put<B>(row[x], c.r, c.g, c.b, c.a);
+    for (int x = x0; x < x1; ++x) Put<B>(row[x], c);
   }
 }
 
@@ -361,20 +384,51 @@ void SoftPainter::PaintCommand(const Command& c, int y0, int y1) {
   }
 }
 
+namespace {
+
+// Pixel words read and written over Color32 memory.
+typedef uint32_t __attribute__((may_alias)) PixelWord;
+
+inline PixelWord* RowOf(Color32* target, int pitch, int y) {
+  return reinterpret_cast<PixelWord*>(target + static_cast<ptrdiff_t>(y) * pitch);
+}
+inline const PixelWord* ImageRow(const PaintImage& im, int y) {
+  return reinterpret_cast<const PixelWord*>(im.pixels + static_cast<ptrdiff_t>(y) * im.width);
+}
+
+}  // namespace
+
 void SoftPainter::PaintFill(const Command& c, int y0, int y1) {
+  const uint32_t colour = Word(c.colour);
   WithBlend(c.blend, [&](auto blend) {
-    for (int y = y0; y < y1; ++y) FillSpan<decltype(blend)::value>(target_ + static_cast<ptrdiff_t>(y) * pitch_, c.x0, c.x1, c.colour);
+    for (int y = y0; y < y1; ++y) FillSpan<decltype(blend)::value>(RowOf(target_, pitch_, y), c.x0, c.x1, colour);
   });
 }
 
 namespace {
 
 template <PaintBlend B, bool Tinted>
-void CopyRowNearest(Color32* row, const Color32* srcRow, const int* columns, int x0, int x1, Color32 tint) {
+void CopyRowNearest(PixelWord* row, const PixelWord* srcRow, const int* columns, int x0, int x1, Color32 tint) {
   for (int x = x0; x < x1; ++x) {
-    Color32 t = srcRow[columns[x - x0]];
-    if constexpr (Tinted) PutTinted<B>(row[x], t, tint.r, tint.g, tint.b, tint.a);
-    else Put<B>(row[x], t.r, t.g, t.b, t.a);
+    uint32_t t = srcRow[columns[x - x0]];
+    if constexpr (Tinted) t = Tint(t, tint);
+    Put<B>(row[x], t);
+  }
+}
+
+struct BilinearColumn {
+  int q0, q1;  // the two source columns
+  uint32_t w;  // weight of q1, 0..256
+};
+
+template <PaintBlend B, bool Tinted>
+void CopyRowBilinear(PixelWord* row, const PixelWord* row0, const PixelWord* row1, uint32_t wy,
+                     const BilinearColumn* columns, int x0, int x1, Color32 tint) {
+  for (int x = x0; x < x1; ++x) {
+    const BilinearColumn& k = columns[x - x0];
+    uint32_t t = Lerp(Lerp(row0[k.q0], row0[k.q1], k.w), Lerp(row1[k.q0], row1[k.q1], k.w), wy);
+    if constexpr (Tinted) t = Tint(t, tint);
+    Put<B>(row[x], t);
   }
 }
 
@@ -388,77 +442,52 @@ void SoftPainter::PaintCopy(const Command& c, int y0, int y1) {
                         std::fabs(c.dstH - static_cast<float>(c.srcH)) < 1e-3f;
   const bool bilinear = im.bilinear && !sameSize;
   const int n = c.x1 - c.x0;
-  // The source column of each target pixel (nearest), kept on the stack for ordinary widths.
+  // Per target column, where it reads (worked out once per band), on the stack for ordinary widths.
   constexpr int kStack = 4096;
-  int stackColumns[kStack];
-  std::vector<int> heapColumns;
-  int* columns = stackColumns;
+  union {
+    int nearest[kStack];
+    BilinearColumn linear[kStack];
+  } stack;
+  std::vector<BilinearColumn> heap;
+  BilinearColumn* linear = stack.linear;
+  int* nearest = stack.nearest;
   if (n > kStack) {
-    heapColumns.resize(static_cast<size_t>(n));
-    columns = heapColumns.data();
+    heap.resize(static_cast<size_t>(n));
+    linear = heap.data();
+    nearest = reinterpret_cast<int*>(heap.data());
   }
-  auto srcColumn = [&](int x) {
-    int k = static_cast<int>((static_cast<float>(x) + 0.5f - c.dstX) * sx);
-    k = std::clamp(k, 0, c.srcW - 1);
-    return c.flipX ? c.srcX + c.srcW - 1 - k : c.srcX + k;
-  };
-  auto srcRowOf = [&](int y) {
-    int k = static_cast<int>((static_cast<float>(y) + 0.5f - c.dstY) * sy);
-    k = std::clamp(k, 0, c.srcH - 1);
-    return c.flipY ? c.srcY + c.srcH - 1 - k : c.srcY + k;
-  };
-  if (!bilinear) {
-    for (int x = c.x0; x < c.x1; ++x) columns[x - c.x0] = srcColumn(x);
-    WithBlend(c.blend, [&](auto blend) {
-      constexpr PaintBlend B = decltype(blend)::value;
-      for (int y = y0; y < y1; ++y) {
-        Color32* row = target_ + static_cast<ptrdiff_t>(y) * pitch_;
-        const Color32* srcRow = im.pixels + static_cast<ptrdiff_t>(srcRowOf(y)) * im.width;
-        if (tinted) CopyRowNearest<B, true>(row, srcRow, columns, c.x0, c.x1, c.colour);
-        else CopyRowNearest<B, false>(row, srcRow, columns, c.x0, c.x1, c.colour);
-      }
-    });
-    return;
-  }
-  // Bilinear: the four texels around the sample point, within the source rectangle.
+  auto mirrorX = [&](int k) { return c.flipX ? c.srcX + c.srcW - 1 - k : c.srcX + k; };
+  auto mirrorY = [&](int k) { return c.flipY ? c.srcY + c.srcH - 1 - k : c.srcY + k; };
   WithBlend(c.blend, [&](auto blend) {
     constexpr PaintBlend B = decltype(blend)::value;
-    for (int y = y0; y < y1; ++y) {
-      float fy = (static_cast<float>(y) + 0.5f - c.dstY) * sy - 0.5f;
-      fy = std::clamp(fy, 0.0f, static_cast<float>(c.srcH - 1));
-      int ky = static_cast<int>(fy);
-      int wy = static_cast<int>((fy - static_cast<float>(ky)) * 256.0f);
-      int ky2 = std::min(ky + 1, c.srcH - 1);
-      int r0 = c.flipY ? c.srcY + c.srcH - 1 - ky : c.srcY + ky;
-      int r1 = c.flipY ? c.srcY + c.srcH - 1 - ky2 : c.srcY + ky2;
-      const Color32* row0 = im.pixels + static_cast<ptrdiff_t>(r0) * im.width;
-      const Color32* row1 = im.pixels + static_cast<ptrdiff_t>(r1) * im.width;
-      Color32* row = target_ + static_cast<ptrdiff_t>(y) * pitch_;
+    if (!bilinear) {
       for (int x = c.x0; x < c.x1; ++x) {
-        float fx = (static_cast<float>(x) + 0.5f - c.dstX) * sx - 0.5f;
-        fx = std::clamp(fx, 0.0f, static_cast<float>(c.srcW - 1));
-        int kx = static_cast<int>(fx);
-        int wx = static_cast<int>((fx - static_cast<float>(kx)) * 256.0f);
-        int kx2 = std::min(kx + 1, c.srcW - 1);
-        int q0 = c.flipX ? c.srcX + c.srcW - 1 - kx : c.srcX + kx;
-        int q1 = c.flipX ? c.srcX + c.srcW - 1 - kx2 : c.srcX + kx2;
-        const uint8_t* a = &row0[q0].r;
-        const uint8_t* b = &row0[q1].r;
-        const uint8_t* cc = &row1[q0].r;
-        const uint8_t* d = &row1[q1].r;
-        uint32_t ch[4];
-        for (int k = 0; k < 4; ++k) {
-          uint32_t top = static_cast<uint32_t>(a[k] * (256 - wx) + b[k] * wx);
-          uint32_t bottom = static_cast<uint32_t>(cc[k] * (256 - wx) + d[k] * wx);
-          ch[k] = (top * static_cast<uint32_t>(256 - wy) + bottom * static_cast<uint32_t>(wy) + 32768) >> 16;
-        }
-        if (tinted) {
-          Put<B>(row[x], Mul255(ch[0], c.colour.r), Mul255(ch[1], c.colour.g), Mul255(ch[2], c.colour.b),
-                 Mul255(ch[3], c.colour.a));
-        } else {
-          Put<B>(row[x], ch[0], ch[1], ch[2], ch[3]);
-        }
+        int k = static_cast<int>((static_cast<float>(x) + 0.5f - c.dstX) * sx);
+        nearest[x - c.x0] = mirrorX(std::clamp(k, 0, c.srcW - 1));
       }
+      for (int y = y0; y < y1; ++y) {
+        int k = std::clamp(static_cast<int>((static_cast<float>(y) + 0.5f - c.dstY) * sy), 0, c.srcH - 1);
+        const PixelWord* srcRow = ImageRow(im, mirrorY(k));
+        if (tinted) CopyRowNearest<B, true>(RowOf(target_, pitch_, y), srcRow, nearest, c.x0, c.x1, c.colour);
+        else CopyRowNearest<B, false>(RowOf(target_, pitch_, y), srcRow, nearest, c.x0, c.x1, c.colour);
+      }
+      return;
+    }
+    // Bilinear: the four texels around the sample point, within the source rectangle.
+    for (int x = c.x0; x < c.x1; ++x) {
+      float fx = std::clamp((static_cast<float>(x) + 0.5f - c.dstX) * sx - 0.5f, 0.0f, static_cast<float>(c.srcW - 1));
+      int kx = static_cast<int>(fx);
+      linear[x - c.x0] = {mirrorX(kx), mirrorX(std::min(kx + 1, c.srcW - 1)),
+                          static_cast<uint32_t>((fx - static_cast<float>(kx)) * 256.0f)};
+    }
+    for (int y = y0; y < y1; ++y) {
+      float fy = std::clamp((static_cast<float>(y) + 0.5f - c.dstY) * sy - 0.5f, 0.0f, static_cast<float>(c.srcH - 1));
+      int ky = static_cast<int>(fy);
+      uint32_t wy = static_cast<uint32_t>((fy - static_cast<float>(ky)) * 256.0f);
+      const PixelWord* row0 = ImageRow(im, mirrorY(ky));
+      const PixelWord* row1 = ImageRow(im, mirrorY(std::min(ky + 1, c.srcH - 1)));
+      if (tinted) CopyRowBilinear<B, true>(RowOf(target_, pitch_, y), row0, row1, wy, linear, c.x0, c.x1, c.colour);
+      else CopyRowBilinear<B, false>(RowOf(target_, pitch_, y), row0, row1, wy, linear, c.x0, c.x1, c.colour);
     }
   });
 }
@@ -466,24 +495,21 @@ void SoftPainter::PaintCopy(const Command& c, int y0, int y1) {
 namespace {
 
 template <PaintBlend B, bool Textured, bool Flat>
-void TriangleSpan(Color32* row, int x0, int x1, const PaintImage& im, float u, float v, float dudx, float dvdx,
+void TriangleSpan(PixelWord* row, int x0, int x1, const PaintImage& im, float u, float v, float dudx, float dvdx,
                   const float* col, const float* dcdx, Color32 flat) {
   const int w = im.width, h = im.height;
   const float maxU = static_cast<float>(w) - 0.5f, maxV = static_cast<float>(h) - 0.5f;
   float cr = col[0], cg = col[1], cb = col[2], ca = col[3];
+  const uint32_t flatWord = Word(flat);
   const bool white = Flat && flat == Color32(255, 255, 255, 255);
+  const PixelWord* texels = reinterpret_cast<const PixelWord*>(im.pixels);
   for (int x = x0; x < x1; ++x) {
-    uint32_t r, g, b, a;
-    if constexpr (Flat) {
-      r = flat.r;
-      g = flat.g;
-      b = flat.b;
-      a = flat.a;
-    } else {
-      r = static_cast<uint32_t>(std::clamp(cr, 0.0f, 255.0f) + 0.5f);
-      g = static_cast<uint32_t>(std::clamp(cg, 0.0f, 255.0f) + 0.5f);
-      b = static_cast<uint32_t>(std::clamp(cb, 0.0f, 255.0f) + 0.5f);
-      a = static_cast<uint32_t>(std::clamp(ca, 0.0f, 255.0f) + 0.5f);
+    Color32 colour = flat;
+    if constexpr (!Flat) {
+      colour = Color32(static_cast<uint8_t>(std::clamp(cr, 0.0f, 255.0f) + 0.5f),
+                       static_cast<uint8_t>(std::clamp(cg, 0.0f, 255.0f) + 0.5f),
+                       static_cast<uint8_t>(std::clamp(cb, 0.0f, 255.0f) + 0.5f),
+                       static_cast<uint8_t>(std::clamp(ca, 0.0f, 255.0f) + 0.5f));
       cr += dcdx[0];
       cg += dcdx[1];
       cb += dcdx[2];
@@ -494,11 +520,10 @@ void TriangleSpan(Color32* row, int x0, int x1, const PaintImage& im, float u, f
       int ty = static_cast<int>(std::clamp(v, 0.0f, maxV));
       u += dudx;
       v += dvdx;
-      Color32 t = im.pixels[static_cast<ptrdiff_t>(ty) * w + tx];
-      if (white) Put<B>(row[x], t.r, t.g, t.b, t.a);
-      else PutTinted<B>(row[x], t, r, g, b, a);
+      uint32_t t = texels[static_cast<ptrdiff_t>(ty) * w + tx];
+      Put<B>(row[x], white ? t : Tint(t, colour));
     } else {
-      Put<B>(row[x], r, g, b, a);
+      Put<B>(row[x], Flat ? flatWord : Word(colour));
     }
   }
 }
@@ -527,7 +552,7 @@ void SoftPainter::PaintTriangle(const Command& c, const Triangle& t, int y0, int
       }
       if (empty || lo > hi) continue;
       const int x0 = static_cast<int>(lo), x1 = static_cast<int>(hi) + 1;
-      Color32* row = target_ + static_cast<ptrdiff_t>(y) * pitch_;
+      PixelWord* row = RowOf(target_, pitch_, y);
       const float fx = static_cast<float>(x0), fy = static_cast<float>(y);
       float u = t.u + t.dudx * fx + t.dudy * fy;
       float v = t.v + t.dvdx * fx + t.dvdy * fy;
