@@ -1,7 +1,8 @@
-// A busy frame in the software renderer at 1280x720: 480 sprites over four textures, 10 hilly
+// A busy frame on the offscreen screen at 1280x720: 480 sprites over four textures, 10 hilly
 // sprite shapes, 300 particle-like quads and a canvas-like overlay of screen quads, drawn through
-// our renderer (sort, cull, batch, submit) against bare SDL issuing the very same triangles with
-// SDL_RenderGeometry (recorded from our frame, so the pixels drawn are the same).
+// our renderer (sort, cull, batch, then the multi-threaded software painter) against bare SDL
+// issuing the very same triangles with SDL_RenderGeometry into its software renderer (recorded
+// from our frame drawn through SDL, so the pixels drawn are the same).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -155,6 +156,7 @@ void RunOurs(benchmark::State& state, bool turned) {
 // Bare: the batches our frame produced, replayed straight into SDL each frame (a blit of ours is
 // replayed as the quad's two triangles, as bare SDL would draw it).
 void RunBare(benchmark::State& state, bool turned) {
+  RenderDevice::SetDrawsFromPixels(false);  // the batches as SDL gets them, with its textures
   BusyScene scene(turned);
   struct Batch {
     SDL_Texture* texture;
@@ -182,12 +184,13 @@ void RunBare(benchmark::State& state, bool turned) {
   }
   state.counters["batches"] = static_cast<double>(batches.size());
   state.counters["triangles"] = triangles;
+  RenderDevice::SetDrawsFromPixels(true);
 }
 
 // Sprites turned every way: they are triangles for us and for SDL alike.
 void BM_BusyFrame_Ours(benchmark::State& state) { RunOurs(state, true); }
 void BM_BusyFrame_Bare(benchmark::State& state) { RunBare(state, true); }
-// Upright sprites, as most of the game's are: our software path blits them.
+// Upright sprites, as most of the game's are: our renderer copies them as rectangles.
 void BM_BusyUprightFrame_Ours(benchmark::State& state) { RunOurs(state, false); }
 void BM_BusyUprightFrame_Bare(benchmark::State& state) { RunBare(state, false); }
 BENCHMARK(BM_BusyFrame_Ours)->Unit(benchmark::kMillisecond);

@@ -17,8 +17,8 @@
 //   - Roads, ropes, water: SpriteShapeRenderer (sprite_shape.h; GetColliderPoints for an edge
 //     collider); lines and trails: LineRenderer, TrailRenderer (line_renderer.h).
 //   - Textures with pixel access and the texture cache: texture.h.
-//   - The window: the render module (render_module.h) opens it or, with --headless, the software
-//     renderer on an offscreen surface; SDL events reach other areas through window_events.h;
+//   - The window: the render module (render_module.h) opens it or, with --headless, an
+//     offscreen surface drawn by the software painter; SDL events reach other areas through window_events.h;
 //     Screenshot::Capture (screenshot.h) and ReadPixel/ReadPixels below read what was drawn.
 //   - Conversions: Camera::WorldToScreenPoint / ScreenToWorldPoint / ViewportToWorldPoint ...;
 //     Screen::width(), height(), safeArea() in render_device.h.
@@ -26,9 +26,10 @@
 // Each frame (OnRender): every enabled drawable is sorted once (space, sorting layer value,
 // sorting order, then the order in which drawables were first enabled); each camera in depth
 // order clears its viewport, skips drawables outside its culling mask or its view, and draws the
-// rest; consecutive triangles with the same texture and blend mode go to SDL_RenderGeometry as one
-// batch (in the software renderer, screen-aligned evenly tinted quads go out as scaled blits,
-// which it draws several times faster). Then screen drawables are drawn, the beforePresent hook
+// rest; consecutive triangles with the same texture and blend mode go out as one batch (screen-
+// aligned evenly tinted quads as scaled copies). Batches go to SDL_RenderGeometry, or on the
+// offscreen screen to the software painter (soft_painter.h), which paints the whole frame on
+// several threads at the end of Render. Then screen drawables are drawn, the beforePresent hook
 // runs (screenshots) and the frame is presented. Buffers are kept between frames, so the steady
 // state allocates nothing.
 //
@@ -90,8 +91,8 @@ class Renderer2D : public Subsystem {
     int drawables = 0;   // enabled drawables
     int drawn = 0;       // draw calls made on drawables, over all cameras
     int culled = 0;      // skipped by the view or the culling mask
-    int batches = 0;     // SDL_RenderGeometry calls
-    int blits = 0;       // screen-aligned quads drawn as scaled copies (software renderer only)
+    int batches = 0;     // triangle batches drawn
+    int blits = 0;       // screen-aligned quads drawn as copies or fills (software drawing only)
     int triangles = 0;
     int maskedRuns = 0;  // runs of masked drawables composited through a mask
     bool painted = false;  // drawn by the software painter
