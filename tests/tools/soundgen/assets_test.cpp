@@ -137,9 +137,10 @@ TEST(Clips, EveryClipDecodesCleanAndSoft) {
     ASSERT_GT(b.Frames(), 0);
     EXPECT_LT(GainToDb(Peak(b)), -1.0);                   // headroom, and never clipped
     EXPECT_LT(std::abs(DcOffset(b)), 0.002);             // centred
-    EXPECT_LT(test::EnergyAbove(b, 8000), 0.01);         // nothing shrill
+    const std::vector<double> spectrum = test::PowerSpectrum(b, 2048);
+    EXPECT_LT(test::EnergyAbove(spectrum, b.rate, 8000), 0.01);  // nothing shrill
     // Phones and tablets play little below 250 Hz: most of every sound must sit above that.
-    EXPECT_GT(test::EnergyAbove(b, 250), 0.25);
+    EXPECT_GT(test::EnergyAbove(spectrum, b.rate, 250), 0.25);
     const std::string group = rel.substr(0, rel.find('/'));
     ++seen[group];
     if (group == "voice" || group == "charvoice") {

@@ -54,23 +54,36 @@ inline double InnerStepPercentile(const std::vector<float>& x, double q) {
 }
 
 inline void Fft(std::vector<std::complex<double>>& a) {
+  // In place on the numbers' two doubles (the standard lays complex<double> out so), which keeps
+  // it quick in unoptimised sanitizer builds too.
   const size_t n = a.size();
+  double* d = reinterpret_cast<double*>(a.data());
   for (size_t i = 1, j = 0; i < n; ++i) {
     size_t bit = n >> 1;
     for (; j & bit; bit >>= 1) j ^= bit;
     j ^= bit;
-    if (i < j) std::swap(a[i], a[j]);
+    if (i < j) {
+      std::swap(d[2 * i], d[2 * j]);
+      std::swap(d[2 * i + 1], d[2 * j + 1]);
+    }
   }
   for (size_t len = 2; len <= n; len <<= 1) {
-    double ang = -2.0 * 3.14159265358979323846 / len;
-    std::complex<double> wl(std::cos(ang), std::sin(ang));
+    const double ang = -2.0 * 3.14159265358979323846 / static_cast<double>(len);
+    const double wr0 = std::cos(ang), wi0 = std::sin(ang);
+    const size_t half = len / 2;
     for (size_t i = 0; i < n; i += len) {
-      std::complex<double> w(1.0);
-      for (size_t j = 0; j < len / 2; ++j) {
-        auto u = a[i + j], v = a[i + j + len / 2] * w;
-        a[i + j] = u + v;
-        a[i + j + len / 2] = u - v;
-        w *= wl;
+      double wr = 1.0, wi = 0.0;
+      for (size_t j = 0; j < half; ++j) {
+        double* u = d + 2 * (i + j);
+        double* v = d + 2 * (i + j + half);
+        const double vr = v[0] * wr - v[1] * wi, vi = v[0] * wi + v[1] * wr;
+        v[0] = u[0] - vr;
+        v[1] = u[1] - vi;
+        u[0] += vr;
+        u[1] += vi;
+        const double t = wr * wr0 - wi * wi0;
+        wi = wr * wi0 + wi * wr0;
+        wr = t;
       }
     }
   }
@@ -80,14 +93,13 @@ inline void Fft(std::vector<std::complex<double>>& a) {
 inline std::vector<double> PowerSpectrum(const SoundBuffer& b, size_t n = 2048) {
   std::vector<double> power(n / 2 + 1, 0.0);
   std::vector<std::complex<double>> a(n);
+  std::vector<double> window(n);
+  for (size_t i = 0; i < n; ++i) window[i] = 0.5 - 0.5 * std::cos(2.0 * 3.14159265358979323846 * i / (n - 1));
   for (int c = 0; c < b.channels; ++c) {
     std::vector<float> x = Channel(b, c);
     if (x.size() < n) x.resize(n, 0.0f);
     for (size_t start = 0; start + n <= x.size(); start += n / 2) {
-      for (size_t i = 0; i < n; ++i) {
-        double w = 0.5 - 0.5 * std::cos(2.0 * 3.14159265358979323846 * i / (n - 1));
-        a[i] = x[start + i] * w;
-      }
+      for (size_t i = 0; i < n; ++i) a[i] = x[start + i] * window[i];
       Fft(a);
       for (size_t k = 0; k <= n / 2; ++k) power[k] += std::norm(a[k]);
     }
@@ -95,17 +107,19 @@ inline std::vector<double> PowerSpectrum(const SoundBuffer& b, size_t n = 2048) 
   return power;
 }
 
-// Share of the clip's energy above freq (0..1).
-inline double EnergyAbove(const SoundBuffer& b, double freq) {
-  const size_t n = 2048;
-  std::vector<double> p = PowerSpectrum(b, n);
+// Share of a power spectrum's energy (PowerSpectrum of n frames at rate) above freq (0..1).
+inline double EnergyAbove(const std::vector<double>& p, int rate, double freq) {
+  const size_t n = (p.size() - 1) * 2;
   double total = 0.0, above = 0.0;
   for (size_t k = 1; k < p.size(); ++k) {
     total += p[k];
-    if (k * static_cast<double>(b.rate) / n > freq) above += p[k];
+    if (k * static_cast<double>(rate) / n > freq) above += p[k];
   }
   return total > 0.0 ? above / total : 0.0;
 }
+
+// Share of the clip's energy above freq (0..1).
+inline double EnergyAbove(const SoundBuffer& b, double freq) { return EnergyAbove(PowerSpectrum(b, 2048), b.rate, freq); }
 
 // Frequency of the strongest bin.
 inline double PeakFrequency(const SoundBuffer& b) {
