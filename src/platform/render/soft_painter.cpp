@@ -18,6 +18,10 @@ inline uint32_t Mul255(uint32_t a, uint32_t b) {
   return (x + (x >> 8)) >> 8;
 }
 
+// A float position to an index in 0..last; infinities and NaN land inside too.
+inline int ToIndex(float f, int last) { return static_cast<int>(std::max(0.0f, std::min(f, static_cast<float>(last)))); }
+inline float Within(float f, int last) { return std::max(0.0f, std::min(f, static_cast<float>(last))); }
+
 inline int64_t FloorDiv(int64_t n, int64_t d) {
   int64_t q = n / d;
   if ((n % d != 0) && ((n < 0) != (d < 0))) --q;
@@ -207,8 +211,8 @@ void SoftPainter::Copy(const PaintImage& image, const RectInt& src, float x, flo
   c.dstW = w;
   c.dstH = h;
   // Pixels whose centres lie inside the rectangle.
-  float fx0 = std::ceil(std::max(x - 0.5f, -kFarPixels)), fy0 = std::ceil(std::max(y - 0.5f, -kFarPixels));
-  float fx1 = std::ceil(std::min(x + w - 0.5f, kFarPixels)), fy1 = std::ceil(std::min(y + h - 0.5f, kFarPixels));
+  auto edge = [](float v) { return std::ceil(std::clamp(v - 0.5f, -kFarPixels, kFarPixels)); };
+  float fx0 = edge(x), fy0 = edge(y), fx1 = edge(x + w), fy1 = edge(y + h);
   c.x0 = std::max(static_cast<int>(fx0), clip_[0]);
   c.y0 = std::max(static_cast<int>(fy0), clip_[1]);
   c.x1 = std::min(static_cast<int>(fx1), clip_[2]);
@@ -278,13 +282,17 @@ void SoftPainter::Triangles(const PaintImage* image, PaintBlend blend, const Pai
     auto plane = [&](double f0, double f1, double f2, float& base, float& dx, float& dy) {
       double gx = ((f1 - f0) * ey2 - (f2 - f0) * ey1) / det;
       double gy = ((f2 - f0) * ex1 - (f1 - f0) * ex2) / det;
-      dx = static_cast<float>(gx);
-      dy = static_cast<float>(gy);
-      base = static_cast<float>(f0 + gx * (0.5 - x0) + gy * (0.5 - y0));
+      // Kept inside the float range (absurd texture coordinates then sample the image's edges).
+      auto narrow = [](double d) { return static_cast<float>(std::clamp(d, -3.0e38, 3.0e38)); };
+      dx = narrow(gx);
+      dy = narrow(gy);
+      base = narrow(f0 + gx * (0.5 - x0) + gy * (0.5 - y0));
     };
     if (image) {
-      plane(p[0]->u * tw, p[1]->u * tw, p[2]->u * tw, t.u, t.dudx, t.dudy);
-      plane(p[0]->v * th, p[1]->v * th, p[2]->v * th, t.v, t.dvdx, t.dvdy);
+      plane(static_cast<double>(p[0]->u) * tw, static_cast<double>(p[1]->u) * tw, static_cast<double>(p[2]->u) * tw,
+            t.u, t.dudx, t.dudy);
+      plane(static_cast<double>(p[0]->v) * th, static_cast<double>(p[1]->v) * th, static_cast<double>(p[2]->v) * th,
+            t.v, t.dvdx, t.dvdy);
     }
     t.flat = p[0]->color == p[1]->color && p[0]->color == p[2]->color;
     t.flatColour = p[0]->color;
@@ -462,11 +470,10 @@ void SoftPainter::PaintCopy(const Command& c, int y0, int y1) {
     constexpr PaintBlend B = decltype(blend)::value;
     if (!bilinear) {
       for (int x = c.x0; x < c.x1; ++x) {
-        int k = static_cast<int>((static_cast<float>(x) + 0.5f - c.dstX) * sx);
-        nearest[x - c.x0] = mirrorX(std::clamp(k, 0, c.srcW - 1));
+        nearest[x - c.x0] = mirrorX(ToIndex((static_cast<float>(x) + 0.5f - c.dstX) * sx, c.srcW - 1));
       }
       for (int y = y0; y < y1; ++y) {
-        int k = std::clamp(static_cast<int>((static_cast<float>(y) + 0.5f - c.dstY) * sy), 0, c.srcH - 1);
+        int k = ToIndex((static_cast<float>(y) + 0.5f - c.dstY) * sy, c.srcH - 1);
         const PixelWord* srcRow = ImageRow(im, mirrorY(k));
         if (tinted) CopyRowNearest<B, true>(RowOf(target_, pitch_, y), srcRow, nearest, c.x0, c.x1, c.colour);
         else CopyRowNearest<B, false>(RowOf(target_, pitch_, y), srcRow, nearest, c.x0, c.x1, c.colour);
@@ -475,13 +482,13 @@ void SoftPainter::PaintCopy(const Command& c, int y0, int y1) {
     }
     // Bilinear: the four texels around the sample point, within the source rectangle.
     for (int x = c.x0; x < c.x1; ++x) {
-      float fx = std::clamp((static_cast<float>(x) + 0.5f - c.dstX) * sx - 0.5f, 0.0f, static_cast<float>(c.srcW - 1));
+      float fx = Within((static_cast<float>(x) + 0.5f - c.dstX) * sx - 0.5f, c.srcW - 1);
       int kx = static_cast<int>(fx);
       linear[x - c.x0] = {mirrorX(kx), mirrorX(std::min(kx + 1, c.srcW - 1)),
                           static_cast<uint32_t>((fx - static_cast<float>(kx)) * 256.0f)};
     }
     for (int y = y0; y < y1; ++y) {
-      float fy = std::clamp((static_cast<float>(y) + 0.5f - c.dstY) * sy - 0.5f, 0.0f, static_cast<float>(c.srcH - 1));
+      float fy = Within((static_cast<float>(y) + 0.5f - c.dstY) * sy - 0.5f, c.srcH - 1);
       int ky = static_cast<int>(fy);
       uint32_t wy = static_cast<uint32_t>((fy - static_cast<float>(ky)) * 256.0f);
       const PixelWord* row0 = ImageRow(im, mirrorY(ky));
@@ -516,8 +523,9 @@ void TriangleSpan(PixelWord* row, int x0, int x1, const PaintImage& im, float u,
       ca += dcdx[3];
     }
     if constexpr (Textured) {
-      int tx = static_cast<int>(std::clamp(u, 0.0f, maxU));
-      int ty = static_cast<int>(std::clamp(v, 0.0f, maxV));
+      // min first, then max: a coordinate that ran off to infinity or NaN still lands in the image.
+      int tx = static_cast<int>(std::max(0.0f, std::min(u, maxU)));
+      int ty = static_cast<int>(std::max(0.0f, std::min(v, maxV)));
       u += dudx;
       v += dvdx;
       uint32_t t = texels[static_cast<ptrdiff_t>(ty) * w + tx];
