@@ -39,13 +39,18 @@ TEST(SelectionWindow, AMouseFlingMovesTheCarouselAndAClickChooses) {
   const std::string gameLog = (dir / "game.log").string();
   ProcessGuard game;
   game.pid = display.StartGame({GameBinary(), "--scene", "CarScene", "--seconds", "9", "--size", "1280x720",
-                                 "--report", report},
+                                 "--log-events", "--report", report},
                                 gameLog);
   ASSERT_GT(game.pid, 0);
   const std::string x = display.Xdotool();
   std::string window = FindWindow(display.name, "Busy Road", gameLog);
   ASSERT_FALSE(window.empty()) << "the game's window did not appear\n" << WindowSearchReport(display.name, gameLog);
-  std::this_thread::sleep_for(2000ms);
+  // The carousel is there once its scene has loaded and its music started (a slow machine or a
+  // sanitizer build can take seconds to get there); then it settles on its first vehicle.
+  EventFeed events(gameLog);
+  ASSERT_TRUE(events.WaitFor("scene_loaded", 30000ms)) << "the scene did not load; see " << gameLog;
+  ASSERT_TRUE(events.WaitFor("music_play", 10000ms)) << "the scene's frames did not run; see " << gameLog;
+  std::this_thread::sleep_for(1500ms);
 
   // A quick fling to the left across the carousel.
   std::system((x + "mousemove --window " + window + " 1000 430 mousedown 1").c_str());
@@ -68,8 +73,8 @@ TEST(SelectionWindow, AMouseFlingMovesTheCarouselAndAClickChooses) {
     if (e["name"] == "vehicle_chosen") chosen = e["vehicle"];
   }
   ASSERT_FALSE(chosen.empty()) << j["events"].dump();
-  EXPECT_NE(chosen, "MonstrTruck");  // the fling moved it off the first vehicle
-  fs::remove_all(dir);
+  EXPECT_NE(chosen, "MonstrTruck") << "the fling did not move the carousel; see " << gameLog;  // off the first vehicle
+  if (!HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -186,5 +189,63 @@ inline std::string WindowSearchReport(const std::string& display, const std::str
   return "game log:\n" + Capture("tail -n 20 '" + gameLog + "' 2>&1") + "\nxdotool search on " + display + ":\n" +
          Capture("DISPLAY=" + display + " xdotool search --name '.' 2>&1 | head -n 10");
 }
+
+// The game's report events as it writes them with --log-events ("event {json}" lines in its log).
+class EventFeed {
+ public:
+  explicit EventFeed(std::filesystem::path log) : log_(std::move(log)) {}
+
+  // Waits until an event satisfying `match` arrives (or has arrived since the last wait).
+  bool WaitFor(const std::function<bool(const nlohmann::json&)>& match, std::chrono::milliseconds limit,
+               nlohmann::json* found = nullptr) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      Read();
+      for (; next_ < events_.size(); ++next_) {
+        if (match(events_[next_])) {
+          if (found) *found = events_[next_];
+          ++next_;
+          return true;
+        }
+      }
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+  bool WaitFor(const std::string& name, std::chrono::milliseconds limit, nlohmann::json* found = nullptr) {
+    return WaitFor([&](const nlohmann::json& e) { return e["name"] == name; }, limit, found);
+  }
+  int Count(const std::string& name) {
+    Read();
+    int n = 0;
+    for (auto& e : events_) n += e["name"] == name ? 1 : 0;
+    return n;
+  }
+  std::string Names() {
+    std::string s;
+    for (auto& e : events_) s += e["name"].get<std::string>() + " ";
+    return s;
+  }
+
+ private:
+  void Read() {
+    std::ifstream in(log_, std::ios::binary);
+    if (!in) return;
+    in.seekg(static_cast<std::streamoff>(offset_));
+    std::string line;
+    while (std::getline(in, line)) {
+      if (in.eof()) break;  // a line still being written: read it next time
+      offset_ += line.size() + 1;
+      if (line.rfind("event {", 0) != 0) continue;
+      auto j = nlohmann::json::parse(line.substr(6), nullptr, false);
+      if (!j.is_discarded()) events_.push_back(std::move(j));
+    }
+  }
+
+  std::filesystem::path log_;
+  size_t offset_ = 0;
+  std::vector<nlohmann::json> events_;
+  size_t next_ = 0;
+};
 
 }  // namespace window_test

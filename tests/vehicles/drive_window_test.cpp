@@ -44,12 +44,14 @@ TEST(VehicleDriveUnderXvfb, TheMouseDrivesLiftsAndJumpsTheTaxi) {
   const std::string gameLog = (dir / "game.log").string();
   ProcessGuard game;
   game.pid = display.StartGame({binary, "--scene", "VehicleDrive", "--seconds", "18", "--size", "1280x720",
-                                 "--report", report},
+                                 "--log-events", "--report", report},
                                 gameLog);
   ASSERT_GT(game.pid, 0);
   const std::string x = display.Xdotool();
   std::string window = FindWindow(display.name, "Busy Road", gameLog);
   ASSERT_FALSE(window.empty()) << "the game's window did not appear\n" << WindowSearchReport(display.name, gameLog);
+  // Its scene is loaded (a slow machine or a sanitizer build can take seconds to get there).
+  ASSERT_TRUE(EventFeed(gameLog).WaitFor("scene_loaded", 30000ms)) << "the scene did not load; see " << gameLog;
   std::this_thread::sleep_for(2000ms);
   auto at = [&](int px, int py) { return display.MouseAt(window, px, py); };
 
@@ -86,7 +88,7 @@ TEST(VehicleDriveUnderXvfb, TheMouseDrivesLiftsAndJumpsTheTaxi) {
   EXPECT_EQ(drove, 1) << j["events"].dump();
   EXPECT_GE(jumped, 1) << j["events"].dump();
   EXPECT_EQ(lifted, 1) << j["events"].dump();
-  fs::remove_all(dir);
+  if (!HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace

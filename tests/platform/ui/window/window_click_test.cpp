@@ -47,13 +47,15 @@ TEST(WindowUnderXvfb, ClickOnAButtonAndDragOnAScrollViewReachTheReport) {
   const std::string gameLog = (dir / "game.log").string();
   ProcessGuard game;
   game.pid = display.StartGame({binary, "--scene", "RenderPlayground", "--seconds", "7", "--size", "1280x720",
-                                 "--report", report, "--record-input", recording},
+                                 "--log-events", "--report", report, "--record-input", recording},
                                 gameLog);
   ASSERT_GT(game.pid, 0);
 
   const std::string x = display.Xdotool();
   std::string window = FindWindow(display.name, "Busy Road", gameLog);
   ASSERT_FALSE(window.empty()) << "the game's window did not appear\n" << WindowSearchReport(display.name, gameLog);
+  // Its scene is loaded (a slow machine or a sanitizer build can take seconds to get there).
+  ASSERT_TRUE(EventFeed(gameLog).WaitFor("scene_loaded", 30000ms)) << "the scene did not load; see " << gameLog;
   std::this_thread::sleep_for(1500ms);  // let the scene build and draw a few frames
 
   // The Honk button: 300 x 150 canvas units at (60, 60) from the lower left, at 2/3 scale on a
@@ -118,7 +120,7 @@ TEST(WindowUnderXvfb, ClickOnAButtonAndDragOnAScrollViewReachTheReport) {
   EXPECT_EQ(ups, 2);
   EXPECT_GE(moves, 5);
   EXPECT_LT(lastMoveX, firstMoveX);
-  fs::remove_all(dir);
+  if (!HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace
