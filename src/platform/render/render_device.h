@@ -1,6 +1,6 @@
 // The one SDL renderer of the process and the screen it draws to. The application's render module
-// opens it (a window, or the software renderer on an offscreen surface); tests open an offscreen one
-// with RenderDevice::OpenOffscreen. Textures remember which device generation made their GPU copy,
+// opens it (a window, or an offscreen surface, which the software painter draws); tests open an
+// offscreen one with RenderDevice::OpenOffscreen. Textures remember which device generation made their GPU copy,
 // so closing and reopening the device never leaves them holding a dead SDL texture.
 #pragma once
 
