@@ -456,13 +456,18 @@ void SoftPainter::PaintCopy(const Command& c, int y0, int y1) {
     int nearest[kStack];
     BilinearColumn linear[kStack];
   } stack;
-  std::vector<BilinearColumn> heap;
+  std::vector<BilinearColumn> heapLinear;
+  std::vector<int> heapNearest;
   BilinearColumn* linear = stack.linear;
   int* nearest = stack.nearest;
   if (n > kStack) {
-    heap.resize(static_cast<size_t>(n));
-    linear = heap.data();
-    nearest = reinterpret_cast<int*>(heap.data());
+    if (bilinear) {
+      heapLinear.resize(static_cast<size_t>(n));
+      linear = heapLinear.data();
+    } else {
+      heapNearest.resize(static_cast<size_t>(n));
+      nearest = heapNearest.data();
+    }
   }
   auto mirrorX = [&](int k) { return c.flipX ? c.srcX + c.srcW - 1 - k : c.srcX + k; };
   auto mirrorY = [&](int k) { return c.flipY ? c.srcY + c.srcH - 1 - k : c.srcY + k; };
