@@ -250,6 +250,14 @@ def badge_pill():
     return s, (-0.76, -0.38, 0.76, 0.38)
 
 
+def coin_tray():
+    """The plate the fare's coins lie on over the taxi: white, a little see-through, in world units
+    at 100 pixels each (the coins sit 1.7 apart, the 10 reaching 0.8 from its centre)."""
+    s = Sprite()
+    s.rect(-2.75, -1.0, 2.95, 1.15, P["white"], r=0.55, stroke=shade(P["sky"], 0.6), sw=0.07, opacity=0.88)
+    return s, (-2.81, -1.06, 3.01, 1.21)
+
+
 def hand():
     """Tutorial pointer: a friendly white-gloved hand pointing up; the fingertip is at the top."""
     s = Sprite()
@@ -413,6 +421,8 @@ def main():
         sp.save(os.path.join(ui, name + ".svg"), box=box)
     sp, box = badge_pill()
     sp.save(os.path.join(ui, "badge_pill.svg"), box=box)
+    sp, box = coin_tray()
+    sp.save(os.path.join(ui, "coin_tray.svg"), box=box)
     def frac(box, x, y):
         return [round((x - box[0]) / (box[2] - box[0]), 4), round((y - box[1]) / (box[3] - box[1]), 4)]
     points = {}

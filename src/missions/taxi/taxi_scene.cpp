@@ -212,10 +212,12 @@ Image* AddBadge(Transform* parent, float x, Ref<shell::CountPanel>& slot) {
   return badge;
 }
 
-// The payment panel: a coin of each value over the taxi, the count badges above them, and the
-// area over the taxi that takes the coins.
+// The payment panel: a coin of each value on a plate over the taxi, the count badges above them,
+// and the area over the taxi that takes the coins.
 void BuildPanel(GameObject& go) {
   auto* panel = go.AddComponent<TaxiPanel>();
+  // The plate's picture is drawn around the panel's origin (the middle coin's centre).
+  AddPicture(go, "Tray", "ui/coin_tray.svg", {2.81f / 5.82f, 1.06f / 2.27f}, {0, 0, 0}, 59);
   GameObject* coinsGo = GameObject::Create("Coins", &go.transform());
   panel->coinContainer = coinsGo;
   const float xs[3] = {-1.7f, 0.0f, 1.7f};
