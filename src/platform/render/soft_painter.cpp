@@ -372,7 +372,19 @@ void SoftPainter::WorkerLoop() {
 
 void SoftPainter::PaintBand(int band) {
   int y0 = band * kBandRows, y1 = std::min(height_, y0 + kBandRows);
-  for (const Command& c : commands_) {
+  // What lies under the last unblended fill or copy across the whole band (the sky, the ground) is
+  // never seen: painting starts there.
+  size_t first = 0;
+  for (size_t i = commands_.size(); i-- > 0;) {
+    const Command& c = commands_[i];
+    if (c.kind != Kind::Triangles && c.blend == PaintBlend::None && c.x0 <= 0 && c.x1 >= width_ && c.y0 <= y0 &&
+        c.y1 >= y1) {
+      first = i;
+      break;
+    }
+  }
+  for (size_t i = first; i < commands_.size(); ++i) {
+    const Command& c = commands_[i];
     if (c.y1 <= y0 || c.y0 >= y1) continue;
     PaintCommand(c, std::max(y0, c.y0), std::min(y1, c.y1));
   }
@@ -434,7 +446,10 @@ void CopyRowBilinear(PixelWord* row, const PixelWord* row0, const PixelWord* row
                      const BilinearColumn* columns, int x0, int x1, Color32 tint) {
   for (int x = x0; x < x1; ++x) {
     const BilinearColumn& k = columns[x - x0];
-    uint32_t t = Lerp(Lerp(row0[k.q0], row0[k.q1], k.w), Lerp(row1[k.q0], row1[k.q1], k.w), wy);
+    const uint32_t a = row0[k.q0], b = row0[k.q1], c = row1[k.q0], d = row1[k.q1];
+    // Inside a flat colour (most of a cartoon picture, and all of its clear surround) there is
+    // nothing to mix.
+    uint32_t t = (a == b && a == c && a == d) ? a : Lerp(Lerp(a, b, k.w), Lerp(c, d, k.w), wy);
     if constexpr (Tinted) t = Tint(t, tint);
     Put<B>(row[x], t);
   }

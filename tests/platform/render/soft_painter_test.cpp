@@ -895,6 +895,73 @@ TEST(SoftPainter, BadInputNeverWritesOutsideTheTarget) {
 
 // --- images that change while a frame still reads them --------------------------------------------
 
+// A band starts painting at the last unblended fill or copy that covers it from edge to edge; what
+// lies under it is skipped. Whatever covers the band only in part, or blends, must not be taken
+// for such a cover: painting each command on its own (no skipping possible) gives the same pixels.
+TEST(SoftPainter, SkippingWhatAWholeBandCoverHidesChangesNoPixel) {
+  constexpr int kW = 64, kH = 48;  // three bands
+  std::vector<Color32> texels(8 * 8);
+  for (size_t i = 0; i < texels.size(); ++i) {
+    texels[i] = {static_cast<uint8_t>(i * 31), static_cast<uint8_t>(255 - i * 3), static_cast<uint8_t>(i * 7),
+                 static_cast<uint8_t>(i % 3 == 0 ? 0 : 200)};
+  }
+  const PaintImage image{texels.data(), 8, 8, true};
+  const Color32 green{20, 200, 60, 128};
+  const RectInt half{0, 0, kW / 2, kH};
+  struct Cover {
+    const char* what;
+    std::function<void(SoftPainter&)> record;
+  };
+  const std::vector<Cover> covers = {
+      {"an unblended fill over all", [&](SoftPainter& p) { p.Fill({0, 0, kW, kH}, green, PaintBlend::None); }},
+      {"a blended fill over all", [&](SoftPainter& p) { p.Fill({0, 0, kW, kH}, green, PaintBlend::Blend); }},
+      {"an added fill over all", [&](SoftPainter& p) { p.Fill({0, 0, kW, kH}, green, PaintBlend::Add); }},
+      {"an unblended fill over a band and a half", [&](SoftPainter& p) { p.Fill({0, 8, kW, 24}, green, PaintBlend::None); }},
+      {"an unblended fill one pixel short of the right edge",
+       [&](SoftPainter& p) { p.Fill({0, 0, kW - 1, kH}, green, PaintBlend::None); }},
+      {"an unblended fill clipped to half the width",
+       [&](SoftPainter& p) {
+         p.SetClip(&half);
+         p.Fill({0, 0, kW, kH}, green, PaintBlend::None);
+         p.SetClip(nullptr);
+       }},
+      {"an unblended copy over all",
+       [&](SoftPainter& p) { p.Copy(image, {0, 0, 8, 8}, 0, 0, kW, kH, kWhite, PaintBlend::None, false, false); }},
+      {"a blended copy over all",
+       [&](SoftPainter& p) { p.Copy(image, {0, 0, 8, 8}, 0, 0, kW, kH, kWhite, PaintBlend::Blend, false, false); }},
+      {"an unblended copy whose edge falls short of a pixel centre",
+       [&](SoftPainter& p) { p.Copy(image, {0, 0, 8, 8}, 0.6f, 0, kW, kH, kWhite, PaintBlend::None, false, false); }},
+      {"unblended triangles over all",
+       [&](SoftPainter& p) {
+         Tris(p, nullptr, {V(0, 0, green), V(kW, 0, green), V(kW, kH, green), V(0, kH, green)}, {0, 1, 2, 0, 2, 3});
+       }},
+  };
+  // Under the cover: something in every band; over it: something that must still show.
+  auto under = [&](SoftPainter& p) {
+    p.Copy(image, {0, 0, 8, 8}, 5, 3, 50, 40, kWhite, PaintBlend::Blend, true, false);
+    p.Fill({10, 30, 30, 12}, Color32{200, 40, 40, 255}, PaintBlend::None);
+  };
+  auto over = [&](SoftPainter& p) { p.Fill({20, 20, 8, 8}, Color32{40, 40, 220, 180}, PaintBlend::Blend); };
+  SoftPainter p(3);
+  for (const Cover& c : covers) {
+    SCOPED_TRACE(c.what);
+    Canvas together(kW, kH), apart(kW, kH);
+    together.BeginOn(p);
+    under(p);
+    c.record(p);
+    over(p);
+    p.Finish();
+    apart.BeginOn(p);
+    for (const auto& step : std::vector<std::function<void(SoftPainter&)>>{under, c.record, over}) {
+      step(p);
+      p.Paint();
+    }
+    p.Finish();
+    EXPECT_TRUE(together.SamePixels(apart));
+    EXPECT_GT(together.PixelsDifferentFrom(Background), 0);
+  }
+}
+
 // Two textured squares side by side: pixels 2..17 and 24..39 across, 2..13 down.
 constexpr RectInt kLeftSquare{2, 2, 16, 12}, kRightSquare{24, 2, 16, 12};
 void Square(SoftPainter& p, const PaintImage& im, const RectInt& r) {
