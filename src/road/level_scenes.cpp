@@ -183,8 +183,11 @@ void AddBackground(World& w, GameObject* camGo, vehicles::BaseCarModel*& modelSl
   auto* skySr = sky->AddComponent<SpriteRenderer>();
   skySr->sprite = LevelSprite("road/background/sky.svg", {0.5f, 0.5f});
   // A smooth top-to-bottom gradient looks the same sampled nearest, and a software renderer
-  // stretches it over the whole screen about three times faster so.
+  // stretches it over the whole screen about three times faster so. Its own raster (1024 rows)
+  // is finer than any screen shows it: stretched 26 times across, a finer one would only cost
+  // memory (16 MB at 4096 rows).
   if (skySr->sprite && skySr->sprite->texture()) skySr->sprite->texture()->filterMode = FilterMode::Point;
+  skySr->sharpen = false;
   skySr->SetSortingLayer("Background");
   skySr->sortingOrder = 0;
   struct CameraLayer { const char* name; const char* picture; Vector2 at; float parallax; };

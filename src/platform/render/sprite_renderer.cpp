@@ -43,7 +43,7 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
     uv.height = -uv.height;
   }
   Texture* tex = sprite->texture();
-  if (tex && tex->isVector()) {
+  if (tex && tex->isVector() && sharpen) {
     // Ask for a sharper raster when the camera shows more screen pixels than the texture has.
     Vector3 s = transform().lossyScale();
     float scale = std::max(std::fabs(s.x), std::fabs(s.y));

@@ -16,6 +16,9 @@ class SpriteRenderer : public Drawable {
   bool flipX = false;
   bool flipY = false;
   BlendMode blend = BlendMode::Alpha;
+  // An SVG sprite shown larger than its raster asks for a finer one; off for pictures without
+  // detail to gain (a gradient stretched over the screen).
+  bool sharpen = true;
 
   void SetSprite(std::shared_ptr<Sprite> s) { sprite = std::move(s); }
   // World-space box of the sprite's corners.
