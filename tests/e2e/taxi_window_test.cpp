@@ -80,9 +80,13 @@ TEST(TaxiWindow, ThePedalAndDraggedCoinsCompleteAPayingStop) {
   const std::pair<int, int> taxiAt = {505 + 130, 480 + 130};
   // One drag of a coin onto the taxi; the panel answers with coin_accepted or coin_refused. On a
   // busy machine a press can come while the last coin is still flying back: then it is tried again.
+  // Once (in 1 of some 10 runs on a busy machine) the first four presses on the first coin were not
+  // taken, and the next one was at once; later tries press a little around the coin's centre.
+  const int nudge[][2] = {{0, 0}, {0, 0}, {-20, 0}, {20, 0}, {0, -20}, {0, 20}, {0, 0}, {0, 0}};
   auto drag = [&](int denomination) {
-    auto [cx, cy] = coinAt.at(denomination);
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      const int cx = coinAt.at(denomination).first + nudge[attempt][0];
+      const int cy = coinAt.at(denomination).second + nudge[attempt][1];
       std::system((at(cx, cy) + " mousedown 1").c_str());
       for (int step = 1; step <= 10; ++step) {
         std::system(at(cx + (taxiAt.first - cx) * step / 10, cy + (taxiAt.second - cy) * step / 10).c_str());
