@@ -550,38 +550,27 @@ void Renderer2D::ClipScreenAlignedQuad(SDL_Vertex* q) const {
 }
 
 void Renderer2D::Flush() {
-  if (painting_ && !vertices_.empty() && !indices_.empty()) {
+  if (!vertices_.empty() && !indices_.empty()) {
+    // Opaque colour over an opaque texture (or none) at full alpha needs no blending, which
+    // software drawing does much faster.
     bool opaque = batchBlend_ == BlendMode::Alpha && (!batchTexture_ || batchTexture_->opaque());
     for (size_t i = 0; opaque && i < vertices_.size(); ++i) opaque = vertices_[i].color.a == 255;
-    if (!batchTexture_ || batchImage_.pixels) {
-      painter_->Triangles(batchTexture_ ? &batchImage_ : nullptr, opaque ? PaintBlend::None : ToPaint(batchBlend_),
-                          reinterpret_cast<const PaintVertex*>(vertices_.data()), static_cast<int>(vertices_.size()),
-                          indices_.data(), static_cast<int>(indices_.size()));
-    }
-    if (batchObserver) {
-      batchObserver(nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                    static_cast<int>(indices_.size()));
-    }
-    ++stats_.batches;
-  } else if (!vertices_.empty() && !indices_.empty()) {
-    SDL_Renderer* r = RenderDevice::Renderer();
-    if (batchSdlTexture_) {
-      // An opaque texture drawn at full alpha needs no blending either.
-      bool opaque = batchBlend_ == BlendMode::Alpha && batchTexture_->opaque();
-      for (size_t i = 0; opaque && i < vertices_.size(); ++i) opaque = vertices_[i].color.a == 255;
-      SDL_SetTextureBlendMode(batchSdlTexture_, opaque ? SDL_BLENDMODE_NONE : ToSdl(batchBlend_));
+    const int vn = static_cast<int>(vertices_.size()), in = static_cast<int>(indices_.size());
+    SDL_Texture* observed = nullptr;
+    if (painting_) {
+      if (!batchTexture_ || batchImage_.pixels) {
+        painter_->Triangles(batchTexture_ ? &batchImage_ : nullptr, opaque ? PaintBlend::None : ToPaint(batchBlend_),
+                            reinterpret_cast<const PaintVertex*>(vertices_.data()), vn, indices_.data(), in);
+      }
     } else {
-      // Opaque colour needs no blending, which the software renderer fills much faster.
-      bool opaque = batchBlend_ == BlendMode::Alpha;
-      for (size_t i = 0; opaque && i < vertices_.size(); ++i) opaque = vertices_[i].color.a == 255;
-      SDL_SetRenderDrawBlendMode(r, opaque ? SDL_BLENDMODE_NONE : ToSdl(batchBlend_));
+      SDL_Renderer* r = RenderDevice::Renderer();
+      const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : ToSdl(batchBlend_);
+      if (batchSdlTexture_) SDL_SetTextureBlendMode(batchSdlTexture_, mode);
+      else SDL_SetRenderDrawBlendMode(r, mode);
+      SDL_RenderGeometry(r, batchSdlTexture_, vertices_.data(), vn, indices_.data(), in);
+      observed = batchSdlTexture_;
     }
-    SDL_RenderGeometry(r, batchSdlTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
-    if (batchObserver) {
-      batchObserver(batchSdlTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                    static_cast<int>(indices_.size()));
-    }
+    if (batchObserver) batchObserver(observed, vertices_.data(), vn, indices_.data(), in);
     ++stats_.batches;
   }
   vertices_.clear();
@@ -663,15 +652,9 @@ void Renderer2D::Render() {
     SDL_SetRenderTarget(r, useTargets ? targets_->scene : nullptr);
   }
   if (useTargets || cameras_.empty()) {
-    if (painting_) {
-      int whole[4] = {0, 0, surface->w, surface->h};
-      SetClip(nullptr);
-      FillRect(whole, Color32(0, 0, 0, 255));
-    } else {
-      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-      SDL_RenderSetClipRect(r, nullptr);
-      SDL_RenderClear(r);
-    }
+    const int whole[4] = {0, 0, Screen::width(), Screen::height()};
+    SetClip(nullptr);
+    FillRect(whole, Color32(0, 0, 0, 255));
   }
   for (Camera* cam : cameras_) DrawCamera(*cam, useTargets);
   Flush();

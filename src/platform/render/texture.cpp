@@ -372,15 +372,11 @@ void Texture::UploadRegion(const RectInt& region) {
   RectInt r = ClampTo(region, width_, height_);
   if (r.empty() || !gpu_ || gpuGeneration_ != RenderDevice::Generation()) return;
   if (gpuReduce_ > 1) {
-    opaque_ = RegionOpaque({0, 0, width_, height_});
-    uniform_ = AllOneColour();
+    NoteColours(nullptr);
     UploadReduced();
     return;
   }
-  opaque_ = opaque_ ? RegionOpaque(r) : RegionOpaque({0, 0, width_, height_});
-  // Only the changed region is read: a one-colour texture stays so if the region keeps its colour
-  // (one that turns one-coloured by a change is still drawn right, as a copy).
-  uniform_ = uniform_ && RegionIsColour(r, uniformColour_);
+  NoteColours(&r);
   SDL_Rect sr{r.x, r.y, r.width, r.height};
   SDL_UpdateTexture(gpu_, &sr, &pixels_[static_cast<size_t>(r.y) * static_cast<size_t>(width_) + static_cast<size_t>(r.x)],
                     width_ * 4);
@@ -395,6 +391,18 @@ void Texture::Apply() {
     dirty_ = {};  // the software painter reads the pixels themselves: nothing waits
   }
   // Otherwise the whole texture goes up when it is first bound.
+}
+
+void Texture::NoteColours(const RectInt* changed) {
+  if (!changed) {
+    opaque_ = RegionOpaque({0, 0, width_, height_});
+    uniform_ = AllOneColour();
+    return;
+  }
+  opaque_ = opaque_ ? RegionOpaque(*changed) : RegionOpaque({0, 0, width_, height_});
+  // Only the changed region is read: a one-colour texture stays so if the region keeps its colour
+  // (one that turns one-coloured by a change is still drawn right, as a copy).
+  uniform_ = uniform_ && RegionIsColour(*changed, uniformColour_);
 }
 
 bool Texture::AllOneColour() {
@@ -487,8 +495,7 @@ SDL_Texture* Texture::Bind() {
     gpuFilter_ = filterMode;
     if (reduce > 1) UploadReduced();
     else SDL_UpdateTexture(gpu_, nullptr, pixels_.data(), width_ * 4);
-    opaque_ = RegionOpaque({0, 0, width_, height_});
-    uniform_ = AllOneColour();
+    NoteColours(nullptr);
     dirty_ = {};
     // A picture rasterised from its SVG and never written to lives on in the renderer's copy;
     // the pixels here would only double its memory. Reading them again rasterises them anew.
@@ -518,14 +525,10 @@ PaintImage Texture::PaintSource() {
   EnsurePixels();
   if (pixels_.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_)) return {};
   if (!paintReady_) {
-    opaque_ = RegionOpaque({0, 0, width_, height_});
-    uniform_ = AllOneColour();
+    NoteColours(nullptr);
     paintReady_ = true;
   } else if (!paintDirty_.empty()) {
-    // As for a partial upload: only the changed region is read.
-    const RectInt r = paintDirty_;
-    opaque_ = opaque_ ? RegionOpaque(r) : RegionOpaque({0, 0, width_, height_});
-    uniform_ = uniform_ && RegionIsColour(r, uniformColour_);
+    NoteColours(&paintDirty_);
   }
   paintDirty_ = {};
   // Without a renderer copy there is nothing to upload (one made later takes all the pixels).

@@ -123,6 +123,9 @@ class Texture {
   bool LoadSvgPixels(float scale, int width, int height);
   void AdoptSurface(SDL_Surface* s);
   void UploadReduced();
+  // Brings opaque_ and uniform_ up to date: from the whole picture (null), or after a change to
+  // one region.
+  void NoteColours(const RectInt* changed);
   bool RegionOpaque(const RectInt& r) const;
   bool AllOneColour();
   bool RegionIsColour(const RectInt& r, Color32 colour) const;
