@@ -1,10 +1,13 @@
 #include "road/player_spawner.h"
 
+#include "characters/character_drag_handler.h"
+#include "characters/passenger_point.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/anim/skeleton_textures.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "road/car_road_follower.h"
 #include "road/level_generator.h"
 #include "road/road_level_handler.h"
 #include "shell/session_data.h"
@@ -46,7 +49,7 @@ void PlayerSpawner::Spawn() {
   RoadLevelHandler* handler = RoadLevelHandler::LevelHandler();
   if (handler) {
     handler->PlayerCar = model;
-    if (LevelGenerator* g = handler->Generator()) g->InitializeCulling(model, nullptr);
+    if (LevelGenerator* g = handler->Generator()) g->InitializeCulling(CarRoadFollower::For(model), nullptr);
     handler->InitializeControls(model);
   }
 
@@ -90,7 +93,7 @@ void PlayerSpawner::TakeDriver(GameObject* instance) {
     instance->SetActive(true);
     driver = instance->GetComponentInChildren<vehicles::VehicleDriver>(true);
     // On the road the driver stays in the seat: no drag handle.
-    if (auto* drag = instance->GetComponentInChildren<vehicles::DriverDragHandler>(true)) world().Destroy(drag);
+    if (auto* drag = instance->GetComponentInChildren<characters::DriverDragHandler>(true)) world().Destroy(drag);
   }
   ContinueInitialize(driver);
 }
@@ -100,7 +103,7 @@ void PlayerSpawner::ContinueInitialize(vehicles::VehicleDriver* character) {
   if (v && character) {
     shell::CharacterType type = shell::SessionData::Character().CharacterType;
     character->characterType = type;
-    vehicles::PassengerPoint* seat = v->DriverPoint();
+    characters::PassengerPoint* seat = v->DriverPoint();
     if (!seat && v->GetDriverPlaces()) seat = v->GetDriverPlaces()->GetPlace(type);
     if (seat) {
       Transform& t = character->transform();

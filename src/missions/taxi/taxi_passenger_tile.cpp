@@ -116,7 +116,7 @@ void TaxiPassengerTrigger::EndActionSequence() {
   if (taxi) taxi->PassengerStop = nullptr;
   if (vehicles::CarControlManager* m = Manager()) m->ActivatePlayerControll();
   DisableTriggers();
-  if (vehicles::Vehicle* v = taxi ? taxi->vehicle.Get() : nullptr) v->UpdateStopNumber();
+  if (taxi) taxi->UpdateStopNumber();
   ReportStopEnded();
 }
 

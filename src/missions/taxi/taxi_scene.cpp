@@ -8,6 +8,10 @@
 #include "characters/road_character.h"
 #include "characters/route_container.h"
 #include "characters/sub_path.h"
+#include "level/level_scenes.h"
+#include "missions/kit/auto_player.h"
+#include "missions/kit/hint_hand.h"
+#include "missions/kit/mission_rule.h"
 #include "missions/taxi/taxi.h"
 #include "missions/taxi/taxi_generation_rule.h"
 #include "missions/taxi/taxi_panel.h"
@@ -31,7 +35,6 @@
 #include "platform/ui/text.h"
 #include "road/generation_tile.h"
 #include "road/level_generator.h"
-#include "road/level_scenes.h"
 #include "road/player_spawner.h"
 #include "road/road_level_handler.h"
 #include "road/road_tiles.h"
@@ -162,19 +165,18 @@ void BuildPassenger(GameObject& go, const std::string& rig) {
 
 // The taxi: the road vehicle with a back seat, the routes in and out of it and the taxi's job.
 void BuildTaxi(GameObject& root) {
-  vehicles::BuildVehicle(root, shell::CarType::Taxi);
+  vehicles::BuildVehicle(root, shell::CarType::Taxi, [](GameObject& body) { return body.AddComponent<Taxi>(); });
   GameObject* body = vehicles::VehicleBody(root);
-  vehicles::Vehicle* vehicle = vehicles::VehicleOf(root);
-  if (!body || !vehicle) {
+  auto* taxi = body ? body->GetComponent<Taxi>() : nullptr;
+  if (!taxi) {
     Log::Error("Taxi: the vehicle was not built; it cannot take passengers");
     return;
   }
-  auto* taxi = body->AddComponent<Taxi>();
-  taxi->vehicle = vehicle;
   taxi->taxiPanelPrefab = kPanelTemplate;
+  vehicles::Vehicle* vehicle = taxi;
   int seatOrder = 19;
   if (vehicles::DriverPlaces* places = vehicle->GetDriverPlaces()) {
-    if (vehicles::PassengerPoint* p = places->placeBrom.Get()) seatOrder = p->sortingLayer;
+    if (characters::PassengerPoint* p = places->placeBrom.Get()) seatOrder = p->sortingLayer;
   }
   GameObject* seatGo = GameObject::Create("PassengerSeat", &body->transform());
   seatGo->transform().SetLocalPosition({-0.95f, 0.42f, 0});
@@ -252,37 +254,6 @@ void BuildPanel(GameObject& go) {
   drop->AddComponent<CoinCollider>();
 }
 
-// The hand: press on a coin, drag it to the taxi, lift.
-road::TuttorialCanvas* BuildTutorial(World& w) {
-  Canvas* canvas = shell::UiKit::CreateCanvas(w, "TaxiTuttorial", 25);
-  RectTransform* container = CreateUIElement("Paths", &canvas->transform());
-  container->Stretch();
-  auto addPath = [&](const char* name, float scale, float time, Vector2 at) {
-    RectTransform* pathRt = CreateUIElement(name, &container->transform());
-    pathRt->Stretch();
-    RectTransform* pt = CreateUIElement("Point", &pathRt->transform());
-    road::SetCanvasPosition(*pt, {at.x, at.y, 0.0f});
-    pt->sizeDelta = {1.0f, 1.0f};
-    auto* path = pathRt->gameObject().AddComponent<road::TuttorialPath>();
-    path->scaleFactor = scale;
-    path->pathTime = time;
-  };
-  addPath("Press", 0.85f, 0.5f, {900.0f, 700.0f});
-  addPath("Drag", 0.85f, 1.2f, {900.0f, 400.0f});
-  addPath("Lift", 1.1f, 0.4f, {900.0f, 400.0f});
-  RectTransform* pointer = CreateUIElement("Hand", &canvas->transform());
-  pointer->sizeDelta = {131.0f, 221.0f};
-  pointer->pivot = {0.4313f, 0.9706f};  // the fingertip
-  auto* hand = pointer->gameObject().AddComponent<Image>();
-  hand->SetSprite(shell::UiKit::LoadSprite("ui/tutorial_hand.svg"));
-  hand->raycastTarget = false;
-  auto* t = canvas->gameObject().AddComponent<road::TuttorialCanvas>();
-  t->pathContainer = &container->gameObject();
-  t->tuttorialPointer = pointer;
-  t->pathsModified = 1;
-  return t;
-}
-
 // The automatic player's part at a paying stop: it drags the wanted coins onto the taxi, and at
 // some stops a wrong one first, which flies back.
 class TaxiAutoPlayer : public Component {
@@ -305,10 +276,10 @@ class TaxiAutoPlayer : public Component {
     if (!opened_) {
       opened_ = true;
       next_ = now + 1.6;  // the passenger says hello first
-      wrongFirst_ = Random::Range(0, 3) == 0;
+      wrongFirst_ = kit::ChanceOneIn(3);
     }
-    if (coin_) {
-      Drive(now);
+    if (drag_.Active()) {
+      if (drag_.Step()) next_ = now + 0.6;
       return;
     }
     if (now < next_) return;
@@ -321,67 +292,31 @@ class TaxiAutoPlayer : public Component {
     }
     auto* coin = dynamic_cast<TaxiCoin*>(panel->FindCoin(want));
     if (!coin || coin->dragBlocked) return;
-    coin_ = coin;
-    step_ = 0;
-    from_ = coin->transform().position().xy();
+    Vector2 from = coin->transform().position().xy();
     Vector2 target = taxi->transform().position().xy() + Vector2{0.0f, 0.8f};
-    to_ = target + Vector2{TaxiCoin::DragOffset, -TaxiCoin::DragOffset};
-    coin->OnClickStarted(from_);
+    drag_.Begin(coin, from, target + Vector2{TaxiCoin::DragOffset, -TaxiCoin::DragOffset});
   }
 
  private:
-  void Drive(double now) {
-    TaxiCoin* c = coin_.Get();
-    if (!c) {
-      coin_ = nullptr;
-      return;
-    }
-    constexpr int kSteps = 24;
-    ++step_;
-    float f = static_cast<float>(step_) / kSteps;
-    Vector2 p = from_ + (to_ - from_) * std::min(f, 1.0f);
-    if (step_ < kSteps + 4) {
-      c->OnDrag(p);
-      return;
-    }
-    c->OnDrop(to_, nullptr);
-    coin_ = nullptr;
-    next_ = now + 0.6;
-  }
-
-  Ref<TaxiCoin> coin_;
-  int step_ = 0;
-  Vector2 from_, to_;
+  kit::ScriptedDrag drag_;
   bool opened_ = false;
   bool wrongFirst_ = false;
   double next_ = 0.0;
 };
 
-// The level dresses the finish tile of its plain rule with the cup: the taxi's rule takes that
-// rule's place on the road and hands it the finish tile it laid.
-void UseTaxiRule(road::RoadLevelHandler& handler) {
-  road::LevelGenerator* generator = handler.Generator();
-  auto* plain = generator ? dynamic_cast<road::SimpleGeneratorRule*>(generator->GetGeneratorRule()) : nullptr;
-  if (!generator) return;
-  GameObject* ruleGo = GameObject::Create("TaxiRule", &generator->transform());
-  auto* rule = ruleGo->AddComponent<TaxiGenerationRule>();
-  rule->passengerStopPool.tileList = StopTileNames();
-  rule->finishTilePool.tileList = road::TileNames(road::TileRole::Finish);
-  rule->startTiles.tileList = road::TileNames(road::TileRole::Start);
-  rule->spawnTiles.tileList = road::TileNames(road::TileRole::Spawn);
-  rule->finishOwner = plain;
-  generator->generatorRule = rule;
+road::GeneratorRule* MakeTaxiRule(GameObject& road) {
+  auto* rule = kit::AddMissionRule<TaxiGenerationRule>(road, "TaxiRule");
+  rule->stopPool.tileList = StopTileNames();
+  return rule;
 }
 
 void DressTaxiLevel(World& w, road::RoadLevelHandler& handler) {
-  UseTaxiRule(handler);
-  if (road::PlayerSpawner* s = handler.Spawner()) s->carTemplate = kTaxiTemplate;
   w.CreateGameObject("DragSystem")->AddComponent<characters::PhysicsDragSystem>();
   if (!shell::ScreenShakeManager::Instance()) w.CreateGameObject("ScreenShake")->AddComponent<shell::ScreenShakeManager>();
-  BuildTutorial(w);
+  // The hand: press on a coin, drag it to the taxi, lift (the panel moves both points).
+  kit::BuildHintHand(w, "TaxiTuttorial", kit::DragHint({900.0f, 700.0f}, {900.0f, 400.0f}));
   if (CurrentAppOptions().autoplay) handler.gameObject().AddComponent<TaxiAutoPlayer>();
 }
-
 
 }  // namespace
 
@@ -409,13 +344,13 @@ void RegisterTaxiTemplates() {
   if (!Registry::HasTemplate(kPanelTemplate)) Registry::RegisterTemplate(kPanelTemplate, BuildPanel);
 }
 
-void RegisterScenes() {
+void RegisterMission() {
   RegisterTaxiTemplates();
-  Registry::RegisterScene("Taxi", [](World& w) {
-    road::LevelOptions options;
-    options.dress = DressTaxiLevel;
-    road::BuildRoadLevel(w, shell::CarType::Taxi, options);
-  });
+  level::LevelOptions options;
+  options.makeRule = MakeTaxiRule;
+  options.vehicleTemplate = kTaxiTemplate;
+  options.dress = DressTaxiLevel;
+  level::SetLevelOptions(shell::CarType::Taxi, std::move(options));
 }
 
 }  // namespace missions::taxi
