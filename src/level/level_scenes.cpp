@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "characters/route_container.h"
+#include "characters/sub_path.h"
 #include "finish/balloons.h"
 #include "finish/finish_cup.h"
 #include "finish/finish_trigger.h"
@@ -53,6 +55,7 @@ namespace level {
 namespace {
 
 constexpr int kTweenCapacity = 6000;
+constexpr int kOnFootOrder = 30;  // a driver on foot at the finish: in front of the cars, behind the cup
 const char* const kBalloonColours[] = {"red", "blue", "green", "yellow", "pink", "purple"};
 
 std::shared_ptr<Sprite> LevelSprite(const std::string& file, Vector2 pivot) {
@@ -281,12 +284,21 @@ void DressFinish(World& w, GenerationTile* tile, FinishParts& parts) {
   cup->cup = cupGo;
   cup->hold.scale = 0.45f;
   cup->hold.rotation = 20.0f;
-  for (Vector3 p : {Vector3{podiumX - 3.0f, ground + 0.4f, 0}, Vector3{podiumX - 1.2f, ground + 0.4f, 0},
-                    Vector3{podiumX - 0.3f, podiumTop + 0.4f, 0}}) {
-    GameObject* wp = w.CreateGameObject("CupRoute", root);
-    wp->transform().SetPosition(p);
-    cup->driverExitRoute.push_back(wp);
-  }
+  // From the vehicle's door: along the road to the podium, then a hop onto its top step.
+  GameObject* routeGo = w.CreateGameObject("CupRoute", root);
+  auto addPath = [&](const char* name, std::initializer_list<Vector3> points, bool jump) {
+    GameObject* go = w.CreateGameObject(name, &routeGo->transform());
+    for (Vector3 p : points) w.CreateGameObject("Point", &go->transform())->transform().SetPosition(p);
+    characters::SubPath* path = jump ? go->AddComponent<characters::JumpSubPath>() : go->AddComponent<characters::SubPath>();
+    path->Initialize();
+    path->pathParams = {1.0f, kOnFootOrder};
+    path->subpathLoopedAnimation = jump ? "" : "walk";
+  };
+  addPath("ToPodium", {Vector3{podiumX - 3.0f, ground + 0.4f, 0}, Vector3{podiumX - 1.2f, ground + 0.4f, 0}}, false);
+  addPath("OntoPodium", {Vector3{podiumX - 0.3f, podiumTop + 0.4f, 0}}, true);
+  auto* cupRoute = routeGo->AddComponent<characters::RouteContainer>();
+  cupRoute->Initialize();
+  cup->driverExitRoute = cupRoute;
   cup->fireworks = MakeFireworks(w, root, {podiumX, podiumTop + 4.0f});
   trigger->finish = cup;
   parts.cup = cup;

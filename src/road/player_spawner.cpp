@@ -2,6 +2,7 @@
 
 #include "characters/character_drag_handler.h"
 #include "characters/passenger_point.h"
+#include "characters/road_character.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/anim/skeleton_textures.h"
 #include "platform/core/game_object.h"
@@ -128,6 +129,20 @@ void PlayerSpawner::ContinueInitialize(vehicles::VehicleDriver* character) {
   if (RoadLevelHandler* h = RoadLevelHandler::LevelHandler()) h->ContinueInitialize();
 }
 
+namespace {
+struct CupInHand {
+  float scale, rotation;
+};
+// The children's hands are smaller than their mother's; the smallest child tilts the cup least.
+CupInHand CupInHandOf(shell::CharacterType type) {
+  switch (type) {
+    case shell::CharacterType::Mother: return {0.55f, 25.0f};
+    case shell::CharacterType::Oska: return {0.42f, 15.0f};
+    default: return {0.45f, 20.0f};
+  }
+}
+}  // namespace
+
 void RegisterDriverTemplates() {
   for (shell::CharacterType type : {shell::CharacterType::Brom, shell::CharacterType::Pellin,
                                     shell::CharacterType::Mother, shell::CharacterType::Oska}) {
@@ -141,6 +156,14 @@ void RegisterDriverTemplates() {
       rig->transform().SetLocalPosition({0.0f, -0.4f, 0.0f});  // the hip sits on the seat
       auto* anim = rig->AddComponent<SkeletonAnimation>();
       if (auto data = LoadSkeletonNow("skeletons/" + name + "/" + name + ".skeleton.json")) anim->Initialize(data);
+      // On foot (at the finish) the driver walks the characters' paths, and holds the cup at
+      // a size and angle that suit the hand.
+      auto* walker = go.AddComponent<characters::RoadCharacter>();
+      walker->skeletonAnimation = anim;
+      walker->cloudPrefab.clear();
+      CupInHand hold = CupInHandOf(type);
+      walker->cupScale = hold.scale;
+      walker->cupRotation = hold.rotation;
     });
   }
 }

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "characters/route_container.h"
+#include "characters/sub_path.h"
 #include "garage/car_wheel.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/anim/skeleton_textures.h"
@@ -365,6 +367,19 @@ void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& 
   places->placeOska = seat("SeatOska", art.seat, driverOrder);
   places->placeMother = seat("SeatMother", art.seatAdult, driverOrder);
   vehicle->driverPlaces = places;
+
+  // The driver's way out: a hop from the seat down to the road in front of the vehicle.
+  GameObject* exitGo = world.CreateGameObject("DriverExit", &body->transform());
+  GameObject* hop = world.CreateGameObject("OutOfSeat", &exitGo->transform());
+  float ground = 0.0f;
+  for (auto& w : art.wheels) ground = std::min(ground, w.position.y - w.radius);
+  world.CreateGameObject("Kerb", &hop->transform())->transform().SetLocalPosition({art.bounds[2] + 0.6f, ground + 0.4f, 0.0f});
+  auto* out = hop->AddComponent<characters::JumpSubPath>();
+  out->Initialize();
+  out->pathParams = {1.0f, kBodyOrder + 10};
+  out->subpathLoopedAnimation.clear();
+  exitGo->AddComponent<characters::RouteContainer>()->Initialize();
+  vehicle->exitRoute = exitGo;
 }
 
 void RegisterVehicleTemplates() {
