@@ -36,6 +36,7 @@ void MissionStop::StartActionSequence() {
   if (started_) return;
   started_ = true;
   DriveTo(transform().position().xy());
+  OnStopStarted();
   ReportStopStarted();
   ActivateCamera();
   StartRoutine(Run());
@@ -68,6 +69,7 @@ void MissionStop::EndActionSequence() {
   if (vehicles::CarControlManager* m = Manager()) m->ActivatePlayerControll();
   DisableTriggers();
   if (vehicles::Vehicle* v = CurrentVehicle.Get()) v->UpdateStopNumber();
+  OnStopEnding();
   ReportStopEnded();
 }
 

@@ -44,6 +44,9 @@ class MissionStop : public road::RoadActionTrigger {
   virtual platform::Routine Job();
   // Whether this stop serves the vehicle (any Vehicle unless a mission says otherwise).
   virtual bool Serves(vehicles::Vehicle& /*vehicle*/) { return true; }
+  // The job has begun (the car is being brought in), and the stop is ending (before its event).
+  virtual void OnStopStarted() {}
+  virtual void OnStopEnding() {}
 
  private:
   platform::Routine Run();

@@ -12,6 +12,7 @@
 #include "missions/kit/auto_player.h"
 #include "missions/kit/hint_hand.h"
 #include "missions/kit/mission_rule.h"
+#include "missions/kit/mission_stop.h"
 #include "missions/taxi/taxi.h"
 #include "missions/taxi/taxi_auto_player.h"
 #include "missions/taxi/taxi_generation_rule.h"
@@ -100,52 +101,22 @@ characters::RouteContainer* AddRoute(GameObject& parent, const char* name) {
 // A stop: the flat road, a shelter with the taxi sign, the waiting place, the trigger with its
 // autopilot area, the stop's camera and the way the passenger leaves.
 void BuildStopTile(GameObject& go, int variant) {
-  World& w = go.world();
   auto* tile = go.AddComponent<TaxiPassengerTile>();
-  GameObject* roadGo = w.Instantiate(kStopRoad, &go.transform());
-  if (roadGo) {
-    roadGo->transform().SetLocalPosition({0, 0, 0});
-    if (auto* inner = roadGo->GetComponent<road::GenerationTile>()) {
-      tile->roadShape = inner->roadShape ? inner->roadShape.Get() : roadGo->GetComponent<SpriteShapeRenderer>();
-      tile->surfaceShape = inner->surfaceShape;
-      tile->surfaceCollider = inner->surfaceCollider;
-      w.Destroy(inner);  // one tile per stop: the stop is the tile
-    }
-  } else {
-    Log::Error("Taxi stop: no road template '", kStopRoad, "'");
-  }
+  kit::StopParts parts;
+  auto* trigger = kit::AddStop<TaxiPassengerTrigger>(go, kStopX, kStopRoad, &parts);
+  trigger->gameObject().name = "TaxiStopTrigger";
+  trigger->stop = tile;
+  tile->trigger = trigger;
+  tile->vcam = parts.camera;
+
   float shelterX = kStopX + 2.6f + 0.5f * static_cast<float>(variant);
   AddPicture(go, "Shelter", "road/bus_shelter.svg", {0.5f, 0.02f}, {shelterX, 0.25f, 0}, -9, 0.85f);
   AddPicture(go, "TaxiSign", "road/taxi_sign.svg", {0.5f, 0.02f}, {kStopX - 3.0f, 0.25f, 0}, -8, 0.8f);
-
   GameObject* wait = GameObject::Create("WaitingPlace", &go.transform());
   wait->transform().SetLocalPosition({shelterX - 0.2f, 0.3f, 0});
   tile->waitingPlace = wait;
   tile->passengers.clear();
   for (const std::string& rig : PassengerRigs()) tile->passengers.push_back("TaxiPassenger_" + rig);
-
-  GameObject* trigGo = GameObject::Create("TaxiStopTrigger", &go.transform());
-  trigGo->transform().SetLocalPosition({kStopX, 1.0f, 0});
-  auto* inner = trigGo->AddComponent<BoxCollider2D>(Vector2{7.0f, 8.0f});
-  inner->SetIsTrigger(true);
-  auto* trigger = trigGo->AddComponent<TaxiPassengerTrigger>();
-  trigger->actionTrigger = inner;
-  trigger->stop = tile;
-  tile->trigger = trigger;
-  GameObject* volGo = GameObject::Create("AutopilotVolume", &go.transform());
-  volGo->transform().SetLocalPosition({kStopX - 12.0f, 1.0f, 0});
-  auto* outer = volGo->AddComponent<BoxCollider2D>(Vector2{18.0f, 14.0f});
-  outer->SetIsTrigger(true);
-  volGo->AddComponent<road::AutopilotVolume>()->trigger = trigger;
-  trigger->autopilotVolume = outer;
-
-  GameObject* camGo = GameObject::Create("StopCamera", &go.transform());
-  camGo->transform().SetLocalPosition({kStopX - 1.5f, 3.6f, -10});
-  auto* vcam = camGo->AddComponent<VirtualCamera>();
-  vcam->lens.orthographicSize = 5.5f;
-  vcam->SetPriority(trigger->inactiveCameraLayer);
-  trigger->triggerCamera = vcam;
-  tile->vcam = vcam;
 
   // Out of the door and away to the left, off the stop's view, where the passenger stays.
   characters::RouteContainer* away = AddRoute(go, "StopExit");
