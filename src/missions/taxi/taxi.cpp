@@ -108,7 +108,7 @@ void Taxi::UnloadPay() {
   }
   SetControlsVisible(false);
   panel->gameObject().SetActive(true);
-  panel->SetPanel();
+  panel->Open();
   if (characters::RoadCharacter* p = Passenger.Get()) {
     // The passenger waves and says hello, and the cloud shows the coins the ride costs.
     Ref<characters::RoadCharacter> who = p;

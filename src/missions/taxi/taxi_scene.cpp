@@ -11,6 +11,7 @@
 #include "characters/sub_path.h"
 #include "level/level_scenes.h"
 #include "missions/kit/auto_player.h"
+#include "missions/kit/counted_order.h"
 #include "missions/kit/hint_hand.h"
 #include "missions/kit/mission_rule.h"
 #include "missions/kit/mission_stop.h"
@@ -193,10 +194,10 @@ void BuildPanel(GameObject& go) {
   // The plate's picture is drawn around the panel's origin (the middle coin's centre).
   AddPicture(go, "Tray", "ui/coin_tray.svg", {2.81f / 5.82f, 1.06f / 2.27f}, {0, 0, 0}, 59);
   GameObject* coinsGo = GameObject::Create("Coins", &go.transform());
-  panel->coinContainer = coinsGo;
+  panel->pieceContainer = coinsGo;
   const float xs[3] = {-1.7f, 0.0f, 1.7f};
   for (size_t i = 0; i < 3; ++i) {
-    int value = panel->coinDenominations[i];
+    int value = panel->kinds[i];
     GameObject* coinGo = GameObject::Create("Coin_" + std::to_string(value), &coinsGo->transform());
     coinGo->transform().SetLocalPosition({xs[i], 0.0f, 0.0f});
     coinGo->SetLayer(characters::kDraggableLayer);
@@ -205,8 +206,9 @@ void BuildPanel(GameObject& go) {
                                     {0, 0, 0}, 60, 1.1f);
     auto* col = coinGo->AddComponent<CircleCollider2D>(0.6f);
     col->SetIsTrigger(true);
-    auto* coin = coinGo->AddComponent<TaxiCoin>();
-    coin->denomination = value;
+    auto* coin = coinGo->AddComponent<kit::DraggedPiece>();
+    coin->kind = value;
+    coin->acceptSound = shell::SoundType::Coins;
     coin->sr = sr;
   }
   RectTransform* badges = CreateUIElement("Badges", &go.transform());
@@ -223,7 +225,7 @@ void BuildPanel(GameObject& go) {
   drop->transform().SetLocalPosition({0.0f, 0.75f - panel->localOffset.y, 0.0f});
   auto* box = drop->AddComponent<BoxCollider2D>(Vector2{4.6f, 2.2f});
   box->SetIsTrigger(true);
-  drop->AddComponent<CoinCollider>();
+  drop->AddComponent<kit::OrderDropArea>();
 }
 
 road::GeneratorRule* MakeTaxiRule(GameObject& road) {
