@@ -26,6 +26,7 @@ void Shake() {
 
 void CountedOrder::Open() {
   Finished = false;
+  done_ = false;
   if (GameObject* c = pieceContainer.Get()) c->SetActive(true);
   Place();
   pieces.clear();
@@ -129,6 +130,7 @@ void CountedOrder::DeactivateTutorial() {
 
 Routine CountedOrder::CompletionRoutine() {
   co_await Wait::Seconds(completionDelay);
+  done_ = true;
   OnDone();
 }
 

@@ -69,6 +69,8 @@ class CountedOrder : public platform::Component {
   // the order is already complete.
   bool Deliver(int kind);
   bool Complete() const;
+  // The order is complete and its completion delay is over (the mission has gone on).
+  bool Done() const { return done_; }
   OrderPiece* FindPiece(int kind) const;
   int IndexOfKind(int kind) const;
   // The first still-wanted kind in the kinds' order; the first kind when none is.
@@ -98,6 +100,7 @@ class CountedOrder : public platform::Component {
   platform::Routine CompletionRoutine();
   platform::Routine TutorialRoutine();
   platform::RoutineId tutorialRoutine_ = 0;
+  bool done_ = false;
 };
 
 // A piece the child drags (or taps) onto the order's receiver.
