@@ -44,7 +44,7 @@ void ColaAutoPlayer::Update() {
   auto* crate = dynamic_cast<kit::DraggedPiece*>(panel->FindPiece(want));
   Vector3 shop;
   if (!crate || crate->dragBlocked || !panel->ReceiverPoint(shop)) return;
-  Vector2 from = crate->transform().position().xy() + Vector2{0.0f, 0.4f};
+  Vector2 from = crate->transform().position().xy();
   if (kit::ChanceOneIn(4)) {
     drag_.Begin(crate, from, from, 1, 0);  // a tap: the crate goes to the shop by itself
     return;

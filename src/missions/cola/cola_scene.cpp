@@ -38,12 +38,13 @@ namespace {
 constexpr const char* kTruckTemplate = "ColaTruck";
 constexpr const char* kPanelTemplate = "ColaPanel";
 constexpr float kStopX = 20.0f;    // where the truck stops on the stop tile
-constexpr float kShopX = 4.6f;     // the shop, ahead of the truck's nose
+constexpr float kShopX = 3.4f;     // the shop, ahead of the truck's nose
 constexpr int kLoadOrder = 22;     // the crates on the bed: over the body, under the wheels
 // Where the three crates stand on the truck's bed (the body's frame; the bed is at y 0.5).
 constexpr float kCrateX[3] = {-2.0f, -0.95f, 0.1f};
 constexpr float kBedY = 0.5f;
 constexpr Vector2 kCratePivot{0.5f, 0.0648f};
+constexpr float kCrateMiddle = 0.45f;  // half a crate's height with its bottle tops
 
 std::string CrateFile(int kind) { return "props/cola_crate_" + CrateColors()[static_cast<size_t>(kind)] + ".svg"; }
 
@@ -55,7 +56,7 @@ void BuildStopTile(GameObject& go, int variant) {
   stop->gameObject().name = "ColaStopTrigger";
   if (VirtualCamera* cam = parts.camera) {
     Vector3 at = cam->transform().localPosition();
-    cam->transform().SetLocalPosition({kStopX + 1.0f, at.y, at.z});
+    cam->transform().SetLocalPosition({kStopX - 0.5f, at.y, at.z});
   }
   GameObject* shop = GameObject::Create("Shop", &go.transform());
   shop->transform().SetLocalPosition({kStopX + kShopX + 0.3f * static_cast<float>(variant), 0.25f, 0});
@@ -91,10 +92,13 @@ void BuildPanel(GameObject& go) {
   panel->pieceContainer = crates;
   for (int i = 0; i < 3; ++i) {
     GameObject* crateGo = GameObject::Create("Crate_" + CrateColors()[static_cast<size_t>(i)], &crates->transform());
-    crateGo->transform().SetLocalPosition({kCrateX[i], kBedY, 0});
+    // The crate's object is at its middle (where a finger takes it and the hand points), its
+    // picture stands on the bed below.
+    crateGo->transform().SetLocalPosition({kCrateX[i], kBedY + kCrateMiddle, 0});
     crateGo->SetLayer(characters::kDraggableLayer);
-    SpriteRenderer* sr = kit::AddPicture(*crateGo, "Picture", CrateFile(i), kCratePivot, {0, 0, 0}, kLoadOrder);
-    auto* col = crateGo->AddComponent<BoxCollider2D>(Vector2{1.0f, 1.0f}, Vector2{0.0f, 0.45f});
+    SpriteRenderer* sr =
+        kit::AddPicture(*crateGo, "Picture", CrateFile(i), kCratePivot, {0, -kCrateMiddle, 0}, kLoadOrder);
+    auto* col = crateGo->AddComponent<BoxCollider2D>(Vector2{1.0f, 1.0f});
     col->SetIsTrigger(true);
     auto* crate = crateGo->AddComponent<kit::DraggedPiece>();
     crate->kind = i;

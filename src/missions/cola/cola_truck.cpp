@@ -5,7 +5,9 @@
 #include "platform/core/log.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
+#include "platform/ui/rect_transform.h"
 #include "road/tuttorial_canvas.h"
+#include "shell/utilities.h"
 
 using namespace platform;
 
@@ -63,9 +65,17 @@ bool ColaPanel::IsReceiver(GameObject& hit) const {
 }
 
 void ColaPanel::OnCountsDrawn() {
-  ColaStop* stop = Stop.Get();
-  Report::Event("order_asked", {{"yellow", counts[0]}, {"blue", counts[1]}, {"green", counts[2]},
-                                {"stop", stop ? stop->gameObject().name : std::string()}});
+  // The colours wanted stand side by side in the middle of the board.
+  int shown = 0;
+  for (int n : counts) shown += n > 0 ? 1 : 0;
+  int k = 0;
+  for (size_t i = 0; i < countPanels.size(); ++i) {
+    shell::CountPanel* slot = countPanels[i].Get();
+    auto* rt = slot ? slot->GetComponent<RectTransform>() : nullptr;
+    if (!rt || counts[i] <= 0) continue;
+    rt->anchoredPosition = {(static_cast<float>(k++) - (shown - 1) * 0.5f) * SlotSpacing, 0.0f};
+  }
+  Report::Event("order_asked", {{"yellow", counts[0]}, {"blue", counts[1]}, {"green", counts[2]}});
 }
 
 void ColaPanel::OnDelivered(int kind) { Report::Event("crate_delivered", {{"color", ColorName(kind)}}); }

@@ -33,12 +33,13 @@ int CrateColorIndex(const std::string& color);
 class ColaPanel : public kit::CountedOrder {
  public:
   static constexpr float CompleteDelay = 0.2f;
+  static constexpr float SlotSpacing = 170.0f;  // board pixels between two colours
 
   platform::Ref<ColaTruck> Truck;
   platform::Ref<ColaStop> Stop;
   // The board with the badges, shown over the shop.
   platform::Ref<platform::GameObject> board;
-  platform::Vector2 boardOffset{0.0f, 3.9f};  // over the shop's roof
+  platform::Vector2 boardOffset{0.0f, 4.7f};  // over the shop's roof and its sign
 
   ColaPanel() {
     kinds = {0, 1, 2};
