@@ -17,8 +17,13 @@ using namespace platform;
 namespace missions::kit {
 
 namespace {
-void Shake() {
+void Play(shell::SoundType sound) {
+  if (shell::AudioController* a = shell::AudioController::Instance()) a->PlaySound(sound);
+}
+// A piece that is not wanted: the screen shakes and the wrong-answer sound plays.
+void Refuse() {
   if (shell::ScreenShakeManager* s = shell::ScreenShakeManager::Instance()) s->ScreenShake();
+  Play(shell::SoundType::ObjectIncorrect);
 }
 }  // namespace
 
@@ -190,6 +195,7 @@ void DraggedPiece::OnClickStarted(Vector2 p) {
   SetLayer(dragLayer);
   initialPosition = transform().position();
   Tween::Scale(Picture(), initialScale * dragScaleFactor, TweenTime);
+  Play(shell::SoundType::ObjectTake);
 }
 
 void DraggedPiece::OnDrag(Vector2 p) {
@@ -226,7 +232,7 @@ void DraggedPiece::OnDrop(Vector2 p, characters::IDropTarget*) {
     dragBlocked = true;
     AcceptPiece();
   } else {
-    Shake();
+    Refuse();
     ReturnToStart();
   }
 }
@@ -236,7 +242,7 @@ void DraggedPiece::HandOverByTap() {
   Vector3 to;
   if (!o || !o->ReceiverPoint(to) || !Accepted()) {
     // Not wanted: the piece shakes its head where it is and settles back.
-    Shake();
+    Refuse();
     Tween::ShakePosition(transform(), 0.3f, {0.25f, 0.0f, 0.0f}, 20);
     ReturnToStart();
     return;
@@ -267,7 +273,7 @@ void DraggedPiece::ReturnToStart() {
 }
 
 void DraggedPiece::AcceptPiece() {
-  if (shell::AudioController* a = shell::AudioController::Instance()) a->PlaySound(acceptSound);
+  Play(acceptSound);
   Ref<DraggedPiece> self = this;
   Tween::Scale(Picture(), 0.0f, TweenTime).OnComplete([self] {
     if (DraggedPiece* c = self.Get()) c->AcceptCallback();

@@ -2,7 +2,8 @@
 // all), shows each count on a badge (hidden at zero), and holds one piece of each kind that the
 // child hands over, one at a time: a coin to the taxi, a crate to the shop. A piece rides under the
 // finger and a drop anywhere on the receiver counts; a tapped piece flies there by itself. A piece
-// that is not wanted is refused with a shake and goes back. When every count is zero the order is
+// that is not wanted is refused with a shake and the wrong-answer sound, and goes back; a piece
+// taken up grows a little with a pick-up sound. When every count is zero the order is
 // complete, and after completionDelay the mission goes on. The hint hand shows the drag from the
 // first wanted piece to the receiver until the child has handed one over.
 #pragma once
