@@ -5,6 +5,7 @@
 #include "level/level_scenes.h"
 #include "level/vehicle_test_track.h"
 #include "missions/cola/cola_scene.h"
+#include "missions/sticker/sticker_scene.h"
 #include "missions/taxi/taxi_scene.h"
 #include "platform/app/app_module.h"
 #include "platform/app/application.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   level::RegisterCharacterPlayground();
   missions::taxi::RegisterMission();
   missions::cola::RegisterMission();
+  missions::sticker::RegisterMission();
   garage::RegisterScenes();
   selection::RegisterScenes();
   selection::RegisterAutoPlayOptions();
