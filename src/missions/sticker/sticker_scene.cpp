@@ -40,6 +40,7 @@ constexpr float kViewX = kStopX - 2.0f;  // the middle of the stop's view
 constexpr float kBeltY = -1.15f;  // the belt runs along the bottom of the view, below the road
 constexpr float kPlacesY = 6.3f;  // the places, over the car in the sky
 constexpr float kPlaceSpacing = 2.2f;
+constexpr float kProductScale = 1.2f;  // a product and its outline are the same size
 
 std::shared_ptr<const characters::RecipeItemList> Products() {
   static std::shared_ptr<const characters::RecipeItemList> list =
@@ -70,7 +71,7 @@ void BuildStopTile(GameObject& go) {
     placeGo->SetLayer(characters::kDropTargetLayer);
     auto* target = placeGo->AddComponent<characters::ItemDropTarget>();
     target->image = kit::AddPicture(*placeGo, "Outline", "props/products/apple_place.svg", {0.5f, 0.5f}, {0, 0, 0},
-                                    890, 1.3f);
+                                    890, kProductScale);
     placeGo->AddComponent<CircleCollider2D>(0.9f)->SetIsTrigger(true);
     panel->targets.emplace_back(target);
   }
@@ -79,8 +80,9 @@ void BuildStopTile(GameObject& go) {
 
   // The belt, wider than any screen, its products looping from the left edge to the right.
   GameObject* beltGo = GameObject::Create("Belt", &go.transform());
-  beltGo->transform().SetLocalPosition({kViewX, kBeltY, 0});
-  kit::AddPicture(*beltGo, "Band", "props/products/belt.svg", {0.5f, 0.5f}, {0, 0, 0}, 200);
+  // The belt's object is the line the products ride on, the band's middle a little lower.
+  beltGo->transform().SetLocalPosition({kViewX, kBeltY + 0.2f, 0});
+  kit::AddPicture(*beltGo, "Band", "props/products/belt.svg", {0.5f, 0.5f}, {0, -0.2f, 0}, 200);
   auto* belt = beltGo->AddComponent<characters::ProductLine>();
   belt->recipes = Products();
   belt->productPrefab = kProductTemplate;
@@ -96,9 +98,9 @@ void BuildStopTile(GameObject& go) {
 void BuildProduct(GameObject& go) {
   go.SetLayer(characters::kDraggableLayer);
   auto* item = go.AddComponent<characters::ProductItem>();
-  item->sr = kit::AddPicture(go, "Picture", "props/products/apple.svg", {0.5f, 0.5f}, {0, 0.2f, 0},
-                             characters::ProductItem::LineOrder, 1.1f);
-  auto* col = go.AddComponent<CircleCollider2D>(0.6f, Vector2{0.0f, 0.2f});
+  item->sr = kit::AddPicture(go, "Picture", "props/products/apple.svg", {0.5f, 0.5f}, {0, 0, 0},
+                             characters::ProductItem::LineOrder, kProductScale);
+  auto* col = go.AddComponent<CircleCollider2D>(0.6f);
   col->SetIsTrigger(true);
   item->col = col;
 }
