@@ -55,7 +55,7 @@ void DestructableObj::GetDamage(int amount) {
 void DestructableObj::OnCollisionStay2D(const Collision2D& collision) {
   GameObject* other = collision.gameObject;
   if (!other || !other->GetComponent<vehicles::DriftableWheel>()) return;
-  Rigidbody2D* wheel = collision.otherRigidbody;
+  Rigidbody2D* wheel = collision.rigidbody;  // the other side's body: the wheel
   if (Rigidbody2D* body = rb.Get(); body && wheel) {
     body->AddForce(Vector2{-1.0f, 0.0f} * (wheelInfluence * wheel->angularVelocity()));
   }

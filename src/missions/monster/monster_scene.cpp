@@ -92,6 +92,10 @@ void BuildObstacleTile(GameObject& go, const std::string& kind) {
   obj->box = box;
   obj->stageHeights = art.heights;
   obj->width = 2.8f * kObstacleScale;
+  // A wheel pressed against the obstacle stalls (its contact hardly slides): it still grinds a
+  // stage in under two seconds, and a spinning one in about one.
+  obj->stageHP = 900;
+  obj->minDamage = 10;
   for (size_t i = 0; i < art.stages.size(); ++i) {
     SpriteRenderer* sr = kit::AddPicture(*obstacle, ("Stage_" + std::to_string(i)).c_str(), art.stages[i], art.pivot,
                                          {0, 0, 0}, kObstacleOrder, kObstacleScale);
