@@ -51,7 +51,7 @@ void ColaPanel::Place() {
   }
 }
 
-bool ColaPanel::ReceiverPoint(Vector3& at) const {
+bool ColaPanel::ReceiverPoint(int, Vector3& at) const {
   ColaStop* stop = Stop.Get();
   GameObject* shop = stop ? stop->shop.Get() : nullptr;
   if (!shop) return false;
@@ -59,7 +59,7 @@ bool ColaPanel::ReceiverPoint(Vector3& at) const {
   return true;
 }
 
-bool ColaPanel::IsReceiver(GameObject& hit) const {
+bool ColaPanel::IsReceiver(GameObject& hit, int) const {
   ColaStop* stop = Stop.Get();
   return stop && stop->shop.Get() == &hit;
 }

@@ -49,8 +49,8 @@ class ColaPanel : public kit::CountedOrder {
   // A crate of a colour by name: refused (false) for a name that is none of the three.
   bool BoxDrop(const std::string& color);
 
-  bool ReceiverPoint(platform::Vector3& at) const override;
-  bool IsReceiver(platform::GameObject& hit) const override;
+  bool ReceiverPoint(int kind, platform::Vector3& at) const override;
+  bool IsReceiver(platform::GameObject& hit, int kind) const override;
 
  protected:
   void Place() override;
