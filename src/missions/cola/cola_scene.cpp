@@ -47,7 +47,7 @@ constexpr float kBedY = 0.5f;
 constexpr Vector2 kCratePivot{0.5f, 0.0648f};
 constexpr float kCrateMiddle = 0.45f;  // half a crate's height with its bottle tops
 
-std::string CrateFile(int kind) { return "props/cola_crate_" + CrateColors()[static_cast<size_t>(kind)] + ".svg"; }
+std::string CrateFile(int kind) { return "props/cola_crate_" + kit::MarkedColors()[static_cast<size_t>(kind)] + ".svg"; }
 
 // A stop: the flat road, the shop that orders crates (its front takes them), the stop's trigger
 // and its camera, moved a little ahead so the shop is in view on every screen.
@@ -92,7 +92,7 @@ void BuildPanel(GameObject& go) {
   GameObject* crates = GameObject::Create("Crates", &go.transform());
   panel->pieceContainer = crates;
   for (int i = 0; i < 3; ++i) {
-    GameObject* crateGo = GameObject::Create("Crate_" + CrateColors()[static_cast<size_t>(i)], &crates->transform());
+    GameObject* crateGo = GameObject::Create("Crate_" + kit::MarkedColors()[static_cast<size_t>(i)], &crates->transform());
     // The crate's object is at its middle (where a finger takes it and the hand points), its
     // picture stands on the bed below.
     crateGo->transform().SetLocalPosition({kCrateX[i], kBedY + kCrateMiddle, 0});
