@@ -40,9 +40,9 @@ bool ColaPanel::ReceiverPoint(int, Vector3& at) const {
   return true;
 }
 
-bool ColaPanel::IsReceiver(GameObject& hit, int) const {
+kit::CountedOrder::Drop ColaPanel::DropOn(GameObject& hit, int) const {
   ColaStop* stop = Stop.Get();
-  return stop && stop->shop.Get() == &hit;
+  return stop && stop->shop.Get() == &hit ? Drop::Right : Drop::Nowhere;
 }
 
 void ColaPanel::OnCountsDrawn() {

@@ -45,7 +45,7 @@ class ColaPanel : public kit::CountedOrder {
   bool BoxDrop(const std::string& color);
 
   bool ReceiverPoint(int kind, platform::Vector3& at) const override;
-  bool IsReceiver(platform::GameObject& hit, int kind) const override;
+  Drop DropOn(platform::GameObject& hit, int kind) const override;
 
  protected:
   void Place() override;

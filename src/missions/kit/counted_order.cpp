@@ -117,7 +117,9 @@ Vector3 CountedOrder::HintPoint(int kind) const {
   return transform().position();
 }
 
-bool CountedOrder::IsReceiver(GameObject& hit, int /*kind*/) const { return hit.GetComponent<OrderDropArea>() != nullptr; }
+CountedOrder::Drop CountedOrder::DropOn(GameObject& hit, int /*kind*/) const {
+  return hit.GetComponent<OrderDropArea>() ? Drop::Right : Drop::Nowhere;
+}
 
 void CountedOrder::ActivateTutorial() {
   if (road::TuttorialCanvas* t = Tuttorial.Get()) {
@@ -224,8 +226,14 @@ void DraggedPiece::OnDrop(Vector2 p, characters::IDropTarget*) {
   // Under the finger: the receiver's body, or the area over it.
   RaycastHit2D hit = Physics2D::Raycast(p, {0.0f, 0.0f}, 100.0f, DropLayer);
   CountedOrder* o = order.Get();
-  bool onReceiver = hit.collider && o && o->IsReceiver(hit.collider->gameObject(), kind);
-  if (!onReceiver) {
+  CountedOrder::Drop drop = hit.collider && o ? o->DropOn(hit.collider->gameObject(), kind) : CountedOrder::Drop::Nowhere;
+  if (drop == CountedOrder::Drop::Nowhere) {
+    ReturnToStart();
+    return;
+  }
+  if (drop == CountedOrder::Drop::Wrong) {
+    o->Misdelivered(kind);
+    Refuse();
     ReturnToStart();
     return;
   }

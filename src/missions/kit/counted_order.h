@@ -86,9 +86,13 @@ class CountedOrder : public platform::Component {
   // Where a handed-over piece of kind goes (a tapped piece flies there; the hand drags to it);
   // false when there is no receiver to go to.
   virtual bool ReceiverPoint(int kind, platform::Vector3& at) const = 0;
-  // Whether a drop of a piece of kind on this collider's object is a drop on its receiver (an order
-  // may have one receiver for all kinds, or one for each).
-  virtual bool IsReceiver(platform::GameObject& hit, int kind) const;
+  // What a drop of a piece of kind on this collider's object is: on no receiver (the piece goes
+  // quietly back), on its receiver, or on a receiver of another kind (refused with a shake). An
+  // order may have one receiver for all kinds, or one for each.
+  enum class Drop { Nowhere, Right, Wrong };
+  virtual Drop DropOn(platform::GameObject& hit, int kind) const;
+  // A piece was taken to a receiver not its own: refused as an unwanted one is.
+  void Misdelivered(int kind) { OnRefused(kind); }
 
  protected:
   // Puts the panel where it shows (beside or over the vehicle) before the order is drawn.

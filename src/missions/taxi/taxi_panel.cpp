@@ -55,8 +55,8 @@ bool TaxiPanel::ReceiverPoint(int, Vector3& at) const {
   return true;
 }
 
-bool TaxiPanel::IsReceiver(GameObject& hit, int denomination) const {
-  return hit.GetComponent<Taxi>() != nullptr || CountedOrder::IsReceiver(hit, denomination);
+kit::CountedOrder::Drop TaxiPanel::DropOn(GameObject& hit, int denomination) const {
+  return hit.GetComponent<Taxi>() ? Drop::Right : CountedOrder::DropOn(hit, denomination);
 }
 
 void TaxiPanel::OnCountsDrawn() {
