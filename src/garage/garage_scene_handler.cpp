@@ -30,6 +30,11 @@ void PlaySound(shell::SoundType s) {
 
 }  // namespace
 
+void GarageHandler::Initialize(GarageSceneHandler* controller) {
+  garageController = controller;
+  Initialize();
+}
+
 // --- GearGarage, PlatformGarage ------------------------------------------------------------------
 
 void GearGarage::Rotate(float ratio) { transform().Rotate(-rotSpeed * ratio * Time::deltaTime()); }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "garage/car_wheel.h"
+#include "garage/paint_texture_manager.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/anim/skeleton_textures.h"
 #include "platform/assets/assets.h"
@@ -312,6 +313,8 @@ void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& 
   model->Setup();
   // The wheels the child fitted in the garage (the vehicle's own when none fit).
   garage::AttachWheelsManager(*body, type, wheelObjects, meanRadius);
+  // The paint, stickers and kit pieces the child gave it in the garage.
+  garage::ApplyGarageWork(*body);
 
   // --- the vehicle and its seats ----------------------------------------------------------------
   Vehicle* vehicle = nullptr;

@@ -111,11 +111,16 @@ BrushSettings PaintManager::CurrentBrush() const {
 }
 
 bool PaintManager::ScreenToLayer(Vector2 screen, Vector2& out) const {
-  SpriteRenderer* r = renderer_.Get();
   Camera* cam = Camera::main();
-  if (!r || !cam || !shown_) return false;
+  if (!cam) return false;
   Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
-  Vector2 local = r->transform().InverseTransformPoint({w.x, w.y});
+  return WorldToLayer({w.x, w.y}, out);
+}
+
+bool PaintManager::WorldToLayer(Vector2 world, Vector2& out) const {
+  SpriteRenderer* r = renderer_.Get();
+  if (!r || !shown_) return false;
+  Vector2 local = r->transform().InverseTransformPoint(world);
   Vector2 size = shown_->size();
   if (size.x <= 0.0f || size.y <= 0.0f) return false;
   float fx = local.x / size.x + shown_->pivot().x;
@@ -124,6 +129,18 @@ bool PaintManager::ScreenToLayer(Vector2 screen, Vector2& out) const {
   if (r->flipY) fy = 1.0f - fy;
   out = {fx * static_cast<float>(layer_.width()), (1.0f - fy) * static_cast<float>(layer_.height())};
   return true;
+}
+
+Vector2 PaintManager::LayerToWorld(Vector2 pixel) const {
+  SpriteRenderer* r = renderer_.Get();
+  if (!r || !shown_) return transform().TransformPoint({0, 0});
+  float fx = pixel.x / static_cast<float>(std::max(1, layer_.width()));
+  float fy = 1.0f - pixel.y / static_cast<float>(std::max(1, layer_.height()));
+  if (r->flipX) fx = 1.0f - fx;
+  if (r->flipY) fy = 1.0f - fy;
+  Vector2 size = shown_->size();
+  Vector2 local{(fx - shown_->pivot().x) * size.x, (fy - shown_->pivot().y) * size.y};
+  return r->transform().TransformPoint(local);
 }
 
 bool PaintManager::IsInBounds(Vector2 screen) const {

@@ -94,11 +94,15 @@ class PaintManager : public Component {
   BrushSettings CurrentBrush() const;
   // A screen position in layer pixels (y down); false without a camera or renderer.
   bool ScreenToLayer(Vector2 screen, Vector2& out) const;
+  // A world point in layer pixels and back.
+  bool WorldToLayer(Vector2 world, Vector2& out) const;
+  Vector2 LayerToWorld(Vector2 pixel) const;
+  // Layer pixels per world unit along x.
+  float PixelsPerWorldUnit() const;
 
   void OnDestroy() override;
 
  private:
-  float PixelsPerWorldUnit() const;
 
   Ref<SpriteRenderer> renderer_;
   std::shared_ptr<Sprite> shown_;
