@@ -134,20 +134,28 @@ Vector2 ScreenOf(Vector2 world) {
   return {s.x, s.y};
 }
 
-// A point on the vehicle's body: a fraction of the way across and up its picture.
+// A point on the vehicle's body: the pixel of its picture nearest to a fraction of the way
+// across and down it (windows and gaps are not the body).
 bool BodyPoint(paint::PaintManager* m, float fx, float fy, Vector2& out) {
   if (!m) return false;
   const paint::PaintLayer& l = m->layer();
-  // Walk towards the middle until the body is under the point.
-  for (int k = 0; k < 8; ++k) {
-    float x = (0.5f + (fx - 0.5f) * (1.0f - 0.12f * static_cast<float>(k))) * static_cast<float>(l.width());
-    float y = (0.5f + (fy - 0.5f) * (1.0f - 0.12f * static_cast<float>(k))) * static_cast<float>(l.height());
-    if (l.Covers(static_cast<int>(x), static_cast<int>(y))) {
-      out = ScreenOf(m->LayerToWorld({x, y}));
-      return true;
+  float tx = fx * static_cast<float>(l.width()), ty = fy * static_cast<float>(l.height());
+  float best = -1.0f;
+  Vector2 at;
+  for (int y = 2; y < l.height(); y += 4) {
+    for (int x = 2; x < l.width(); x += 4) {
+      if (!l.Covers(x, y) || !l.Covers(x - 2, y) || !l.Covers(x + 2, y) || !l.Covers(x, y - 2) || !l.Covers(x, y + 2))
+        continue;
+      float d = (static_cast<float>(x) - tx) * (static_cast<float>(x) - tx) + (static_cast<float>(y) - ty) * (static_cast<float>(y) - ty);
+      if (best < 0.0f || d < best) {
+        best = d;
+        at = {static_cast<float>(x), static_cast<float>(y)};
+      }
     }
   }
-  return false;
+  if (best < 0.0f) return false;
+  out = ScreenOf(m->LayerToWorld(at));
+  return true;
 }
 
 template <class T>
@@ -167,7 +175,8 @@ Routine GarageAutoPlayer::VisitOtherBays(Ref<GarageSceneHandler> handler) {
     co_await Wait::Seconds(1.2f);  // the shelf pops its pieces up
     int fits = Random::Range(1, 4);
     paint::PaintManager* body = handler->car ? handler->car->PaintManager() : nullptr;
-    for (int k = 0; k < fits; ++k) {
+    int placed = 0;
+    for (int tries = 0; tries < 8 && placed < fits; ++tries) {
       KitsPanel* panel = kits->kitsPanel.Get();
       if (!panel || panel->slots.empty() || !handler) break;
       Ref<KitSlotUI> slot = panel->slots[static_cast<size_t>(Random::Range(0, static_cast<int>(panel->slots.size())))];
@@ -180,7 +189,11 @@ Routine GarageAutoPlayer::VisitOtherBays(Ref<GarageSceneHandler> handler) {
       int i = std::clamp(slot->SlotIndex, 0, 3);
       Vector2 to;
       if (!BodyPoint(body, fxs[i] + Random::Range(-0.05f, 0.05f), fys[i], to)) break;
-      co_await Drag(piece, CentreOf(piece->rTransform.Get()), to);
+      Camera* cam = Camera::main();
+      float lift = cam ? static_cast<float>(cam->pixelHeight()) / 1080.0f : 1.0f;
+      Ref<KitUI> ref = piece;
+      co_await Drag(piece, CentreOf(piece->rTransform.Get()), to - piece->dragOffset * lift);
+      if (ref && ref->IsOnCar()) ++placed;
       co_await Wait::Seconds(thinkTime);
     }
   }
