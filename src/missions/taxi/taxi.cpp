@@ -18,15 +18,13 @@ using namespace platform;
 
 namespace missions::taxi {
 
-void Taxi::Initialize() {
+void Taxi::PrepareJob() {
   if (initialized_) return;
   initialized_ = true;
-  if (!vehicle) vehicle = GetComponent<vehicles::Vehicle>();
   if (!taxiPanel && !taxiPanelPrefab.empty()) {
     // The panel lives under the vehicle's container (it goes with the taxi) but not under the
     // moving body: its colliders must not ride on the car's rigid body.
-    vehicles::Vehicle* v = vehicle.Get();
-    Transform* parent = v ? &v->Container().transform() : &transform();
+    Transform* parent = &Container().transform();
     if (GameObject* go = world().Instantiate(taxiPanelPrefab, parent)) {
       taxiPanel = go->GetComponent<TaxiPanel>();
       if (!taxiPanel) Log::Error("Taxi: the panel template '", taxiPanelPrefab, "' has no TaxiPanel");
@@ -47,7 +45,7 @@ void Taxi::Initialize() {
 }
 
 void Taxi::StartTaxiSequence() {
-  Initialize();
+  PrepareJob();
   if (Passenger) UnloadPay();
   else Load();
 }
@@ -95,8 +93,7 @@ void Taxi::PlaceCallback() {
 }
 
 void Taxi::SetControlsVisible(bool on) {
-  vehicles::Vehicle* v = vehicle.Get();
-  vehicles::CarControlManager* m = v ? v->CarControll.Get() : nullptr;
+  vehicles::CarControlManager* m = CarControll.Get();
   if (!m) m = world().FindObjectOfType<vehicles::CarControlManager>();
   // The pedal zone goes while the child pays; the autopilot keeps the taxi where it stands.
   if (vehicles::VehicleController* c = m ? m->Controller() : nullptr) c->gameObject().SetActive(on);

@@ -35,7 +35,7 @@ class TaxiPanelTest : public ::testing::Test {
     hand = handGo->AddComponent<road::TuttorialCanvas>();
     taxi = world->CreateGameObject("Taxi")->AddComponent<Taxi>();
     taxi->tuttorial = hand;
-    taxi->Initialize();
+    taxi->PrepareJob();
     panel = taxi->Panel();
     ASSERT_TRUE(panel);
   }
