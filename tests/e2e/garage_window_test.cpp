@@ -25,7 +25,7 @@ TEST(GarageWindow, TheMouseFitsAKitPieceStampsAStickerAndPaintsAStroke) {
   fs::path dir = fs::temp_directory_path() / ("busyroad_garagewin_" + std::to_string(getpid()));
   fs::create_directories(dir);
   VirtualDisplay display;
-  ASSERT_TRUE(display.Start(230, (dir / "xvfb.log").string())) << "no free X display, or Xvfb did not start";
+  ASSERT_TRUE(display.Start((dir / "xvfb.log").string())) << "Xvfb did not start";
   const std::string gameLog = (dir / "game.log").string();
   ProcessGuard game;
   game.pid = display.StartGame({GameBinary(), "--scene", "Garage", "--seconds", "60", "--size", "1280x720",
