@@ -346,7 +346,11 @@ float BuildGarageCar(GameObject& root, CarType type) {
   if (Transform* bodyT = art->transform().Find("Body")) {
     auto* bodySr = bodyT->gameObject().GetComponent<SpriteRenderer>();
     auto* paintLayer = bodyT->gameObject().AddComponent<paint::PaintManager>();
-    if (bodySr && paintLayer->Setup(bodySr)) {
+    // The body's own raster at its own size (the screen's copy may be finer by now).
+    std::shared_ptr<Texture> own;
+    if (usable && j["body"].is_object() && j["body"]["file"].is_string())
+      own = Texture::Load(Assets::FullPath(folder + j["body"]["file"].get<std::string>()));
+    if (bodySr && paintLayer->Setup(bodySr, nullptr, own)) {
       car->paintManager = paintLayer;
       z->shape = paintLayer;
       const Sprite& shown = *bodySr->sprite;

@@ -262,25 +262,37 @@ TEST_F(GarageBaysTest, AFourthPiecePushesTheOldestOffAndItsDesignReturnsWhenItHa
   RideTo(3);
   ASSERT_GE(kits->kitsPanel->slots.size(), 2u);
   std::vector<KitDataPtr> placed;
+  std::vector<Ref<KitUI>> pieces;
   const float xs[4] = {0.3f, 0.45f, 0.6f, 0.75f};
   for (int i = 0; i < 4; ++i) {
     KitUI* k = OfferedKit(i % 2);
     ASSERT_TRUE(k && k->IsActive()) << i;
     placed.push_back(k->KitData);
+    pieces.emplace_back(k);
     ASSERT_TRUE(DropKit(k, OnBody(xs[i], 0.4f)));
     EXPECT_TRUE(k->IsOnCar()) << i;
   }
   EXPECT_EQ(kits->kits.size(), 3u);
   EXPECT_EQ(EventCount("kit_fitted"), 4);
   EXPECT_EQ(EventCount("kit_pushed_off"), 1);
+  KitUI* oldest = pieces[0].Get();
+  ASSERT_TRUE(oldest);
+  EXPECT_TRUE(oldest->IsFalling());
+  EXPECT_FALSE(oldest->IsOnCar());
   KitSlotUI* slot0 = kits->kitsPanel->slots[0].Get();
-  auto holds = [&](const KitDataPtr& d) {
-    return std::find(slot0->kitsData.begin(), slot0->kitsData.end(), d) != slot0->kitsData.end() || slot0->KitData == d;
+  auto pooled = [&](KitUI* k) {
+    return std::any_of(slot0->kits.begin(), slot0->kits.end(), [k](const Ref<KitUI>& r) { return r.Get() == k; });
   };
-  EXPECT_FALSE(holds(placed[0]) && slot0->kitsData.size() > 0 && slot0->kitsData.back() == placed[0])
-      << "while it falls, the design is not offered again";
+  auto offered = [&](const KitDataPtr& d) {
+    return slot0->KitData == d ||
+           std::find(slot0->kitsData.begin(), slot0->kitsData.end(), d) != slot0->kitsData.end();
+  };
+  EXPECT_FALSE(pooled(oldest)) << "while it falls, the piece cannot be offered again";
+  EXPECT_FALSE(offered(placed[0]));
   Frames(70);
-  EXPECT_TRUE(holds(placed[0])) << "the fall over, the design is back in its slot";
+  EXPECT_FALSE(oldest->IsFalling());
+  EXPECT_TRUE(pooled(oldest) || slot0->kit.Get() == oldest) << "the fall over, the piece is back in its slot";
+  EXPECT_TRUE(offered(placed[0])) << "and so is its design";
   // Play hands on one list per slot up to the highest used.
   auto data = kits->GetCurrentKitsData();
   ASSERT_EQ(data.size(), 2u);

@@ -41,14 +41,15 @@ std::shared_ptr<Texture> CopySpritePixels(const Sprite& sprite) {
   return out;
 }
 
-bool PaintManager::Setup(SpriteRenderer* renderer, SpriteRenderer* clip) {
+bool PaintManager::Setup(SpriteRenderer* renderer, SpriteRenderer* clip, std::shared_ptr<Texture> base) {
   if (!renderer || !renderer->sprite) {
     Log::Error("paint: a layer needs a renderer with a picture");
     return false;
   }
   renderer_ = renderer;
   std::shared_ptr<Sprite> own = renderer->sprite;
-  baseTexture_ = CopySpritePixels(*own);
+  bool fits = base && base->width() == own->rect().width && base->height() == own->rect().height;
+  baseTexture_ = fits ? std::move(base) : CopySpritePixels(*own);
   layer_.Reset(baseTexture_.get(), 0, 0);
   if (clip && clip->sprite) {
     auto shape = CopySpritePixels(*clip->sprite);

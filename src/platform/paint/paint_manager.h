@@ -56,8 +56,11 @@ class PaintController {
 class PaintManager : public Component {
  public:
   // Paints what the renderer shows; clip (optional) is a renderer whose picture's shape limits
-  // the strokes (a sticker layer over a body). Returns false when the renderer has no picture.
-  bool Setup(SpriteRenderer* renderer, SpriteRenderer* clip = nullptr);
+  // the strokes (a sticker layer over a body). base (optional) is the picture to start from, of
+  // the sprite's size: a raster of its own, so the layer does not depend on how finely the
+  // renderer's texture was rasterised for the screen. Returns false when the renderer has no
+  // picture.
+  bool Setup(SpriteRenderer* renderer, SpriteRenderer* clip = nullptr, std::shared_ptr<Texture> base = nullptr);
   bool IsSetup() const { return renderer_.Get() != nullptr; }
 
   void Activate() { active_ = true; }
