@@ -119,30 +119,38 @@ RectInt PaintLayer::Stamp(float cx, float cy, float pressure, const BrushSetting
   const Texture* tex = brush.texture.get();
   const Color32* texels = tex ? static_cast<const Texture*>(tex)->data() : nullptr;
   int tw = tex ? tex->width() : 0, th = tex ? tex->height() : 0;
-  bool soft = !tex || brush.hardness < 1.0f;
+  bool round = !tex || brush.hardness < 1.0f;
   float p = std::clamp(pressure, 0.0f, 1.0f);
   float cr = brush.colour.r, cg = brush.colour.g, cb = brush.colour.b, ca = brush.colour.a / 255.0f;
   bool erase = brush.tool == PaintTool::Erase;
   Color32* out = result_->data();
+  const float inv255 = 1.0f / 255.0f;
+  const float h = std::clamp(brush.hardness, 0.0f, 1.0f);
+  const float h2 = h * h;
+  const float soft = 1.0f / std::max(1e-4f, 1.0f - h);
+  const float tint[3] = {cr * inv255, cg * inv255, cb * inv255};
   for (int y = box.y; y < box.yMax(); ++y) {
     float fy = (static_cast<float>(y) + 0.5f - (cy - r)) * inv;  // 0..1 down the brush
     float dy = (fy - 0.5f) * 2.0f;
     size_t row = static_cast<size_t>(y) * static_cast<size_t>(width_);
     int ty = texels ? std::clamp(static_cast<int>(fy * static_cast<float>(th)), 0, th - 1) : 0;
+    const Color32* texRow = texels ? texels + static_cast<size_t>(ty) * static_cast<size_t>(tw) : nullptr;
+    const uint8_t* clipRow = clip_.empty() ? nullptr : clip_.data() + row;
     for (int x = box.x; x < box.xMax(); ++x) {
       float fx = (static_cast<float>(x) + 0.5f - (cx - r)) * inv;
       float shape = 1.0f;
       float sr = 255.0f, sg = 255.0f, sb = 255.0f;
-      if (soft) {
+      if (round) {
         float dx = (fx - 0.5f) * 2.0f;
-        shape = BrushFalloff(std::sqrt(dx * dx + dy * dy), brush.hardness);
-        if (shape <= 0.0f) continue;
+        float d2 = dx * dx + dy * dy;
+        if (d2 >= 1.0f) continue;
+        if (d2 > h2) shape = (1.0f - std::sqrt(d2)) * soft;
       }
-      if (texels) {
+      if (texRow) {
         int tx = std::clamp(static_cast<int>(fx * static_cast<float>(tw)), 0, tw - 1);
-        const Color32& t = texels[static_cast<size_t>(ty) * static_cast<size_t>(tw) + static_cast<size_t>(tx)];
+        const Color32& t = texRow[tx];
         if (t.a == 0) continue;
-        shape *= t.a / 255.0f;
+        shape *= t.a * inv255;
         sr = t.r;
         sg = t.g;
         sb = t.b;
@@ -156,17 +164,16 @@ RectInt PaintLayer::Stamp(float cx, float cy, float pressure, const BrushSetting
              ToByte(d.a + (b.a - d.a) * a)};
         continue;
       }
-      float a = shape * p * ca;
-      float clip = clip_.empty() ? 1.0f : clip_[i] / 255.0f;
+      float clip = clipRow ? clipRow[x] * inv255 : 1.0f;
       if (clip <= 0.0f) continue;
-      a *= clip;
-      float da = d.a / 255.0f;
+      float a = shape * p * ca * clip;
+      float da = d.a * inv255;
       float oa = a + da * (1.0f - a);
       if (oa <= 0.0f) continue;
       float k = da * (1.0f - a);
-      float ir = sr * cr / 255.0f, ig = sg * cg / 255.0f, ib = sb * cb / 255.0f;
-      d = {ToByte((ir * a + d.r * k) / oa), ToByte((ig * a + d.g * k) / oa), ToByte((ib * a + d.b * k) / oa),
-           ToByte(std::min(oa, std::max(da, clip)) * 255.0f)};
+      float io = 1.0f / oa;
+      d = {ToByte((sr * tint[0] * a + d.r * k) * io), ToByte((sg * tint[1] * a + d.g * k) * io),
+           ToByte((sb * tint[2] * a + d.b * k) * io), ToByte(std::min(oa, std::max(da, clip)) * 255.0f)};
     }
   }
   Touch(box);
