@@ -184,7 +184,8 @@ void PainterInput::Deactivate() {
 }
 
 void PainterInput::StopDraw() {
-  bool was = pointerId != kNoPointer;
+  bool was = pointerId != kNoPointer && touched;
+  touched = false;
   pointerId = kNoPointer;
   if (paint::PaintManager* m = paintManager.Get()) m->PointerUp();
   StopSound();
@@ -292,7 +293,10 @@ void PainterInput::PointerDown(int32_t id, Vector2 position) {
     m->PointerDown(position, 1.0f);
     m->PointerHeld(position, 1.0f);
   }
-  if (m->IsInBounds(position)) PlaySound(true);
+  if (m->IsInBounds(position)) {
+    touched = true;
+    PlaySound(true);
+  }
 }
 
 bool PainterInput::MinDistNonZero() const { return PaintController::Get().MinDist != 0.0f; }
@@ -321,7 +325,10 @@ void PainterInput::PointerDrag(int32_t id, Vector2 position) {
       lastPos = last;
     }
   }
-  if (m->IsInBounds(position)) PlaySound(true);
+  if (m->IsInBounds(position)) {
+    touched = true;
+    PlaySound(true);
+  }
 }
 
 void PainterInput::PointerUp(int32_t id) {
@@ -329,12 +336,15 @@ void PainterInput::PointerUp(int32_t id) {
   StopDraw();
 }
 
+// Outside its bay the area lets presses through to what lies under it.
 bool PainterInput::OnPointerDown(PointerEventData& e) {
+  if (!IsActive()) return false;
   PointerDown(e.pointerId, e.position);
   return true;
 }
 
 bool PainterInput::OnBeginDrag(PointerEventData& e) {
+  if (!IsActive() || pointerId != e.pointerId) return false;
   PointerDrag(e.pointerId, e.position);
   return true;
 }

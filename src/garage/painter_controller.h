@@ -99,6 +99,7 @@ class PainterInput : public PainterHandler {
   bool MinDistNonZero() const;
   platform::TweenHandle grow;
   bool growing = false;
+  bool touched = false;  // the stroke under way has reached the body
 };
 
 class BrushToggle : public PainterHandler {
