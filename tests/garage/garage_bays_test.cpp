@@ -372,6 +372,52 @@ TEST_F(GarageBaysTest, PlayHandsOnCopiesThatOutliveTheGarageAndTheRoadWearsThem)
   EXPECT_EQ(pieces->GetChild(0)->gameObject().GetComponent<SpriteRenderer>()->sortingOrder, KitsManager::startRenderIndex);
 }
 
+TEST_F(GarageBaysTest, BackFromTheStickersThePaintingHasItsOwnBrushAgain) {
+  ASSERT_NO_FATAL_FAILURE(Enter());
+  RideTo(0);
+  SelectBrush("pencil");
+  BrushColorToggle* blue = painter->colorsPanel->toggles[4].Get();
+  blue->toggle->SetIsOn(true);
+  RideTo(1);
+  ASSERT_NO_FATAL_FAILURE(DropSticker(OfferedSticker(0), OnBody(0.5f, 0.6f)));
+  EXPECT_TRUE(paint::PaintController::Get().brushTexture) << "the sticker's picture is the kit's brush now";
+  RideTo(0);
+  const paint::PaintController& k = paint::PaintController::Get();
+  EXPECT_EQ(k.brushTexture, painter->GetBrush()->brush);
+  EXPECT_FLOAT_EQ(k.size, painter->GetBrush()->startSize);
+  EXPECT_EQ(k.colour, Color32(blue->color));
+  EXPECT_EQ(k.tool, paint::PaintTool::Brush);
+}
+
+TEST_F(GarageBaysTest, PiecesFromTheSessionAreOnTheVehicleAndLeaveTheirSlotsLists) {
+  auto set = GameKits();
+  ASSERT_GE(set->slots.size(), 1u);
+  const auto& designs = set->slots[0].kits;
+  ASSERT_GE(designs.size(), 2u);
+  // Every design of slot 0 on the vehicle: the slot offers its first one again.
+  std::vector<shell::CarKitData> slot0;
+  for (size_t i = 0; i < designs.size() && i < 3; ++i) slot0.emplace_back(designs[i], Vector3{0.2f * i, 1.5f, 0}, 1.0f);
+  bool all = designs.size() <= 3;
+  shell::SessionData::Car().KitsData = {slot0};
+  ASSERT_NO_FATAL_FAILURE(Enter());
+  EXPECT_TRUE(shell::SessionData::Car().KitsData.empty()) << "the garage took them";
+  EXPECT_EQ(kits->kits.size(), slot0.size());
+  KitSlotUI* s = kits->kitsPanel->slots[0].Get();
+  std::vector<KitDataPtr> left(s->kitsData.begin(), s->kitsData.end());
+  if (s->KitData) left.push_back(s->KitData);
+  if (all) {
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], designs[0]);
+  } else {
+    for (auto& d : left)
+      for (auto& c : slot0) EXPECT_NE(d, c.KitData);
+  }
+  auto back = kits->GetCurrentKitsData();
+  ASSERT_EQ(back.size(), 1u);
+  ASSERT_EQ(back[0].size(), slot0.size());
+  EXPECT_NEAR(back[0][1].Pos.x, 0.2f, 1e-4f);
+}
+
 TEST_F(GarageBaysTest, RestoredPaintAndStickersAreClearedToo) {
   // The session holds work from an earlier visit (no car selection in between).
   ASSERT_NO_FATAL_FAILURE(Enter());
