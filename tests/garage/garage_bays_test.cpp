@@ -521,3 +521,32 @@ TEST(PaintTextureManager, APictureOfAnotherSizeLeavesTheVehicleAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KitsData, BrokenOrOddEntriesAreSkippedAndTheRestKept) {
+  struct Case {
+    const char* text;
+    size_t slots;
+    size_t firstSlotKits;
+  } cases[] = {
+      {"not json", 0, 0},
+      {R"({"kits": 3})", 0, 0},
+      {R"({"kits": [{"slot": 0, "file": "a.svg"}, {"slot": 9, "file": "b.svg"}, {"slot": 0}]})", 1, 1},
+      {R"({"kits": [{"slot": 1, "file": "a.svg"}, {"slot": 1, "file": "b.svg"}]})", 1, 2},  // no empty slot 0
+  };
+  for (const Case& c : cases) {
+    auto set = ParseKits(c.text, false);
+    ASSERT_EQ(set->slots.size(), c.slots) << c.text;
+    if (c.slots) {
+      EXPECT_EQ(set->slots[0].kits.size(), c.firstSlotKits) << c.text;
+    }
+  }
+  auto radii = ParseKits(R"({"kits": [{"file": "a.svg", "innerRadius": 2, "outerRadius": 1, "collOffset": [0.1, 0.2]}]})", false);
+  ASSERT_EQ(radii->slots.size(), 1u);
+  const KitData& k = *radii->slots[0].kits[0];
+  EXPECT_GE(k.outerRadius, k.innerRadius) << "the contact circle is never inside the stay radius";
+  EXPECT_FLOAT_EQ(k.collOffset.y, 0.2f);
+}
+
+}  // namespace
