@@ -368,6 +368,7 @@ void GarageSceneHandler::StartMove() {
 
 void GarageSceneHandler::EndMove() {
   moving = false;
+  Report::Event("garage_arrived", {{"section", sectionIndex}});
   if (GameObject* m = Merch(sectionIndex)) {
     m->SetActive(true);
     Tween::Scale(m->transform(), Vector3{1, 1, 1}, 1.0f).SetEase(Ease::OutBounce);

@@ -48,17 +48,21 @@ TEST(GarageWindow, TheMouseFitsAKitPieceStampsAStickerAndPaintsAStroke) {
     std::this_thread::sleep_for(100ms);
     run(display.Xdotool() + "mouseup 1");
   };
+  // The platform's arrival at a bay, when the bay's tools take the mouse.
   auto arrive = [&](int section) {
-    return events.WaitFor([section](const nlohmann::json& e) { return e["name"] == "garage_section" && e["section"] == section; },
-                          10000ms);
+    bool ok = events.WaitFor(
+        [section](const nlohmann::json& e) { return e["name"] == "garage_arrived" && e["section"] == section; },
+        20000ms);
+    std::this_thread::sleep_for(600ms);
+    return ok;
   };
   const int nextX = 1193, prevX = 87, arrowsY = 400;
 
-  // The body kits, one bay to the right: the first slot's roof piece onto the cab.
-  std::this_thread::sleep_for(1500ms);
+  // The body kits, one bay to the right: the first slot's roof piece onto the cab. The shelves
+  // popped their first pieces up while the garage opened (two seconds at most).
+  std::this_thread::sleep_for(2500ms);
   click(nextX, arrowsY);
   ASSERT_TRUE(arrive(3)) << events.Names();
-  std::this_thread::sleep_for(3500ms);  // the ride, then the shelf's pieces pop up
   drag(340, 105, 610, 318, 20);
   nlohmann::json kit;
   EXPECT_TRUE(events.WaitFor("kit_fitted", 5000ms, &kit)) << events.Names();
@@ -66,17 +70,14 @@ TEST(GarageWindow, TheMouseFitsAKitPieceStampsAStickerAndPaintsAStroke) {
   // The stickers, two bays to the left: the first slot's sticker onto the side.
   click(prevX, arrowsY);
   ASSERT_TRUE(arrive(2)) << events.Names();
-  std::this_thread::sleep_for(2800ms);
   click(prevX, arrowsY);
   ASSERT_TRUE(arrive(1)) << events.Names();
-  std::this_thread::sleep_for(3000ms);
   drag(440, 105, 560, 400, 20);
   EXPECT_TRUE(events.WaitFor("sticker_stamped", 5000ms)) << events.Names();
 
   // The painting, one more to the left: a stroke across the body with the first brush.
   click(prevX, arrowsY);
   ASSERT_TRUE(arrive(0)) << events.Names();
-  std::this_thread::sleep_for(3000ms);
   drag(480, 385, 800, 395, 25);
   EXPECT_TRUE(events.WaitFor("paint_stroke", 5000ms)) << events.Names();
 
