@@ -44,6 +44,7 @@ road::TuttorialCanvas* BuildHintHand(World& w, const std::string& canvasName, co
   t->pathContainer = &container->gameObject();
   t->tuttorialPointer = pointer;
   t->pathsModified = 1;
+  t->Initialize();  // built outside a scene's construction the canvas has woken already
   return t;
 }
 

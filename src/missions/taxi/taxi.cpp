@@ -11,6 +11,7 @@
 #include "platform/core/report.h"
 #include "platform/core/world.h"
 #include "road/tuttorial_canvas.h"
+#include "shell/audio_controller.h"
 #include "vehicles/vehicle.h"
 #include "vehicles/vehicle_controller.h"
 
@@ -109,16 +110,22 @@ void Taxi::UnloadPay() {
   panel->gameObject().SetActive(true);
   panel->SetPanel();
   if (characters::RoadCharacter* p = Passenger.Get()) {
+    // The passenger waves and says hello, and the cloud shows the coins the ride costs.
     Ref<characters::RoadCharacter> who = p;
     p->RunAnimation("hi", false, [who] {
       if (characters::RoadCharacter* c = who.Get()) c->RunAnimation("idle", true, nullptr);
     });
+    if (shell::AudioController* a = shell::AudioController::Instance()) a->PlayVoice(shell::VoiceType::YooHoo);
+    panel->ShowFareIn(p);
   }
 }
 
 void Taxi::Unload() {
   SetControlsVisible(true);
-  if (TaxiPanel* panel = taxiPanel.Get()) panel->gameObject().SetActive(false);
+  if (TaxiPanel* panel = taxiPanel.Get()) {
+    panel->HideFare();
+    panel->gameObject().SetActive(false);
+  }
   characters::RoadCharacter* p = Passenger.Get();
   // The passenger is out of the taxi from now on, whether or not the stop has one waiting.
   Passenger = nullptr;

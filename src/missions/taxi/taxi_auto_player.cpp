@@ -44,8 +44,13 @@ void TaxiAutoPlayer::Update() {
   auto* coin = dynamic_cast<TaxiCoin*>(panel->FindCoin(want));
   if (!coin || coin->dragBlocked) return;
   Vector2 from = coin->transform().position().xy();
+  if (kit::ChanceOneIn(4)) {
+    drag_.Begin(coin, from, from, 1, 0);  // a tap: the coin flies to the taxi by itself
+    return;
+  }
+  // Carried under the finger onto the taxi's roof.
   Vector2 target = taxi->transform().position().xy() + Vector2{0.0f, 0.8f};
-  drag_.Begin(coin, from, target + Vector2{TaxiCoin::DragOffset, -TaxiCoin::DragOffset});
+  drag_.Begin(coin, from, target);
 }
 
 }  // namespace missions::taxi

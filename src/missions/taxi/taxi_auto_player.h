@@ -1,6 +1,6 @@
 // The taxi's automatic player, added to the level under --autoplay: at a paying stop it drags the
-// wanted coins onto the taxi as a finger would, and at some stops (one in three) a wrong one first,
-// which flies back.
+// wanted coins onto the taxi as a finger would (or now and then taps one, which flies there), and
+// at some stops (one in three) offers a wrong one first, which is refused.
 #pragma once
 
 #include "missions/kit/auto_player.h"

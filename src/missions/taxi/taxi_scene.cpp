@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "characters/character_cloud.h"
 #include "characters/passenger_point.h"
 #include "characters/physics_drag_system.h"
 #include "characters/road_character.h"
@@ -130,8 +131,7 @@ void BuildPassenger(GameObject& go, const std::string& rig) {
   skel->skeletonData = LoadSkeletonNow("skeletons/" + rig + "/" + rig + ".skeleton.json");
   skel->startingAnimation = "idle";
   skel->sortingOrder = kWaiting;
-  auto* c = go.AddComponent<characters::RoadCharacter>();
-  c->cloudPrefab.clear();
+  go.AddComponent<characters::RoadCharacter>();  // with the speech cloud that shows the fare
   go.transform().SetLocalScale({0.9f, 0.9f, 1.0f});
 }
 
@@ -251,6 +251,7 @@ std::vector<std::string> StopTileNames() { return {"TaxiStop_0", "TaxiStop_1", "
 
 void RegisterTaxiTemplates() {
   road::RegisterRoadTemplates();
+  characters::RegisterCloudTemplate();
   vehicles::RegisterVehicleTemplates();
   std::vector<std::string> stops = StopTileNames();
   for (size_t i = 0; i < stops.size(); ++i) {
