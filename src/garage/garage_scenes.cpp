@@ -82,6 +82,22 @@ class ShelfFitter : public Component {
   }
 };
 
+// Keeps a bay's sign inside the view on narrow screens (4:3 tablets): it moves in from the bay's
+// left edge until all of it shows, and no farther right than its own place.
+class SignFitter : public Component {
+ public:
+  Ref<Camera> camera;
+  float x = -7.6f;       // its place in the bay on a wide screen
+  float margin = 1.45f;  // from the view's edge to its centre: its radius and a little air
+  void LateUpdate() override {
+    Camera* c = camera.Get();
+    if (!c) return;
+    float want = std::max(x, -c->orthographicSize * c->aspect() + margin);
+    Vector3 p = transform().localPosition();
+    if (p.x != want) transform().SetLocalPosition({want, p.y, p.z});
+  }
+};
+
 WheelUI* MakeWheel(Transform* parent) {
   RectTransform* rt = CreateUIElement("WheelUI", parent);
   rt->sizeDelta = {200, 200};
@@ -138,11 +154,11 @@ RectTransform* AddSectionRoot(Transform* parent, const char* name) {
 
 // A button of a section that shows only in its bay.
 CanvasGroup* AddBayButton(Transform* parent, const char* name, const char* art, Vector2 pos,
-                          std::function<void()> onClick) {
+                          std::function<void()> onClick, Vector2 anchor = {1, 0}) {
   RectTransform* holder = CreateUIElement(name, parent);
   holder->Stretch();
   auto* group = holder->gameObject().AddComponent<CanvasGroup>();
-  Button* b = shell::UiKit::AddButton(&holder->transform(), name, art, {1, 0}, pos, 150);
+  Button* b = shell::UiKit::AddButton(&holder->transform(), name, art, anchor, pos, 150);
   b->onClick += std::move(onClick);
   group->alpha = 0.0f;
   group->interactable = group->blocksRaycasts = false;
@@ -253,7 +269,7 @@ void BuildPainting(World& w, Canvas* canvas, PainterController* painter) {
   for (int i = 0; i < nc; ++i) {
     RectTransform* rt = CreateUIElement(("Color" + std::to_string(i)).c_str(), &colours->transform());
     rt->SetAnchor({0.5f, 0.5f});
-    rt->anchoredPosition = {(static_cast<float>(i) - 0.5f * static_cast<float>(nc - 1)) * 118.0f, 0};
+    rt->anchoredPosition = {(static_cast<float>(i) - 0.5f * static_cast<float>(nc - 1)) * 112.0f, 0};
     rt->sizeDelta = {104, 104};
     Image* swatch = shell::UiKit::AddImage(&rt->transform(), "Swatch", "garage/ui/color_swatch.svg", {0.5f, 0.5f},
                                            {0, 0}, {104, 104});
@@ -270,6 +286,13 @@ void BuildPainting(World& w, Canvas* canvas, PainterController* painter) {
     ct->color = Color::FromHex(palette[i]);
   }
   Ref<PainterController> pc = painter;
+  // Undo at the lower left, clear at the lower right: the colours take the floor between them.
+  painter->extras.emplace_back(AddBayButton(
+      &root->transform(), "Undo", "garage/ui/btn_undo.svg", {120, 130},
+      [pc] {
+        if (PainterController* p = pc.Get()) p->Undo();
+      },
+      {0, 0}));
   painter->extras.emplace_back(AddBayButton(&root->transform(), "Clear", "garage/ui/btn_clear.svg", {-120, 130}, [pc] {
     if (PainterController* p = pc.Get()) p->Clear();
   }));
@@ -403,7 +426,10 @@ void BuildGarage(World& w) {
     bay->transform().SetLocalPosition({x, 0, 0});
     AddSprite(w, &bay->transform(), "Wall", "garage/scene/wall_" + std::to_string(i) + ".svg", {0, 0, 0}, -100);
     AddSprite(w, &bay->transform(), "Floor", "garage/scene/floor.svg", {0, -5.4f, 0}, -90, {0.5f, 0.0f});
-    AddSprite(w, &bay->transform(), "Sign", kSigns[i], {-7.6f, 1.9f, 0}, -80);
+    SpriteRenderer* sign = AddSprite(w, &bay->transform(), "Sign", kSigns[i], {-7.6f, 1.9f, 0}, -80);
+    auto* fit = sign->gameObject().AddComponent<SignFitter>();
+    fit->camera = cam;
+    fit->x = -7.6f;
     // Each bay's controller goes on its object; the painting, sticker and body-kit sections put
     // theirs here in place of the empty one, with their panels on the garage canvas.
     GarageHandler* section = nullptr;

@@ -109,6 +109,7 @@ void PainterController::Deactivate() {
 
 void PainterController::Unlock() {
   if (!IsActive()) return;
+  for (auto& e : extras) SetGroup(e.Get(), true);
   if (PainterInput* i = input.Get()) i->Activate();
   if (BrushesPanel* b = brushesPanel.Get()) b->Activate();
   if (ColorsPanel* c = colorsPanel.Get()) c->Activate();
@@ -116,6 +117,7 @@ void PainterController::Unlock() {
 
 void PainterController::Lock() {
   if (!IsActive()) return;
+  for (auto& e : extras) SetGroup(e.Get(), false);
   if (PainterInput* i = input.Get()) i->Deactivate();
   if (BrushesPanel* b = brushesPanel.Get()) b->Deactivate();
   if (ColorsPanel* c = colorsPanel.Get()) c->Deactivate();
@@ -160,6 +162,15 @@ void PainterController::Clear() {
   Report::Event("paint_clear");
 }
 
+void PainterController::Undo() {
+  paint::PaintManager* m = paintManager.Get();
+  if (!m) return;
+  if (PainterInput* i = input.Get()) i->StopDraw();
+  if (!m->Undo()) return;
+  Play(shell::SoundType::ClearAll);
+  Report::Event("paint_undo");
+}
+
 std::shared_ptr<Texture> PainterController::GetResultTexture() {
   paint::PaintManager* m = paintManager.Get();
   return m ? m->GetResultTexture() : nullptr;
@@ -187,7 +198,10 @@ void PainterInput::StopDraw() {
   bool was = pointerId != kNoPointer && touched;
   touched = false;
   pointerId = kNoPointer;
-  if (paint::PaintManager* m = paintManager.Get()) m->PointerUp();
+  if (paint::PaintManager* m = paintManager.Get()) {
+    m->PointerUp();
+    if (!growing) m->EndStep();  // a stroke of spaced stamps
+  }
   StopSound();
   if (was) {
     ++strokes;
@@ -230,6 +244,7 @@ void PainterInput::Fill(float size) {
 
 void PainterInput::EndFill() {
   growing = false;
+  if (paint::PaintManager* m = paintManager.Get()) m->EndStep();
   PainterController* c = painterController.Get();
   if (PaintBrush* b = c ? c->GetBrush() : nullptr) PaintController::Get().SetSize(b->startSize);
   ++strokes;
@@ -269,6 +284,7 @@ void PainterInput::PointerDown(int32_t id, Vector2 position) {
     if (!m->IsInBounds(position)) return;
     growing = true;
     pointerId = kNoPointer;  // the blob grows on its own; the finger no longer paints
+    m->BeginStep();          // the whole spot is one step
     StartFill();
     Ref<PainterInput> self = this;
     float from = b->startSize, to = b->endSize;
@@ -287,6 +303,7 @@ void PainterInput::PointerDown(int32_t id, Vector2 position) {
     return;
   }
   if (MinDistNonZero()) {
+    m->BeginStep();  // the stroke's stamps are one step, ended by StopDraw
     SetTemplate(currentPos);
     m->DrawStamp(currentPos, 1.0f);
   } else {

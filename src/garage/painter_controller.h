@@ -156,7 +156,7 @@ class PainterController : public GarageHandler {
   platform::Ref<PainterInput> input;
   platform::Ref<BrushesPanel> brushesPanel;
   platform::Ref<ColorsPanel> colorsPanel;
-  // Other things shown only in this bay (the clear button).
+  // Other things shown only in this bay (the undo and clear buttons); locked with the panels.
   std::vector<platform::Ref<platform::CanvasGroup>> extras;
   platform::Ref<platform::GameObject> templatesTransform;
   platform::Color brushColor = platform::Color::white();
@@ -181,6 +181,8 @@ class PainterController : public GarageHandler {
   void SetBrushTool();
   void SetEraseTool();
   void Clear();
+  // Takes the last stroke, spot or stamp back (bound to the undo button).
+  void Undo();
   // Shows or hides the bay's panels (they belong to this bay only).
   void Show(bool on);
   std::shared_ptr<platform::Texture> GetResultTexture() override;

@@ -225,6 +225,43 @@ TEST_F(GarageBaysTest, SpacedStampsLieOneSpacingApartAcrossDragEvents) {
   in->PointerUp(0);
 }
 
+// Each undo takes one whole stroke back, newest first, whatever made it: a continuous stroke, a
+// stroke of spaced pattern stamps, a spot that grew over many frames. While the spot grows the
+// undo button is locked with the rest.
+TEST_F(GarageBaysTest, UndoTakesBackWholeStrokesSpacedStrokesAndGrownSpots) {
+  ASSERT_NO_FATAL_FAILURE(Enter());
+  RideTo(0);
+  paint::PaintManager* body = painter->PaintManager();
+  ASSERT_EQ(painter->extras.size(), 2u) << "undo and clear";
+  CanvasGroup* undoButton = painter->extras[0].Get();
+  std::vector<std::shared_ptr<Texture>> after;
+  after.push_back(body->GetResultTexture());
+  SelectBrush("brush");
+  Stroke(OnBody(0.2f, 0.55f), OnBody(0.8f, 0.55f));
+  after.push_back(body->GetResultTexture());
+  SelectBrush("stars");
+  Stroke(OnBody(0.15f, 0.4f), OnBody(0.85f, 0.4f));
+  after.push_back(body->GetResultTexture());
+  SelectBrush("blob");
+  painter->input->PointerDown(0, OnBody(0.5f, 0.6f));
+  ASSERT_TRUE(painter->input->IsGrowing());
+  EXPECT_FALSE(undoButton->interactable) << "locked while the spot grows";
+  Frames(40);
+  ASSERT_FALSE(painter->input->IsGrowing());
+  EXPECT_TRUE(undoButton->interactable);
+  after.push_back(body->GetResultTexture());
+  for (size_t i = 1; i < after.size(); ++i) ASSERT_GT(CountDifferent(*after[i - 1], *after[i]), 300) << i;
+
+  for (size_t i = after.size() - 1; i > 0; --i) {
+    painter->Undo();
+    EXPECT_EQ(CountDifferent(*after[i - 1], *body->GetResultTexture()), 0) << "undo back to step " << i - 1;
+  }
+  EXPECT_EQ(EventCount("paint_undo"), 3);
+  painter->Undo();  // nothing left: no change, no event
+  EXPECT_EQ(CountDifferent(*after[0], *body->GetResultTexture()), 0);
+  EXPECT_EQ(EventCount("paint_undo"), 3);
+}
+
 TEST_F(GarageBaysTest, StickersStampUndoClearAndFallOffTheVehicle) {
   ASSERT_NO_FATAL_FAILURE(Enter());
   RideTo(1);

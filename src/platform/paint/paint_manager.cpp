@@ -193,6 +193,12 @@ void PaintManager::DrawStamp(Vector2 screen, float pressure) {
   Render();
 }
 
+void PaintManager::BeginStep() {
+  if (IsSetup()) layer_.BeginStep();
+}
+
+void PaintManager::EndStep() { layer_.EndStep(); }
+
 bool PaintManager::Undo() {
   stroking_ = false;
   bool done = layer_.Undo();

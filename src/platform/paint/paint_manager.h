@@ -83,8 +83,13 @@ class PaintManager : public Component {
   void PointerDown(Vector2 screen, float pressure);
   void PointerHeld(Vector2 screen, float pressure);
   void PointerUp();
-  // One stamp (an undo step of its own outside a stroke).
+  // One stamp (an undo step of its own outside a stroke or a step).
   void DrawStamp(Vector2 screen, float pressure);
+  // Makes the caller's own stamps until EndStep one undo step (a stroke of spaced stamps, a spot
+  // that grows): undo then takes all of it back at once, and the layer notes the pixels before it
+  // once instead of at every stamp. A stroke begun inside a step ends it with its pointer-up.
+  void BeginStep();
+  void EndStep();
   // Whether the screen position lies on the layer's picture.
   bool IsInBounds(Vector2 screen) const;
   bool CanUndo() const { return layer_.CanUndo(); }
