@@ -257,6 +257,11 @@ Routine GarageAutoPlayer::VisitOtherBays(Ref<GarageSceneHandler> handler) {
       co_await UntilOr([in = Ref<PainterInput>(in)] { return !in || !in->IsGrowing(); }, 2.0);
       co_await Wait::Seconds(thinkTime);
     }
+    // Now and then the second stroke was not the one wanted: undo takes it back, the first stays.
+    if (strokes > 1 && pc && Random::Range(0, 2) == 0) {
+      pc->Undo();
+      co_await Wait::Seconds(thinkTime);
+    }
   }
 }
 
