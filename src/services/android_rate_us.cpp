@@ -52,9 +52,23 @@ Routine AndroidRateUs::ReviewRoutine(int id) {
   // The store prepares its review flow over a frame or two; a newer request replaces this one
   // until it is handed over.
   co_await Wait::NextFrame();
-  Services::StoreReview().RequestReview();
+  auto request = Services::StoreReview().RequestReviewFlow();
   ++delivered;
   Report::Event("store_review_request", {{"request", id}});
+  co_await Wait::Until([request] { return !request || request->isDone; });
+  if (!request || request->error != ReviewErrorCode::NoError) {
+    Log::Dev("review info error: ", ReviewErrorCodeName(request ? request->error : ReviewErrorCode::Unknown));
+    ++failed;
+    co_return;
+  }
+  auto launch = Services::StoreReview().LaunchReviewFlow(request->result);
+  co_await Wait::Until([launch] { return !launch || launch->isDone; });
+  if (!launch || launch->error != ReviewErrorCode::NoError) {
+    Log::Dev("review launch error: ", ReviewErrorCodeName(launch ? launch->error : ReviewErrorCode::Unknown));
+    ++failed;
+    co_return;
+  }
+  ++launched;
 }
 
 void AdRewardPanel::Start() { gameObject().SetActive(false); }

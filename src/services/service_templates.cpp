@@ -5,7 +5,9 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "services/ad_banner.h"
 #include "services/android_rate_us.h"
+#include "services/mail_sender.h"
 #include "services/parent_check.h"
 #include "services/parent_settings.h"
 #include "shell/menu_scene.h"
@@ -135,6 +137,10 @@ void RegisterTemplates() {
   Registry::RegisterTemplate("Settings", BuildSettings);
   Registry::RegisterTemplate(AndroidRateUs::kTemplate,
                              [](GameObject& root) { root.AddComponent<AndroidRateUs>(); });
+  shell::MenuSceneHandler::addServices = [](Transform* root) {
+    MailSender::Instance();
+    AddBannerTo(root);
+  };
   shell::MenuSceneHandler::openParents = [] {
     if (ParentCheck* gate = ParentCheck::Instance()) {
       gate->Show([] {
