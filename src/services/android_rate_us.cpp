@@ -55,14 +55,18 @@ Routine AndroidRateUs::ReviewRoutine(int id) {
   auto request = Services::StoreReview().RequestReviewFlow();
   ++delivered;
   Report::Event("store_review_request", {{"request", id}});
-  co_await Wait::Until([request] { return !request || request->isDone; });
+  // Raw pointers only in a wait's predicate: the compiler mishandles owning captures of
+  // temporaries inside co_await; request keeps the operation alive.
+  ReviewOperation<ReviewInfo>* requested = request.get();
+  co_await Wait::Until([requested] { return !requested || requested->isDone; });
   if (!request || request->error != ReviewErrorCode::NoError) {
     Log::Dev("review info error: ", ReviewErrorCodeName(request ? request->error : ReviewErrorCode::Unknown));
     ++failed;
     co_return;
   }
   auto launch = Services::StoreReview().LaunchReviewFlow(request->result);
-  co_await Wait::Until([launch] { return !launch || launch->isDone; });
+  ReviewOperation<bool>* launching = launch.get();
+  co_await Wait::Until([launching] { return !launching || launching->isDone; });
   if (!launch || launch->error != ReviewErrorCode::NoError) {
     Log::Dev("review launch error: ", ReviewErrorCodeName(launch ? launch->error : ReviewErrorCode::Unknown));
     ++failed;

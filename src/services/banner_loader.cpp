@@ -56,7 +56,7 @@ void Unregister(const std::string& url, BannerLoader* loader) {
 }
 }  // namespace BannerRegistry
 
-BannerLoader* BannerLoader::Create(const std::string& url) {
+BannerLoader* BannerLoader::Create(const std::string& url, const std::function<void(BannerLoader&)>& setup) {
   if (BannerLoader* l = BannerRegistry::GetBannerLoader(url)) return l;
   World* w = World::Current();
   if (!w) return nullptr;
@@ -64,6 +64,7 @@ BannerLoader* BannerLoader::Create(const std::string& url) {
   go->SetActive(false);
   BannerLoader* loader = go->AddComponent<BannerLoader>();
   loader->jsonURI = url;
+  if (setup) setup(*loader);
   go->SetActive(true);
   return BannerRegistry::GetBannerLoader(url) == loader ? loader : nullptr;
 }
@@ -95,7 +96,7 @@ bool BannerLoader::IsVideoNeedsToUpdate() const {
   if (!bannerState) return true;
   if (bannerState->lastDownloadTime == std::chrono::steady_clock::time_point::min()) return true;
   return std::chrono::steady_clock::now() - bannerState->lastDownloadTime >=
-         std::chrono::duration<double>(secondsForUpdate);
+         std::chrono::duration<double>(updateSeconds);
 }
 std::string BannerLoader::StoreLink() const { return bannerState ? bannerState->PlayMarketLink : std::string(); }
 
@@ -222,7 +223,10 @@ Routine BannerLoader::LinksRoutine() {
       options.caFile = caFile;
       auto req = WebRequest::Get(jsonURI, options);
       download_ = req;
-      co_await Wait::Until([req] { return req->done(); });
+      // Raw pointers only in a wait's predicate: the compiler mishandles the destruction of
+      // temporaries with owning captures inside co_await; req keeps the request alive.
+      WebRequest* pending = req.get();
+      co_await Wait::Until([pending] { return pending->done(); });
       download_.reset();
       BannerInfo next;
       std::string error;
@@ -277,7 +281,8 @@ Routine BannerLoader::VideoDownload(BannerInfo next) {
   options.toFile = part;
   auto req = WebRequest::Get(next.VideoURI, options);
   download_ = req;
-  co_await Wait::Until([req] { return req->done(); });
+  WebRequest* pending = req.get();  // raw: see LinksRoutine
+  co_await Wait::Until([pending] { return pending->done(); });
   download_.reset();
   if (req->result() != WebResult::Success) {
     Log::Dev("Video Download Error");

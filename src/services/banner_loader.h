@@ -9,6 +9,7 @@
 // carry the banner's own file names.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -49,7 +50,8 @@ class BannerLoader : public platform::Component {
   static constexpr size_t kMaxVideoBytes = 50u << 20;
 
   // Makes the persistent loader of url (or returns the one there is).
-  static BannerLoader* Create(const std::string& url);
+  // setup runs before the loader starts (tests shorten its waits there).
+  static BannerLoader* Create(const std::string& url, const std::function<void(BannerLoader&)>& setup = {});
 
   std::string jsonURI;
   std::regex regex{"(mp4|video|binary)"};
@@ -59,6 +61,8 @@ class BannerLoader : public platform::Component {
   platform::Event<> OnVideoPlaying;
   // Seconds between passes of the links routine.
   float retrySeconds = secondsForUpdate;
+  // Real seconds after a download before the links file is read again.
+  float updateSeconds = secondsForUpdate;
   // Certificates to trust instead of the system's (empty: the system's).
   std::string caFile;
   long stallSeconds = 15;

@@ -17,7 +17,6 @@ namespace {
 Ref<MailSender> g_instance;
 std::mutex g_sinkMutex;
 MailSender* g_listening = nullptr;  // under g_sinkMutex
-bool g_sinkInstalled = false;
 thread_local bool t_inMailer = false;
 
 struct InMailer {
@@ -111,30 +110,47 @@ void MailSender::Initialize(const MailServer& server) {
   DontDestroyOnLoad(&gameObject());
   outbox_ = std::make_unique<MailOutbox>(server, kQueueCapacity);
   auto sent = sent_, failed = failed_;
-  outbox_->onSent = [sent, failed](bool ok, const std::string& error) {
-    InMailer guard;
+  auto reason = failReason_;
+  // On the worker: nothing is logged there; the main thread says it once (Update).
+  outbox_->onSent = [sent, failed, reason](bool ok, const std::string& error) {
     if (ok) {
       sent->fetch_add(1);
     } else {
-      // An info line, which is not mailed again; the reason never holds the password.
-      if (failed->fetch_add(1) == 0) Log::Info("Log mailer: a report could not be sent (", error, ")");
+      std::lock_guard lock(reason->mutex);
+      if (reason->text.empty()) reason->text = error;
+      failed->fetch_add(1);
     }
   };
-  std::lock_guard lock(g_sinkMutex);
-  g_listening = this;
-  if (!g_sinkInstalled) {
-    g_sinkInstalled = true;
-    Log::AddListener([](LogLevel level, std::string_view line) {
-      if (t_inMailer) return;
-      InMailer guard;
-      std::lock_guard lock(g_sinkMutex);
-      if (g_listening) g_listening->OnLine(level, line);
-    });
+  {
+    std::lock_guard lock(g_sinkMutex);
+    g_listening = this;
   }
+  if (listenerId_) Log::RemoveListener(listenerId_);
+  listenerId_ = Log::AddListener([](LogLevel level, std::string_view line) {
+    if (t_inMailer) return;
+    InMailer guard;
+    std::lock_guard lock(g_sinkMutex);
+    if (g_listening) g_listening->OnLine(level, line);
+  });
   Log::Info("Log mailer: on, reports go to ", toEmail, " through ", server.url);
 }
 
+void MailSender::Update() {
+  if (failureSaid_ || failed_->load() == 0) return;
+  failureSaid_ = true;
+  std::string why;
+  {
+    std::lock_guard lock(failReason_->mutex);
+    why = failReason_->text;
+  }
+  // An info line, which is not mailed; the reason never holds the password.
+  InMailer guard;
+  Log::Info("Log mailer: a report could not be sent (", why, ")");
+}
+
 void MailSender::OnDestroy() {
+  if (listenerId_) Log::RemoveListener(listenerId_);
+  listenerId_ = 0;
   {
     std::lock_guard lock(g_sinkMutex);
     if (g_listening == this) g_listening = nullptr;

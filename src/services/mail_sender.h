@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -66,9 +67,14 @@ class MailSender : public platform::Component {
   bool WaitIdle(double seconds) const;
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  struct Reason {
+    std::mutex mutex;
+    std::string text;
+  };
   void OnLine(platform::LogLevel level, std::string_view line);
   std::string RecentLog();
 
@@ -80,6 +86,9 @@ class MailSender : public platform::Component {
   int posted_ = 0, dropped_ = 0;
   std::shared_ptr<std::atomic<int>> sent_ = std::make_shared<std::atomic<int>>(0);
   std::shared_ptr<std::atomic<int>> failed_ = std::make_shared<std::atomic<int>>(0);
+  std::shared_ptr<Reason> failReason_ = std::make_shared<Reason>();
+  bool failureSaid_ = false;
+  int listenerId_ = 0;
 };
 
 // Whether the mail settings are complete and acceptable; says why not in reason.

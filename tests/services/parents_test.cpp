@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/services/services.h"
 #include "platform/ui/rect_transform.h"
@@ -283,3 +284,36 @@ TEST_F(ParentsTest, AnAdRewardPanelHidesItselfWhenItsSceneStarts) {
 }
 
 }  // namespace
+
+TEST_F(ParentsTest, AReviewRequestGoesThroughBothStepsAndEndsOnTheFirstError) {
+  struct Case {
+    ReviewErrorCode requestError, launchError;
+    int requests, launches, launched, failed;
+  } cases[] = {
+      {ReviewErrorCode::NoError, ReviewErrorCode::NoError, 1, 1, 1, 0},
+      {ReviewErrorCode::NoActiveNetwork, ReviewErrorCode::NoError, 1, 0, 0, 1},
+      {ReviewErrorCode::NoError, ReviewErrorCode::PlayStoreNotFound, 1, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    auto* local = new LocalStoreReviewService();
+    local->requestError = c.requestError;
+    local->launchError = c.launchError;
+    Services::SetStoreReview(std::unique_ptr<StoreReviewService>(local));
+    AndroidRateUs* rate = AndroidRateUs::Instance();
+    ASSERT_NE(rate, nullptr);
+    int launchedBefore = rate->launched, failedBefore = rate->failed;
+    std::vector<std::string> lines;
+    Log::AddListener([&lines](LogLevel, std::string_view l) { lines.emplace_back(l); });
+    rate->RequestStoreReview();
+    Frames(4);
+    Log::ClearListeners();
+    EXPECT_EQ(local->requests, c.requests);
+    EXPECT_EQ(local->launches, c.launches);
+    EXPECT_EQ(rate->launched - launchedBefore, c.launched);
+    EXPECT_EQ(rate->failed - failedBefore, c.failed);
+    if (Log::kDevLogEnabled && c.failed) {
+      std::string want = c.launches ? "review launch error: PlayStoreNotFound" : "review info error: NoActiveNetwork";
+      EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end()) << want;
+    }
+  }
+}
