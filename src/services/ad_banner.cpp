@@ -25,10 +25,20 @@ BannerLoader* AdBanner::Loader() const { return loader_.Get(); }
 
 void AdBanner::Awake() {
   if (VideoPlayer* p = videoPlayer.Get()) standardVideo = p->clip;
-  loader_ = BannerRegistry::GetBannerLoader(bannerUrl);
+}
+
+// After every object of the scene is awake, so a loader made in the same scene is registered.
+void AdBanner::Start() {
+  started_ = true;
+  StartPlaying();
 }
 
 void AdBanner::OnEnable() {
+  if (started_) StartPlaying();
+}
+
+void AdBanner::StartPlaying() {
+  if (!loader_.Get()) loader_ = BannerRegistry::GetBannerLoader(bannerUrl);
   Subscribe();
   BannerLoader* l = loader_.Get();
   if (l && (l->IsBufferLoaded() || l->IsVideoLoaded())) {

@@ -40,15 +40,18 @@ class AdBanner : public platform::Component {
   BannerLoader* Loader() const;
 
   void Awake() override;
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  void StartPlaying();
   void Subscribe();
   void Unsubscribe();
   void ShowPicture(const char* source);
   platform::ListenerId loadedId_ = 0, corruptedId_ = 0, playingId_ = 0, standardId_ = 0, standardErrorId_ = 0;
   platform::Ref<BannerLoader> loader_;
+  bool started_ = false;
 };
 
 // Swings its object about z between -amountToRotate and +amountToRotate degrees.
