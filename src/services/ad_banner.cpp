@@ -21,7 +21,10 @@ namespace services {
 
 using namespace platform;
 
-BannerLoader* AdBanner::Loader() const { return loader_.Get(); }
+BannerLoader* AdBanner::Loader() const {
+  if (BannerLoader* l = loader_.Get()) return l;
+  return BannerRegistry::GetBannerLoader(bannerUrl);
+}
 
 void AdBanner::Awake() {
   if (VideoPlayer* p = videoPlayer.Get()) standardVideo = p->clip;
@@ -142,7 +145,7 @@ void AdBanner::ShowBanner() {
 }
 
 std::string AdBanner::TapLink() const {
-  BannerLoader* l = loader_.Get();
+  BannerLoader* l = Loader();
   if (l && (l->IsVideoLoaded() || l->IsBufferLoaded())) return l->StoreLink();
   return googlePlayDefaultLink;
 }

@@ -239,13 +239,16 @@ TEST_F(BannerTest, ANewerVersionWaitsBesideTheOldPlaysAndTakesItsPlaceAtTheNextS
   EXPECT_GT(banner->videoPlayer->texture()->GetPixel(30, 18).b, 180);
 
   // The next start: the waiting video replaces the old one, and it plays from the data folder.
+  // (A new loader may sit at the old one's address, so the handle tells that the old one is gone.)
+  Ref<BannerLoader> before = loader;
   world.Destroy(&loader->gameObject());
   world.Destroy(&banner->gameObject());
   Frames(1);
+  ASSERT_FALSE(before.Get());
   ASSERT_EQ(BannerRegistry::GetBannerLoader(url), nullptr);
   AdBanner* again = Banner(url);
   BannerLoader* restarted = again->Loader();
-  ASSERT_NE(restarted, loader);
+  ASSERT_NE(restarted, nullptr);
   EXPECT_FALSE(restarted->IsBufferLoaded());
   EXPECT_EQ(DataFiles(), (std::vector<std::string>{"BannerInfo0.json", "BannerVideo0.mp4"}));
   EXPECT_EQ(testkit::ReadFile(data / "BannerVideo0.mp4"), testkit::ReadFile(*web / "blue.mp4"));

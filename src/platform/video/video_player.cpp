@@ -224,6 +224,12 @@ std::string VideoPlayer::SourcePath() const {
 }
 
 void VideoPlayer::Prepare() {
+  // The decoders' own messages stay quiet: a failure comes out once, through errorReceived.
+  static const bool quiet = [] {
+    av_log_set_level(AV_LOG_QUIET);
+    return true;
+  }();
+  (void)quiet;
   Drop();
   playing_ = false;
   preparedSent_ = errorSent_ = false;
