@@ -1,6 +1,9 @@
 #include "services/banner_info.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+
+#include "platform/storage/data_folder.h"
 
 namespace services {
 
@@ -55,6 +58,15 @@ std::string WriteBannerInfo(const BannerInfo& info) {
   j["FilePath"] = info.FilePath;
   // Invalid UTF-8 in a member is written replaced rather than failing the save.
   return j.dump(4, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool IsBannerFile(std::string_view path, std::string_view nameMask, std::string_view extension) {
+  std::string name = platform::DataFolder::NameOf(path);
+  if (name.size() <= nameMask.size() + extension.size() || name.compare(0, nameMask.size(), nameMask) != 0 ||
+      name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+    return false;
+  std::string_view digits(name.data() + nameMask.size(), name.size() - nameMask.size() - extension.size());
+  return digits.size() <= 9 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace services

@@ -34,5 +34,8 @@ struct BannerInfo {
 bool ReadBannerInfo(std::string_view text, BannerInfo& out, std::string& error);
 // The state file's text (pretty JSON, the eight members in order).
 std::string WriteBannerInfo(const BannerInfo& info);
+// Whether path is a file directly in the data folder named nameMask, a decimal number (at most
+// nine digits) and extension: the only paths a state file may name.
+bool IsBannerFile(std::string_view path, std::string_view nameMask, std::string_view extension);
 
 }  // namespace services

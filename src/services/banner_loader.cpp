@@ -114,12 +114,7 @@ void BannerLoader::DownloadBanner() {
 }
 
 bool BannerLoader::IsOwnFile(const std::string& path, const std::string& nameMask, const std::string& extension) {
-  std::string name = DataFolder::NameOf(path);
-  if (name.size() <= nameMask.size() + extension.size() || name.compare(0, nameMask.size(), nameMask) != 0 ||
-      name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
-    return false;
-  std::string_view digits(name.data() + nameMask.size(), name.size() - nameMask.size() - extension.size());
-  return digits.size() <= 9 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return IsBannerFile(path, nameMask, extension);
 }
 
 std::string BannerLoader::GetFreeFileName(const std::string& nameMask, const std::string& extension) {

@@ -1,7 +1,9 @@
 // The log mailer against the tests' loopback SMTP server (STARTTLS, a certificate made here).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/core/game_object.h"
@@ -191,6 +193,69 @@ TEST(MailTimeTest, LocalTimeWithItsOffset) {
   EXPECT_EQ(t[22], ':');
   LogInfo info("boom", "", LogType::Exception, t);
   EXPECT_NE(info.ToJson().find("\"type\": \"Exception\""), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The settings come from the environment or a settings file; the environment wins, a bad file is
+// ignored with one line, and no line ever holds a value.
+TEST(ServiceSettingsTest, FromAFileOrTheEnvironmentAndNoValueIsLogged) {
+  const char* names[] = {"BUSYROAD_SETTINGS_FILE", "BUSYROAD_BANNER_LINKS_URL", "BUSYROAD_MAIL_SERVER",
+                         "BUSYROAD_MAIL_PASSWORD", "BUSYROAD_MAIL_TO"};
+  for (const char* n : names) unsetenv(n);
+  testkit::TempDir dir;
+  std::vector<std::string> lines;
+  int listener = Log::AddListener([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+  auto loggedValue = [&] {
+    for (const std::string& l : lines)
+      if (l.find(kPassword) != std::string::npos || l.find("links.example.org") != std::string::npos) return true;
+    return false;
+  };
+
+  std::string file = dir / "settings.json";
+  testkit::WriteFile(file, std::string("{\"BUSYROAD_MAIL_PASSWORD\": \"") + kPassword +
+                               "\", \"BUSYROAD_MAIL_TO\": \"dev@example.org\", \"BUSYROAD_BANNER_LINKS_URL\": "
+                               "\"https://links.example.org/file.json\", \"BUSYROAD_MAIL_SERVER\": 25, "
+                               "\"NOT_A_SETTING\": \"x\"}");
+  chmod(file.c_str(), 0600);
+  setenv("BUSYROAD_SETTINGS_FILE", file.c_str(), 1);
+  setenv("BUSYROAD_MAIL_TO", "ops@example.org", 1);
+  ServiceSettings s = LoadSettings();
+  EXPECT_EQ(s.mailPassword, kPassword);
+  EXPECT_EQ(s.bannerLinksUrl, "https://links.example.org/file.json");
+  EXPECT_EQ(s.mailTo, "ops@example.org");  // the environment wins
+  EXPECT_EQ(s.mailServer, "");              // not a string: ignored
+  EXPECT_EQ(lines.size(), 2u);              // the number and the unknown name, one line each
+  EXPECT_FALSE(loggedValue());
+
+  // Readable by others while it holds the password: used, with a warning.
+  lines.clear();
+  chmod(file.c_str(), 0644);
+  EXPECT_EQ(LoadSettings().mailPassword, kPassword);
+  int warned = 0;
+  for (const std::string& l : lines) warned += l.find("other users can read it") != std::string::npos;
+  EXPECT_EQ(warned, 1);
+
+  // Files that are not settings: ignored, one line each, nothing taken from them.
+  for (const std::string& text : {std::string("[1, 2]"), std::string("{\"BUSYROAD_MAIL_TO\": "), std::string(70000, ' ')}) {
+    lines.clear();
+    testkit::WriteFile(file, text);
+    unsetenv("BUSYROAD_MAIL_TO");
+    ServiceSettings bad = LoadSettings();
+    EXPECT_EQ(bad.mailTo, "");
+    EXPECT_EQ(bad.mailPassword, "");
+    EXPECT_EQ(lines.size(), 1u) << text.substr(0, 20);
+  }
+  setenv("BUSYROAD_SETTINGS_FILE", (dir / "missing.json").c_str(), 1);
+  lines.clear();
+  EXPECT_EQ(LoadSettings().mailPassword, "");
+  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_FALSE(loggedValue());
+
+  Log::RemoveListener(listener);
+  for (const char* n : names) unsetenv(n);
 }
 
 }  // namespace

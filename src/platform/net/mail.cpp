@@ -15,6 +15,10 @@ void CurlGlobal() {
 
 std::string Bracketed(const std::string& address) { return "<" + address + ">"; }
 
+int AbortWhenCancelled(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(cancel)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
 }  // namespace
 
 bool IsSafeHeaderValue(std::string_view value, size_t maxLength) {
@@ -41,10 +45,10 @@ bool IsPlainMailAddress(std::string_view a) {
 bool IsMailServerAddress(std::string_view url) {
   size_t skip = url.rfind("smtps://", 0) == 0 ? 8 : url.rfind("smtp://", 0) == 0 ? 7 : 0;
   if (skip == 0 || url.size() <= skip || url[skip] == '/' || url[skip] == ':') return false;
-  return IsSafeHeaderValue(url) && url.find(' ') == std::string_view::npos;
+  return IsSafeHeaderValue(url) && url.find(' ') == std::string_view::npos && url.find('@') == std::string_view::npos;
 }
 
-bool SendMailNow(const MailServer& server, const MailMessage& m, std::string* error) {
+bool SendMailNow(const MailServer& server, const MailMessage& m, std::string* error, const std::atomic<bool>* cancel) {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     return false;
@@ -69,6 +73,11 @@ bool SendMailNow(const MailServer& server, const MailMessage& m, std::string* er
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, std::min(server.timeoutSeconds, 10L));
   curl_easy_setopt(c, CURLOPT_TIMEOUT, server.timeoutSeconds);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+  if (cancel) {
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, AbortWhenCancelled);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
+  }
   if (!server.user.empty()) {
     curl_easy_setopt(c, CURLOPT_USERNAME, server.user.c_str());
     curl_easy_setopt(c, CURLOPT_PASSWORD, server.password.c_str());
@@ -112,6 +121,7 @@ MailOutbox::~MailOutbox() {
     stop_ = true;
     queue_.clear();
   }
+  cancel_.store(true, std::memory_order_relaxed);
   cv_.notify_all();
   worker_.join();
 }
@@ -146,7 +156,7 @@ void MailOutbox::Work() {
     sending_ = true;
     lock.unlock();
     std::string error;
-    bool ok = SendMailNow(server_, m, &error);
+    bool ok = SendMailNow(server_, m, &error, &cancel_);
     if (onSent) onSent(ok, error);
     lock.lock();
     sending_ = false;

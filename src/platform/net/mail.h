@@ -6,6 +6,7 @@
 // control characters are refused, so a message cannot add headers or recipients of its own.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -35,19 +36,22 @@ struct MailMessage {
 bool IsSafeHeaderValue(std::string_view value, size_t maxLength = 300);
 // Whether the address is a plain mailbox ("name@host", no spaces, brackets or controls).
 bool IsPlainMailAddress(std::string_view address);
-// Whether the server address is smtp:// or smtps:// with a host.
+// Whether the server address is smtp:// or smtps:// with a host, and no user or password in it
+// (those are settings of their own, so an address can be logged).
 bool IsMailServerAddress(std::string_view url);
 
 // Sends one message and waits for the server (call it off the main thread). On failure returns
-// false with a reason in error that never holds the password.
-bool SendMailNow(const MailServer& server, const MailMessage& message, std::string* error = nullptr);
+// false with a reason in error that never holds the password. Setting *cancel ends the exchange
+// within about a second.
+bool SendMailNow(const MailServer& server, const MailMessage& message, std::string* error = nullptr,
+                 const std::atomic<bool>* cancel = nullptr);
 
 // A worker thread with a bounded queue of messages. Post never waits: a full queue drops the
 // message. The outcome of each send goes to onSent on the worker thread (keep it short).
 class MailOutbox {
  public:
   MailOutbox(MailServer server, size_t capacity);
-  ~MailOutbox();  // drops what is still queued, waits for a send under way to end
+  ~MailOutbox();  // drops what is still queued and ends a send under way (within about a second)
   MailOutbox(const MailOutbox&) = delete;
   MailOutbox& operator=(const MailOutbox&) = delete;
 
@@ -65,6 +69,7 @@ class MailOutbox {
   mutable std::condition_variable cv_;
   std::deque<MailMessage> queue_;
   bool sending_ = false, stop_ = false;
+  std::atomic<bool> cancel_{false};
   std::thread worker_;
 };
 

@@ -2,8 +2,12 @@
 #include "platform/net/mail.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "support/local_servers.h"
@@ -99,6 +103,35 @@ TEST_F(MailTest, HeaderFieldsWithLineBreaksAreRefused) {
   EXPECT_FALSE(IsMailServerAddress("http://127.0.0.1"));
   EXPECT_FALSE(IsMailServerAddress("smtp://"));
   EXPECT_TRUE(IsMailServerAddress("smtps://mail.example.org:465"));
+  // A user or password in the address would be logged with it: they are settings of their own.
+  EXPECT_FALSE(IsMailServerAddress("smtps://game:s3cret-pass@mail.example.org:465"));
+}
+
+// A server that takes the connection and never says a word: the outbox's end does not wait for
+// the exchange's twenty-second time-out.
+TEST_F(MailTest, EndingTheOutboxEndsASendUnderWay) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(fd, 4), 0);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  MailServer mute{"smtp://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)), "game", "s3cret-pass", *dir / "good.crt", 20};
+  std::atomic<int> outcomes{0};
+  std::optional<MailOutbox> outbox;
+  outbox.emplace(mute, 2);
+  outbox->onSent = [&](bool, const std::string&) { ++outcomes; };
+  ASSERT_TRUE(outbox->Post(Message()));
+  EXPECT_FALSE(outbox->WaitIdle(1.5));  // connected, waiting for a greeting that never comes
+  auto start = std::chrono::steady_clock::now();
+  outbox.reset();
+  auto ending = std::chrono::steady_clock::now() - start;
+  close(fd);
+  EXPECT_LT(ending, std::chrono::seconds(5));
+  EXPECT_EQ(outcomes.load(), 1);  // the cancelled send ended as a failure
 }
 
 TEST_F(MailTest, TheOutboxSendsOnItsWorkerAndDropsPastItsCapacity) {
