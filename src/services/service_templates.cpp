@@ -122,8 +122,11 @@ void BuildSettings(GameObject& root) {
     if (ParentSettings* x = s.Get()) x->PrivacyPolicy();
   };
   settings->privacyButton = privacy;
-  AddLabel(p, "Note", "Nothing is saved or sent: the game collects no data.", {0, -370}, {1000, 50}, 32,
-           0x6C7A89);
+  // What leaves the device, said as it is: with the log mailer on, error reports do.
+  AddLabel(p, "Note",
+           MailSettingsUsable(nullptr) ? "Nothing is saved; error reports go to the game's makers."
+                                       : "Nothing is saved or sent: the game collects no data.",
+           {0, -370}, {1000, 50}, 32, 0x6C7A89);
   Button* close = shell::UiKit::AddButton(p, "Close", "ui/btn_close.svg", {1, 1}, {-40, -40}, 150);
   close->onClick += [s] {
     if (ParentSettings* x = s.Get()) x->Hide();

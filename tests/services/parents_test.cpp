@@ -14,6 +14,7 @@
 #include "services/android_rate_us.h"
 #include "services/parent_check.h"
 #include "services/parent_settings.h"
+#include "services/service_settings.h"
 #include "shell/menu_scene.h"
 #include "shell/shell_scenes.h"
 
@@ -328,3 +329,34 @@ TEST_F(ParentsTest, AReviewRequestGoesThroughBothStepsAndEndsOnTheFirstError) {
     }
   }
 }
+
+namespace {
+
+// The settings panel says what leaves the device: nothing, or error reports while the log mailer
+// is set up.
+TEST_F(ParentsTest, TheSettingsNoteSaysWhetherErrorReportsAreSent) {
+  auto note = [&] {
+    GameObject* panel = world.Instantiate("Settings");
+    std::string text;
+    for (Text* t : world.FindObjectsOfType<Text>(true))
+      if (t->gameObject().name == "Note") text = t->text;
+    world.Destroy(panel);
+    Frames(1);
+    return text;
+  };
+  SetSettingsForTesting(ServiceSettings{});
+  EXPECT_EQ(note(), "Nothing is saved or sent: the game collects no data.");
+  ServiceSettings mail;
+  mail.mailServer = "smtps://mail.example.org:465";
+  mail.mailUser = "game";
+  mail.mailPassword = "secret";
+  mail.mailFrom = "game@example.org";
+  mail.mailTo = "dev@example.org";
+  SetSettingsForTesting(mail);
+  std::string on = note();
+  EXPECT_NE(on.find("error reports"), std::string::npos) << on;
+  EXPECT_EQ(on.find("collects no data"), std::string::npos);
+  SetSettingsForTesting(std::nullopt);
+}
+
+}  // namespace

@@ -1,7 +1,9 @@
 // Draws the video banner's built-in clip: a little red car drives across green hills under a
-// smiling sun, its wheels turning, and the clip loops without a jump.
+// smiling sun, its wheels turning, and the clip loops without a jump. "dusk" draws the same scene
+// at evening with a blue car: a clip that tells itself apart from the built-in one (a stand-in
+// for a downloaded promotion in tests and tools).
 //
-//   clipgen OUT.mp4 [seconds]
+//   clipgen OUT.mp4 [seconds] [dusk]
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,12 +37,15 @@ struct Px {
   }
 };
 
+bool g_dusk = false;
+
 void Draw(int frame, int frames, uint8_t* rgba) {
   Px px{rgba};
   float t = static_cast<float>(frame) / static_cast<float>(frames);  // 0..1 over the loop
   for (int y = 0; y < H; ++y) {
     float k = static_cast<float>(y) / H;
     uint32_t r = static_cast<uint32_t>(127 + 80 * k), g = static_cast<uint32_t>(211 + 30 * k), b = 247;
+    if (g_dusk) r = static_cast<uint32_t>(120 + 120 * k), g = static_cast<uint32_t>(70 + 90 * k), b = static_cast<uint32_t>(160 - 40 * k);
     for (int x = 0; x < W; ++x) px.Set(x, y, (r << 16) | (g << 8) | b);
   }
   // The sun, breathing a little.
@@ -67,8 +72,9 @@ void Draw(int frame, int frames, uint8_t* rgba) {
   // The car bobs on its springs; its wheels turn.
   float bob = 2 * std::sin(t * 2 * kPi * 6);
   float cx = 170;
-  px.Box(cx - 52, 146 + bob, cx + 52, 170 + bob, 0xE84A3C);
-  px.Box(cx - 28, 126 + bob, cx + 24, 148 + bob, 0xE84A3C);
+  uint32_t body = g_dusk ? 0x2F6FDE : 0xE84A3C;
+  px.Box(cx - 52, 146 + bob, cx + 52, 170 + bob, body);
+  px.Box(cx - 28, 126 + bob, cx + 24, 148 + bob, body);
   px.Box(cx - 22, 130 + bob, cx - 2, 146 + bob, 0xBFE8FF);
   px.Box(cx + 2, 130 + bob, cx + 18, 146 + bob, 0xBFE8FF);
   px.Box(cx + 46, 152 + bob, cx + 52, 158 + bob, 0xFFE28A);
@@ -84,10 +90,15 @@ void Draw(int frame, int frames, uint8_t* rgba) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: clipgen OUT.mp4 [seconds]\n");
+    std::fprintf(stderr, "usage: clipgen OUT.mp4 [seconds] [dusk]\n");
     return 2;
   }
   float seconds = argc > 2 ? std::strtof(argv[2], nullptr) : 4.0f;
+  g_dusk = argc > 3 && std::string(argv[3]) == "dusk";
+  if (!(seconds > 0 && seconds <= 60)) {
+    std::fprintf(stderr, "clipgen: seconds must be above 0 and at most 60\n");
+    return 2;
+  }
   platform::VideoWriterOptions o;
   o.width = W;
   o.height = H;
