@@ -20,6 +20,30 @@ namespace {
 
 constexpr const char* kPassword = "pa55-w0rd-never-shown";
 
+// The attachment of a mail as its text: the base64 lines after the part's blank line.
+std::string Attachment(const std::string& mail) {
+  size_t at = mail.find("filename=\"log.txt\"");
+  if (at == std::string::npos) return {};
+  size_t start = mail.find("\r\n\r\n", at);
+  size_t end = start == std::string::npos ? start : mail.find("\r\n--", start + 4);
+  if (end == std::string::npos) return {};
+  static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  unsigned bits = 0;
+  int count = 0;
+  for (size_t i = start + 4; i < end; ++i) {
+    size_t v = kAlphabet.find(mail[i]);
+    if (v == std::string::npos) continue;  // line breaks and padding
+    bits = (bits << 6) | static_cast<unsigned>(v);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out.push_back(static_cast<char>((bits >> count) & 0xFF));
+    }
+  }
+  return out;
+}
+
 class MailSenderTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -85,7 +109,11 @@ TEST_F(MailSenderTest, OneErrorLineIsOneMailWithTheLogAttachedAndWarningsAreNone
   EXPECT_NE(m.find("\"type\": \"Error\""), std::string::npos);
   EXPECT_NE(m.find("\"stackTrace\": \"\""), std::string::npos);
   EXPECT_NE(m.find("\"dateTime\": \"20"), std::string::npos);
-  EXPECT_NE(m.find("filename=\"log.txt\""), std::string::npos);
+  // The recent log goes with it, the lines before the error included.
+  std::string log = Attachment(m);
+  EXPECT_NE(log.find("the menu opened\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("a small thing\n"), std::string::npos);
+  EXPECT_NE(log.find("the road could not be laid\n"), std::string::npos);
   EXPECT_EQ(m.find(kPassword), std::string::npos);
   EXPECT_EQ(mailer->sent(), 1);
   EXPECT_TRUE(NoLineHoldsThePassword());
