@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <thread>
+#include <vector>
 
 #include "platform/storage/data_folder.h"
 
@@ -17,6 +18,7 @@ namespace {
 std::mutex g_runMutex;
 std::condition_variable g_runCv;
 int g_running = 0;
+std::vector<std::weak_ptr<WebRequest::State>> g_live;  // under g_runMutex
 
 void CurlGlobal() {
   static std::once_flag once;
@@ -124,6 +126,10 @@ void Run(std::shared_ptr<WebRequest::State> s) {
   }
   s->done.store(true, std::memory_order_release);
   std::lock_guard lock(g_runMutex);
+  std::erase_if(g_live, [&](const std::weak_ptr<WebRequest::State>& w) {
+    auto p = w.lock();
+    return !p || p == s;
+  });
   --g_running;
   g_runCv.notify_all();
 }
@@ -167,6 +173,7 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebRequestOptions o
   {
     std::lock_guard lock(g_runMutex);
     ++g_running;
+    g_live.push_back(s);
   }
   std::thread(Run, s).detach();
   return std::shared_ptr<WebRequest>(new WebRequest(s));
@@ -200,6 +207,12 @@ const std::string& WebRequest::error() const {
 int WebRequest::Running() {
   std::lock_guard lock(g_runMutex);
   return g_running;
+}
+
+void WebRequest::CancelAll() {
+  std::lock_guard lock(g_runMutex);
+  for (const auto& w : g_live)
+    if (auto p = w.lock()) p->cancel.store(true, std::memory_order_relaxed);
 }
 
 bool WebRequest::WaitAllFinished(double seconds) {

@@ -64,6 +64,9 @@ class WebRequest {
   // Requests whose workers are still running (tests wait for it to reach 0).
   static int Running();
   static bool WaitAllFinished(double seconds);
+  // Cancels every request under way, held or not (the application's end: then WaitAllFinished,
+  // so no worker outlives the program's own data). Later requests are not affected.
+  static void CancelAll();
 
   struct State {
     std::string url;

@@ -132,6 +132,22 @@ TEST_F(WebRequestTest, CancellingAStalledTransferEndsItQuickly) {
   WebRequest::Get(server->Url("/stall")).reset();
 }
 
+// The application's end: every transfer under way stops, held or not, and the workers end; a
+// request made afterwards is not affected.
+TEST_F(WebRequestTest, CancelAllEndsEveryTransferAndTheirWorkers) {
+  ASSERT_TRUE(WebRequest::WaitAllFinished(10));
+  auto held = WebRequest::Get(server->Url("/stall"));
+  auto other = WebRequest::Get(server->Url("/stall"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(WebRequest::Running(), 2);
+  WebRequest::CancelAll();
+  EXPECT_TRUE(WebRequest::WaitAllFinished(5));
+  EXPECT_EQ(held->result(), WebResult::Cancelled);
+  EXPECT_EQ(other->result(), WebResult::Cancelled);
+  auto later = Finish(WebRequest::Get(server->Url("/links.json")));
+  EXPECT_EQ(later->result(), WebResult::Success);
+}
+
 TEST(WebRequestTlsTest, VerifiesTheServersCertificate) {
   testkit::TempDir dir;
   ASSERT_TRUE(testkit::MakeCertificate(dir.path(), "good"));
