@@ -10,6 +10,8 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils
+  # the desktop window test's window manager; the package's checks (tools/package.sh)
+  openbox lintian appstream dpkg-dev fakeroot
   fonts-dejavu-core fonts-comfortaa
   # the sound generator (tools/generate-audio.sh): OGG encoding and the spoken lines; not the game's
   libogg-dev espeak-ng

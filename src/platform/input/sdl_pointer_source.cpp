@@ -81,7 +81,13 @@ void SdlPointerSource::Handle(const SDL_Event& e, int w, int h, float ppp) {
       }
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+          e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+        ReleaseAll();
+      }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      ReleaseAll();
       break;
     default:
       break;
