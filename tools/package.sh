@@ -38,7 +38,7 @@ echo "package: $deb"
 dpkg-deb --field "$deb" Package Version Architecture Depends | sed 's/^/package:   /'
 
 # The package's own checks: lintian may warn, it must not find an error.
-lintian --fail-on error --no-tag-display-limit "$deb" | sed 's/^/lintian: /' || { echo "package: lintian found errors" >&2; exit 1; }
+lintian --fail-on error --tag-display-limit 0 "$deb" | sed 's/^/lintian: /' || { echo "package: lintian found errors" >&2; exit 1; }
 mkdir "$work/x"
 dpkg-deb -x "$deb" "$work/x"
 appstreamcli validate --no-net "$work/x/usr/share/metainfo/org.busyroad.BusyRoad.metainfo.xml" | sed 's/^/appstream: /'
