@@ -63,18 +63,21 @@ void SdlPointerSource::Handle(const SDL_Event& e, int w, int h, float ppp) {
       }
       break;
     case SDL_FINGERDOWN:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse as a finger: counted as the mouse
       if (Finger* f = Track(e.tfinger.fingerId)) {
         f->last = finger(e.tfinger.x, e.tfinger.y);
         input_->Push(PointerKind::Down, f->id, f->last);
       }
       break;
     case SDL_FINGERMOTION:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
       if (Finger* f = Lookup(e.tfinger.fingerId)) {
         f->last = finger(e.tfinger.x, e.tfinger.y);
         input_->Push(PointerKind::Move, f->id, f->last);
       }
       break;
     case SDL_FINGERUP:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
       if (Finger* f = Lookup(e.tfinger.fingerId)) {
         input_->Push(PointerKind::Up, f->id, finger(e.tfinger.x, e.tfinger.y));
         f->used = false;
