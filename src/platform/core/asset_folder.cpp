@@ -94,7 +94,8 @@ void SetRoot(std::string root) {
 
 std::string FullPath(const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;
-  return Root() + "/" + path;
+  const std::string& root = Root();
+  return root.empty() ? path : root + "/" + path;  // an empty root: paths as they are (phones)
 }
 
 }  // namespace platform::AssetFolder

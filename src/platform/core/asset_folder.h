@@ -17,7 +17,8 @@ namespace platform::AssetFolder {
 const std::string& Root();
 // Replaces the folder for the rest of the run (tests, tools).
 void SetRoot(std::string root);
-// root + "/" + path; an absolute path stays as it is.
+// root + "/" + path; an absolute path stays as it is, and an empty root leaves paths relative
+// (the phones' packaged assets, read through SDL's file functions).
 std::string FullPath(const std::string& path);
 
 // The rules above for the given override and executable folder; `looked` (when given) receives

@@ -75,6 +75,12 @@ TEST(AssetFolder, ThisBuildFindsTheSourceTreesAssetsFromItsOwnFolder) {
   EXPECT_EQ(fs::path(AssetFolder::ExecutableDir()), fs::read_symlink("/proc/self/exe").parent_path());
   EXPECT_TRUE(fs::equivalent(AssetFolder::Resolve(nullptr, AssetFolder::ExecutableDir()), BUSYROAD_ASSETS_DIR));
   EXPECT_EQ(AssetFolder::FullPath("/abs/file.svg"), "/abs/file.svg");
+  const std::string before = AssetFolder::Root();
+  AssetFolder::SetRoot("");
+  EXPECT_EQ(AssetFolder::FullPath("ui/cup.svg"), "ui/cup.svg") << "an empty root leaves paths relative";
+  AssetFolder::SetRoot("/x/assets");
+  EXPECT_EQ(AssetFolder::FullPath("ui/cup.svg"), "/x/assets/ui/cup.svg");
+  AssetFolder::SetRoot(before);
 }
 
 }  // namespace
