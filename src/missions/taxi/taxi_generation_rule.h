@@ -6,27 +6,26 @@
 #include <string>
 #include <vector>
 
-#include "road/generator_rule.h"
+#include "missions/kit/mission_rule.h"
 
 namespace missions::taxi {
 
 class TaxiPassengerTile;
 
-class TaxiGenerationRule : public road::SimpleGeneratorRule {
+// The taxi's order of stop templates: 0..maxIndex shuffled (each drawn from those left), read
+// cyclically into sequenceLength entries. Empty when maxIndex < 0.
+std::vector<int> ShuffledStopOrder(int maxIndex, int sequenceLength);
+
+class TaxiGenerationRule : public kit::MissionRule {
  public:
-  road::TilePool passengerStopPool;
-  int stopCount = 4;
-  int minStopInterval = 200;
-  std::vector<int> sequence;
   std::string lastPassengerPrefab;
-  // Another rule that should know the finish tile (the level dresses its rule's finish).
-  road::SimpleGeneratorRule* finishOwner = nullptr;
-
-  void GenerateTilesByRule() override;
-  void Generate();
-
   // The stops of the last layout, in road order (tests and the automatic player).
-  std::vector<TaxiPassengerTile*> stops;
+  std::vector<TaxiPassengerTile*> passengerStops;
+
+ protected:
+  std::vector<int> StopOrder() override;
+  void OnLayoutStarted() override;
+  void OnStopLaid(int index, road::GenerationTile* tile) override;
 };
 
 }  // namespace missions::taxi
