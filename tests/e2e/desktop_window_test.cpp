@@ -52,7 +52,7 @@ TEST(DesktopWindow, FullScreenKeptThroughKeysPausedAndSilentWhileMinimisedClosed
   fs::remove_all(dir);
   fs::create_directories(dir);
   VirtualDisplay display;
-  ASSERT_TRUE(display.Start(420, (dir / "xvfb.log").string())) << "no free X display, or Xvfb did not start";
+  ASSERT_TRUE(display.Start((dir / "xvfb.log").string())) << "Xvfb did not start";
   const std::string x = display.Xdotool();
 
   ProcessGuard wm;
