@@ -77,7 +77,12 @@ const std::string& Root() {
   std::lock_guard<std::mutex> lock(Mutex());
   if (!Known()) {
     std::string looked;
+#ifdef __ANDROID__
+    // The assets are inside the package: SDL's file functions read relative paths from there.
+    Stored() = "";
+#else
     Stored() = Resolve(std::getenv("BUSYROAD_ASSETS"), ExecutableDir(), &looked);
+#endif
     Known() = true;
     if (!looked.empty()) {
       Log::Error("assets: no asset folder found (looked at ", looked, "); trying ./assets");

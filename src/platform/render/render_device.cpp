@@ -88,6 +88,8 @@ bool OpenWindow(const char* title, int width, int height, bool vsync, bool fulls
   }
   if (width < height) std::swap(width, height);  // the game is played in landscape
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  // Android's back button comes as a key (which nothing reads) instead of closing the game.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   // Full-screen is the desktop's own mode (no mode switch, nothing to restore). SDL binds no key
   // to leaving it or to quitting, and neither does the game: only the window manager's close
   // (SDL_QUIT) ends it.
