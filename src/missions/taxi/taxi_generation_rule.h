@@ -12,10 +12,6 @@ namespace missions::taxi {
 
 class TaxiPassengerTile;
 
-// The taxi's order of stop templates: 0..maxIndex shuffled (each drawn from those left), read
-// cyclically into sequenceLength entries. Empty when maxIndex < 0.
-std::vector<int> ShuffledStopOrder(int maxIndex, int sequenceLength);
-
 class TaxiGenerationRule : public kit::MissionRule {
  public:
   std::string lastPassengerPrefab;
@@ -23,7 +19,6 @@ class TaxiGenerationRule : public kit::MissionRule {
   std::vector<TaxiPassengerTile*> passengerStops;
 
  protected:
-  std::vector<int> StopOrder() override;
   void OnLayoutStarted() override;
   void OnStopLaid(int index, road::GenerationTile* tile) override;
 };

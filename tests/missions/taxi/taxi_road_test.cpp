@@ -30,25 +30,6 @@ int CountEvents(const char* name) {
   return n;
 }
 
-TEST(TaxiStopOrder, EachTemplateOnceBeforeAnyRepeats) {
-  struct Case {
-    int maxIndex, length;
-  };
-  for (Case c : {Case{2, 4}, Case{0, 4}, Case{3, 2}, Case{4, 11}}) {
-    for (uint32_t seed = 1; seed <= 30; ++seed) {
-      platform::Random::InitState(seed);
-      std::vector<int> s = ShuffledStopOrder(c.maxIndex, c.length);
-      ASSERT_EQ(static_cast<int>(s.size()), c.length);
-      int period = c.maxIndex + 1;
-      std::set<int> first(s.begin(), s.begin() + std::min(period, c.length));
-      EXPECT_EQ(static_cast<int>(first.size()), std::min(period, c.length)) << "no repeat within the first round";
-      for (int i = period; i < c.length; ++i) EXPECT_EQ(s[static_cast<size_t>(i)], s[static_cast<size_t>(i - period)]);
-      for (int v : s) EXPECT_TRUE(v >= 0 && v <= c.maxIndex);
-    }
-  }
-  EXPECT_TRUE(ShuffledStopOrder(-1, 4).empty()) << "no templates: no sequence";
-}
-
 class TaxiRoadTest : public road::testing::RoadTest {
  protected:
   void SetUp() override {
