@@ -7,12 +7,12 @@
 # The build is the `package` preset (the game alone, optimised and hardened, installed under
 # /usr), made in a temporary folder that is removed afterwards; CPack lays out what
 # `cmake --install` installs, strips the binary and asks dpkg-shlibdeps for the runtime
-# dependencies. BUSYROAD_JOBS sets the build's parallel jobs (default 4).
+# dependencies. BUSYROAD_JOBS sets the build's parallel jobs (default 3).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-$here/build/deb}"
-jobs="${BUSYROAD_JOBS:-4}"
+jobs="${BUSYROAD_JOBS:-3}"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 

@@ -53,7 +53,14 @@ TEST(PackageTest, TheDebUnpackedAnywhereFindsItsOwnAssetsAndPlaysToTheCup) {
   fs::path binary = root / "usr/games/busyroad";
   if (!fs::exists(binary)) binary = root / "usr/bin/busyroad";
   ASSERT_TRUE(fs::exists(binary)) << "no busyroad in the package";
-  {
+#ifdef __SANITIZE_ADDRESS__
+  // GCC writes the sanitizers' source locations as the compiler was given them, past
+  // -ffile-prefix-map; a sanitizer build is never packaged, and the other builds check this.
+  constexpr bool kPathsRemapped = false;
+#else
+  constexpr bool kPathsRemapped = true;
+#endif
+  if (kPathsRemapped) {
     std::ifstream in(binary, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes.find(BUSYROAD_SOURCE_DIR), std::string::npos) << "the binary names the build machine's source tree";

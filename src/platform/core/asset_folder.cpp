@@ -81,7 +81,11 @@ const std::string& Root() {
     // The assets are inside the package: SDL's file functions read relative paths from there.
     Stored() = "";
 #else
-    Stored() = Resolve(std::getenv("BUSYROAD_ASSETS"), ExecutableDir(), &looked);
+    const char* named = std::getenv("BUSYROAD_ASSETS");
+    Stored() = Resolve(named, ExecutableDir(), &looked);
+    if (named && *named && !IsDir(named)) {
+      Log::Error("assets: $BUSYROAD_ASSETS names no folder: ", named);
+    }
 #endif
     Known() = true;
     if (!looked.empty()) {
