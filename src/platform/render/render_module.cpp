@@ -16,6 +16,7 @@
 #include "platform/render/render_module.h"
 #include "platform/render/renderer2d.h"
 #include "platform/render/screenshot.h"
+#include "platform/render/soft_painter.h"
 #include "platform/render/texture.h"
 #include "platform/render/window_events.h"
 
@@ -59,6 +60,7 @@ class RenderModule : public AppModule {
     bool ok = o.headless ? RenderDevice::OpenOffscreen(o.width, o.height)
                          : RenderDevice::OpenWindow("Busy Road", o.width, o.height, o.vsync);
     if (!ok) return false;
+    SoftPainter::SetDefaultThreads(o.paintThreads);
     headless_ = o.headless;
     noRender_ = o.headless && o.noRender;
     // Nothing is drawn but a few screenshots: pictures are rasterised when first drawn, if ever.
@@ -97,6 +99,7 @@ class RenderModule : public AppModule {
     if (noRender_) Texture::SetDeferSvgRasters(false);
     if (auto* r = world.FindSubsystem<Renderer2D>()) r->beforePresent = nullptr;
     RenderDevice::Close();
+    SoftPainter::SetDefaultThreads(0);
   }
 
  private:

@@ -1,8 +1,12 @@
 #include "platform/render/soft_painter.h"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace platform {
 
@@ -123,9 +127,29 @@ struct SoftPainter::Triangle {
   Color32 flatColour;
 };
 
+namespace {
+std::atomic<int> g_defaultThreads{0};
+}
+
+int SoftPainter::UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    int n = CPU_COUNT(&set);
+    if (n > 0) return n;
+  }
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+void SoftPainter::SetDefaultThreads(int threads) { g_defaultThreads.store(std::max(0, threads)); }
+
+int SoftPainter::DefaultThreads() {
+  int n = g_defaultThreads.load();
+  return std::clamp(n > 0 ? n : UsableCores(), 1, kMaxThreads);
+}
+
 SoftPainter::SoftPainter(int threads) {
-  if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
-  threads = std::clamp(threads, 1, kMaxThreads);
+  threads = std::clamp(threads > 0 ? threads : DefaultThreads(), 1, kMaxThreads);
   for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { WorkerLoop(); });
 }
 

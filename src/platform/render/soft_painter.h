@@ -51,7 +51,7 @@ struct PaintImage {
 
 class SoftPainter {
  public:
-  // threads 0: one per core, at most kMaxThreads.
+  // threads 0: DefaultThreads(). At most kMaxThreads.
   explicit SoftPainter(int threads = 0);
   ~SoftPainter();
   SoftPainter(const SoftPainter&) = delete;
@@ -77,6 +77,13 @@ class SoftPainter {
   void Finish();
   bool recording() const { return recording_; }
   int threads() const { return static_cast<int>(workers_.size()) + 1; }
+
+  // The cores this process may run on (its CPU affinity mask, as `taskset` sets it), at least 1.
+  static int UsableCores();
+  // Threads of painters made with threads 0: the number set here, or with 0 (the default) one per
+  // usable core; at most kMaxThreads either way.
+  static void SetDefaultThreads(int threads);
+  static int DefaultThreads();
 
   // The painter that is recording, if any.
   static SoftPainter* Current();

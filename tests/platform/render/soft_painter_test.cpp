@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -592,6 +594,44 @@ TEST(SoftPainter, AnyNumberOfThreadsPaintsTheSamePixels) {
       EXPECT_TRUE(canvas.SamePixels(alone)) << "frame " << frame;
     }
   }
+}
+
+// Painters count the cores the process may run on (`taskset`), not the machine's: a thread held to
+// one core makes one-thread painters, and a set number wins over the count.
+TEST(SoftPainter, DefaultThreadsFollowTheAffinityMaskOrTheSetting) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(SoftPainter::UsableCores(), CPU_COUNT(&all));
+  int usable = -1, byDefault = -1, painterThreads = -1, setThreads = -1, setPainter = -1;
+  std::thread held([&] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c) {
+      if (CPU_ISSET(c, &all)) {
+        CPU_SET(c, &one);
+        break;
+      }
+    }
+    if (sched_setaffinity(0, sizeof one, &one) != 0) return;  // this thread only
+    usable = SoftPainter::UsableCores();
+    byDefault = SoftPainter::DefaultThreads();
+    painterThreads = SoftPainter().threads();
+    SoftPainter::SetDefaultThreads(3);
+    setThreads = SoftPainter::DefaultThreads();
+    setPainter = SoftPainter().threads();
+    SoftPainter::SetDefaultThreads(0);
+  });
+  held.join();
+  EXPECT_EQ(usable, 1);
+  EXPECT_EQ(byDefault, 1);
+  EXPECT_EQ(painterThreads, 1);
+  EXPECT_EQ(setThreads, 3);
+  EXPECT_EQ(setPainter, 3);
+  SoftPainter::SetDefaultThreads(50);
+  EXPECT_EQ(SoftPainter::DefaultThreads(), SoftPainter::kMaxThreads);
+  SoftPainter::SetDefaultThreads(0);
+  EXPECT_EQ(SoftPainter::DefaultThreads(), std::min(CPU_COUNT(&all), SoftPainter::kMaxThreads));
 }
 
 TEST(SoftPainter, PaintingMidFrameAndRecordingOnGivesTheSamePixels) {
