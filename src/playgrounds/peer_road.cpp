@@ -118,6 +118,7 @@ void PeerRoadRun::OnDestroy() {
     Physics2D::SetLayerCollision(PR::kSensorLayer, l, true);
     Physics2D::SetLayerCollision(PR::kCharacterLayer, l, true);
   }
+  Physics2D::SetLayerCollision(PR::kCarLayer, PR::kCarLayer, true);
 }
 
 namespace {
@@ -133,6 +134,7 @@ void BuildPeerRoad(World& world) {
     Physics2D::SetLayerCollision(PR::kSensorLayer, l, l == PR::kCarLayer);
     Physics2D::SetLayerCollision(PR::kCharacterLayer, l, false);
   }
+  Physics2D::SetLayerCollision(PR::kCarLayer, PR::kCarLayer, false);  // the car's parts, as elsewhere
   world.GetSubsystem<Renderer2D>().drawing = windowed;  // headless: simulation only
 
   GameObject* runGo = world.CreateGameObject("PeerRoad");
