@@ -510,15 +510,52 @@ void SoftPainter::PaintCopy(const Command& c, int y0, int y1) {
   }
   auto mirrorX = [&](int k) { return c.flipX ? c.srcX + c.srcW - 1 - k : c.srcX + k; };
   auto mirrorY = [&](int k) { return c.flipY ? c.srcY + c.srcH - 1 - k : c.srcY + k; };
+  // Stretched far across (a sky's gradient, a band of colour), a source row is often one colour
+  // over every column read: each target row is then one colour (mixed between two rows only when
+  // bilinear), the same as working out every pixel. Checking a row costs a fraction of painting
+  // it only when few columns are read for many painted.
+  const bool tryRows = n >= 64 && sx <= 0.25f;
+  int colLo = 0, colHi = -1;  // the source columns read
+  auto oneColour = [&](const PixelWord* row) {
+    const PixelWord first = row[colLo];
+    for (int k = colLo + 1; k <= colHi; ++k) {
+      if (row[k] != first) return false;
+    }
+    return true;
+  };
+  // The last two rows checked (consecutive target rows read the same or the next source rows).
+  const PixelWord* checkedRow[2] = {nullptr, nullptr};
+  bool checkedOne[2] = {false, false};
+  int nextSlot = 0;
+  auto rowIsOneColour = [&](const PixelWord* row) {
+    for (int i = 0; i < 2; ++i) {
+      if (checkedRow[i] == row) return checkedOne[i];
+    }
+    checkedRow[nextSlot] = row;
+    checkedOne[nextSlot] = oneColour(row);
+    bool one = checkedOne[nextSlot];
+    nextSlot ^= 1;
+    return one;
+  };
   WithBlend(c.blend, [&](auto blend) {
     constexpr PaintBlend B = decltype(blend)::value;
     if (!bilinear) {
       for (int x = c.x0; x < c.x1; ++x) {
         nearest[x - c.x0] = mirrorX(ToIndex((static_cast<float>(x) + 0.5f - c.dstX) * sx, c.srcW - 1));
       }
+      if (tryRows) {
+        colLo = std::min(nearest[0], nearest[n - 1]);
+        colHi = std::max(nearest[0], nearest[n - 1]);
+      }
       for (int y = y0; y < y1; ++y) {
         int k = ToIndex((static_cast<float>(y) + 0.5f - c.dstY) * sy, c.srcH - 1);
         const PixelWord* srcRow = ImageRow(im, mirrorY(k));
+        if (tryRows && rowIsOneColour(srcRow)) {
+          uint32_t t = srcRow[colLo];
+          if (tinted) t = Tint(t, c.colour);
+          FillSpan<B>(RowOf(target_, pitch_, y), c.x0, c.x1, t);
+          continue;
+        }
         if (tinted) CopyRowNearest<B, true>(RowOf(target_, pitch_, y), srcRow, nearest, c.x0, c.x1, c.colour);
         else CopyRowNearest<B, false>(RowOf(target_, pitch_, y), srcRow, nearest, c.x0, c.x1, c.colour);
       }
@@ -531,12 +568,23 @@ void SoftPainter::PaintCopy(const Command& c, int y0, int y1) {
       linear[x - c.x0] = {mirrorX(kx), mirrorX(std::min(kx + 1, c.srcW - 1)),
                           static_cast<uint32_t>((fx - static_cast<float>(kx)) * 256.0f)};
     }
+    if (tryRows) {
+      colLo = std::min(std::min(linear[0].q0, linear[0].q1), std::min(linear[n - 1].q0, linear[n - 1].q1));
+      colHi = std::max(std::max(linear[0].q0, linear[0].q1), std::max(linear[n - 1].q0, linear[n - 1].q1));
+    }
     for (int y = y0; y < y1; ++y) {
       float fy = Within((static_cast<float>(y) + 0.5f - c.dstY) * sy - 0.5f, c.srcH - 1);
       int ky = static_cast<int>(fy);
       uint32_t wy = static_cast<uint32_t>((fy - static_cast<float>(ky)) * 256.0f);
       const PixelWord* row0 = ImageRow(im, mirrorY(ky));
       const PixelWord* row1 = ImageRow(im, mirrorY(std::min(ky + 1, c.srcH - 1)));
+      if (tryRows && rowIsOneColour(row0) && rowIsOneColour(row1)) {
+        const uint32_t a = row0[colLo], d = row1[colLo];
+        uint32_t t = a == d ? a : Lerp(a, d, wy);
+        if (tinted) t = Tint(t, c.colour);
+        FillSpan<B>(RowOf(target_, pitch_, y), c.x0, c.x1, t);
+        continue;
+      }
       if (tinted) CopyRowBilinear<B, true>(RowOf(target_, pitch_, y), row0, row1, wy, linear, c.x0, c.x1, c.colour);
       else CopyRowBilinear<B, false>(RowOf(target_, pitch_, y), row0, row1, wy, linear, c.x0, c.x1, c.colour);
     }

@@ -938,6 +938,65 @@ TEST(SoftPainter, BadInputNeverWritesOutsideTheTarget) {
 // A band starts painting at the last unblended fill or copy that covers it from edge to edge; what
 // lies under it is skipped. Whatever covers the band only in part, or blends, must not be taken
 // for such a cover: painting each command on its own (no skipping possible) gives the same pixels.
+// A copy stretched far across paints a row whose source is one colour as one span: the pixels must
+// be those of working out every pixel, which narrow clipped strips of the same copy still do.
+TEST(SoftPainter, StretchedCopiesOfOneColourRowsPaintWhatEveryPixelWould) {
+  constexpr int kW = 320, kH = 64, kStrip = 16;
+  // 12 x 20 texels: most rows one colour (a gradient downwards, some half clear), a few with a
+  // differing texel at the left, the right or in the middle, so both ways are taken in one copy.
+  constexpr int kTw = 12, kTh = 20;
+  std::vector<Color32> texels(kTw * kTh);
+  for (int y = 0; y < kTh; ++y) {
+    for (int x = 0; x < kTw; ++x) {
+      Color32 c{static_cast<uint8_t>(20 + y * 11), static_cast<uint8_t>(240 - y * 9), static_cast<uint8_t>(y * 5),
+                static_cast<uint8_t>(y % 4 == 1 ? 128 : 255)};
+      if ((y == 5 && x == 0) || (y == 9 && x == kTw - 1) || (y == 14 && x == kTw / 2)) c = {250, 10, 10, 255};
+      texels[static_cast<size_t>(y * kTw + x)] = c;
+    }
+  }
+  struct Case {
+    const char* what;
+    bool bilinear;
+    PaintBlend blend;
+    Color32 tint;
+    bool flipX, flipY;
+    RectInt src;
+    float x, y, w, h;
+  };
+  const Case cases[] = {
+      {"nearest, unblended", false, PaintBlend::None, kWhite, false, false, {0, 0, kTw, kTh}, 0, 0, kW, kH},
+      {"nearest, blended, tinted, mirrored", false, PaintBlend::Blend, Color32{200, 180, 255, 200}, true, true,
+       {0, 0, kTw, kTh}, -3.3f, 2.5f, kW + 7.0f, kH - 9.0f},
+      {"bilinear, unblended, taller than the target", true, PaintBlend::None, kWhite, false, false,
+       {0, 0, kTw, kTh}, 0, -20, kW, kH * 2.0f},
+      {"bilinear, blended, shorter", true, PaintBlend::Blend, kWhite, false, false, {0, 0, kTw, kTh}, 1.5f, 4.25f,
+       kW - 2.0f, 13.0f},
+      {"bilinear, added, tinted, a part of the picture", true, PaintBlend::Add, Color32{255, 128, 64, 255}, true,
+       false, {3, 2, 6, 15}, 0, 0, kW, kH},
+      {"bilinear, multiplied", true, PaintBlend::Mod, kWhite, false, true, {0, 0, kTw, kTh}, 0, 0, kW, kH},
+  };
+  SoftPainter p(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PaintImage image{texels.data(), kTw, kTh, c.bilinear};
+    Canvas whole(kW, kH), strips(kW, kH);
+    whole.BeginOn(p);
+    p.Copy(image, c.src, c.x, c.y, c.w, c.h, c.tint, c.blend, c.flipX, c.flipY);
+    p.Finish();
+    strips.BeginOn(p);
+    for (int x = 0; x < kW; x += kStrip) {
+      const RectInt clip{x, 0, kStrip, kH};
+      p.SetClip(&clip);
+      p.Copy(image, c.src, c.x, c.y, c.w, c.h, c.tint, c.blend, c.flipX, c.flipY);
+    }
+    p.SetClip(nullptr);
+    p.Finish();
+    EXPECT_GT(whole.PixelsDifferentFrom(Background), kW * 8);
+    EXPECT_TRUE(whole.SamePixels(strips));
+    EXPECT_EQ(whole.GuardsOverwritten(), 0);
+  }
+}
+
 TEST(SoftPainter, SkippingWhatAWholeBandCoverHidesChangesNoPixel) {
   constexpr int kW = 64, kH = 48;  // three bands
   std::vector<Color32> texels(8 * 8);
