@@ -181,6 +181,8 @@ void Renderer2D::OnRender(World&) {
 
 void Renderer2D::OnEndOfFrame(World&) { TextureCache::ProcessRequests(); }
 
+void Renderer2D::OnSceneUnloaded(World&) { TextureCache::ReleaseUnused(); }
+
 void Renderer2D::Present() {
   if (SDL_Renderer* r = RenderDevice::Renderer()) SDL_RenderPresent(r);
 }

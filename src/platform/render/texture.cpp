@@ -612,6 +612,9 @@ void Clear() {
   Cache().entries.clear();
   Cache().requests.clear();
 }
+size_t ReleaseUnused() {
+  return std::erase_if(Cache().entries, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
 size_t Size() { return Cache().entries.size(); }
 }  // namespace TextureCache
 

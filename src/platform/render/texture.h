@@ -165,6 +165,9 @@ void RequestResolution(Texture* texture, float scaleNeeded);
 // Runs one waiting raster (the renderer calls this at the end of each frame).
 void ProcessRequests();
 void Clear();
+// Lets go of the pictures nothing but the cache holds any more (the renderer calls this when a
+// scene is unloaded, so a run's memory does not grow with every scene it has seen); how many went.
+size_t ReleaseUnused();
 size_t Size();
 // Largest side a raster may reach.
 inline constexpr int kMaxRasterSide = 4096;
