@@ -47,6 +47,9 @@ struct PaintImage {
   const Color32* pixels = nullptr;  // rows from the top, width pixels each
   int width = 0, height = 0;
   bool bilinear = false;
+  // Optional, two per row: the first texel that is not clear (alpha above 0) and one past the last
+  // (first >= end for a clear row). Blended and added copies then skip what they would not change.
+  const int32_t* rowSpans = nullptr;
 };
 
 class SoftPainter {

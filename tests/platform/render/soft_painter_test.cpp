@@ -997,6 +997,98 @@ TEST(SoftPainter, StretchedCopiesOfOneColourRowsPaintWhatEveryPixelWould) {
   }
 }
 
+// A blended or added copy skips the columns and rows of the picture its row spans call clear: the
+// pixels must be those of reading every texel, for pictures with clear margins, clear rows, clear
+// holes and texels clear in alpha only (colour left in them), drawn every way.
+TEST(SoftPainter, CopiesSkippingClearTexelsPaintWhatEveryTexelWould) {
+  constexpr int kW = 160, kH = 96, kTw = 23, kTh = 17;
+  std::mt19937 rng(7);
+  std::vector<Color32> texels(kTw * kTh);
+  for (int y = 0; y < kTh; ++y) {
+    for (int x = 0; x < kTw; ++x) {
+      const bool inside = x >= 3 + y % 5 && x < kTw - 2 - (y * 3) % 7 && y != 4 && y != 5 && y != kTh - 1;
+      const bool hole = x == kTw / 2 && y > 8;
+      const uint8_t a = inside && !hole ? static_cast<uint8_t>(rng() % 2 ? 255 : 1 + rng() % 254) : 0;
+      texels[static_cast<size_t>(y * kTw + x)] = {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+                                                  static_cast<uint8_t>(rng()), a};
+    }
+  }
+  texels[static_cast<size_t>(11 * kTw + kTw - 1)].a = 40;  // a lone texel at a row's right end
+  std::vector<int32_t> spans;
+  for (int y = 0; y < kTh; ++y) {
+    int first = 0, end = kTw;
+    while (first < end && texels[static_cast<size_t>(y * kTw + first)].a == 0) ++first;
+    while (end > first && texels[static_cast<size_t>(y * kTw + end - 1)].a == 0) --end;
+    spans.push_back(first);
+    spans.push_back(end);
+  }
+  struct Case {
+    const char* what;
+    bool bilinear;
+    PaintBlend blend;
+    Color32 tint;
+    bool flipX, flipY;
+    RectInt src;
+    float x, y, w, h;
+  };
+  const Case cases[] = {
+      {"nearest, enlarged", false, PaintBlend::Blend, kWhite, false, false, {0, 0, kTw, kTh}, 3.5f, -2, 140, 90},
+      {"nearest, mirrored, tinted, shrunk", false, PaintBlend::Blend, Color32{90, 200, 255, 160}, true, true,
+       {0, 0, kTw, kTh}, 20.25f, 10, 17, 11},
+      {"bilinear, enlarged", true, PaintBlend::Blend, kWhite, false, false, {0, 0, kTw, kTh}, -7, 1.5f, 170, 93},
+      {"bilinear, mirrored across, added", true, PaintBlend::Add, Color32{255, 128, 64, 200}, true, false,
+       {0, 0, kTw, kTh}, 0, 0, kW, kH},
+      {"bilinear, part of the picture, mirrored", true, PaintBlend::Blend, kWhite, true, true, {2, 3, 15, 12}, 5, 7,
+       64.5f, 40},
+      {"bilinear, shrunk below a texel a pixel", true, PaintBlend::Blend, kWhite, false, true, {0, 0, kTw, kTh},
+       30.7f, 50.2f, 9, 6},
+      {"bilinear, stretched far across (one-colour rows)", true, PaintBlend::Blend, kWhite, false, false,
+       {0, 0, 4, kTh}, -3, 0, kW + 20.0f, kH},
+  };
+  SoftPainter p(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PaintImage every{texels.data(), kTw, kTh, c.bilinear};
+    PaintImage skipping = every;
+    skipping.rowSpans = spans.data();
+    Canvas a(kW, kH), b(kW, kH);
+    a.BeginOn(p);
+    p.Copy(every, c.src, c.x, c.y, c.w, c.h, c.tint, c.blend, c.flipX, c.flipY);
+    p.Finish();
+    b.BeginOn(p);
+    p.Copy(skipping, c.src, c.x, c.y, c.w, c.h, c.tint, c.blend, c.flipX, c.flipY);
+    p.Finish();
+    EXPECT_GT(a.PixelsDifferentFrom(Background), 20);
+    EXPECT_TRUE(a.SamePixels(b));
+    EXPECT_EQ(b.GuardsOverwritten(), 0);
+  }
+}
+
+// A texture's row spans follow what is written into it: texels painted into a clear row or past a
+// row's old ends show, and so do texels cleared.
+TEST(SoftPainter, TextureRowSpansFollowChangesToThePixels) {
+  auto texture = Texture::Create(8, 6, Color32{0, 0, 0, 0});
+  texture->filterMode = FilterMode::Point;
+  texture->SetPixel(3, 2, Color32{200, 10, 10, 255});
+  auto paint = [&] {
+    Canvas canvas(32, 24, 0, OpaqueBackground);
+    SoftPainter p(1);
+    canvas.BeginOn(p);
+    p.Copy(texture->PaintSource(), {0, 0, 8, 6}, 0, 0, 32, 24, kWhite, PaintBlend::Blend, false, false);
+    p.Finish();
+    return canvas;
+  };
+  EXPECT_EQ(paint().PixelsDifferentFrom(OpaqueBackground), 16);
+  texture->SetPixel(0, 0, Color32{10, 200, 10, 255});  // a clear row
+  texture->SetPixel(7, 2, Color32{10, 10, 200, 255});  // past the row's end
+  EXPECT_EQ(paint().PixelsDifferentFrom(OpaqueBackground), 48);
+  texture->SetPixel(3, 2, Color32{0, 0, 0, 0});
+  texture->Fill(Color32{0, 0, 0, 0});
+  EXPECT_EQ(paint().PixelsDifferentFrom(OpaqueBackground), 0);
+  texture->SetPixel(5, 5, Color32{10, 10, 200, 128});
+  EXPECT_EQ(paint().PixelsDifferentFrom(OpaqueBackground), 16);
+}
+
 TEST(SoftPainter, SkippingWhatAWholeBandCoverHidesChangesNoPixel) {
   constexpr int kW = 64, kH = 48;  // three bands
   std::vector<Color32> texels(8 * 8);
