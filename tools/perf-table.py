@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Measures the performance figures side by side in one run and prints them as a table.
 
-    tools/perf-table.py [--build build/ci] [--runs 5] [--peers DIR] [--long] [--clean-build]
+    tools/perf-table.py [--build build/ci] [--runs 5] [--peers DIR] [--core N] [--long] [--clean-build]
 
 Runs interleaved, medians reported (a loaded machine slows every side alike, so the ratios are
-what counts):
+what counts). One-core figures (the PeerRoad headless runs of every side, the taxi level on one
+painter thread) run pinned to the same core (`--core`, default 0) with `taskset`, so the sides
+share whatever else runs there:
 - PeerRoad headless: ours (`busyroad --headless --scene PeerRoad`), the same scene in bare Box2D
   (`bench_peer_road --bare-json`) and, when `love` is installed, the other engine's scene from
   the peers folder (default ../shared/peers beside the repository; `apt-get install love`).
@@ -135,6 +137,7 @@ def main():
     ap.add_argument("--peers", default=next((d for d in (os.path.join(ROOT, "..", "shared", "peers"),
                                                          os.path.join(ROOT, "..", "..", "shared", "peers"))
                                              if os.path.isdir(d)), ""))
+    ap.add_argument("--core", type=int, default=0, help="the core one-core figures are pinned to")
     ap.add_argument("--long", action="store_true")
     ap.add_argument("--clean-build", action="store_true")
     a = ap.parse_args()
@@ -150,18 +153,19 @@ def main():
         love_dir = os.path.join(love_dir, "love")
     rows = []
     tmp = tempfile.mkdtemp()
+    one_core = ["taskset", "-c", str(a.core)] if shutil.which("taskset") else []
 
     # --- PeerRoad headless, interleaved --------------------------------------------------------
     ours_s, bare_s, love_s, ours_rss, love_rss = [], [], [], [], []
     for _ in range(a.runs):
-        out, rss, _ = timed([game, "--headless", "--scene", "PeerRoad"])
+        out, rss, _ = timed(one_core + [game, "--headless", "--scene", "PeerRoad"])
         j = json_line(out, '{"speedup"')
         ours_s.append(j and j["speedup"])
         ours_rss.append(rss)
-        j = json_line(subprocess.run([bench, "--bare-json"], stdout=subprocess.PIPE, text=True).stdout, "{")
+        j = json_line(subprocess.run(one_core + [bench, "--bare-json"], stdout=subprocess.PIPE, text=True).stdout, "{")
         bare_s.append(j and j["speedup"])
         if love_dir:
-            out, rss, _ = timed(["love", love_dir])
+            out, rss, _ = timed(one_core + ["love", love_dir])
             j = json_line(out, "{")
             love_s.append(j and j["speedup"])
             love_rss.append(rss)
@@ -178,7 +182,7 @@ def main():
     one, two = [], []
     for i in range(max(1, a.runs // 2)):
         rp = os.path.join(tmp, f"one{i}.json")
-        subprocess.run(taxi + ["--paint-threads", "1", "--report", rp], stdout=subprocess.DEVNULL,
+        subprocess.run(one_core + taxi + ["--paint-threads", "1", "--report", rp], stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
         one.append(frame_figures(rp))
         if shutil.which("taskset"):
