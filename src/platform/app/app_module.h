@@ -43,6 +43,8 @@ struct AppOptions {
   bool noRender = false;
   // Each report event is also written to standard output as it happens, one JSON line each.
   bool logEvents = false;
+  // Threads of the software painter (the offscreen screen); 0: one per core the process may use.
+  int paintThreads = 0;
   // A window rather than the whole screen (given --windowed, or a --size).
   bool windowed = false;
 };

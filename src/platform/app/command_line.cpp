@@ -57,6 +57,8 @@ std::string UsageText() {
   --windowed             play in a window (the game starts full-screen)
   --no-vsync             the window draws as fast as it can
   --no-render            with --headless: simulate without drawing (screenshots still drawn)
+  --paint-threads N      threads drawing the headless screen, 1 to 8 (default: one per core
+                         this process may run on, as `taskset` allows)
   --report FILE          write a JSON report of the run into FILE
   --log-events           also print each report event on standard output when it happens
   --strict               an error-level log line makes the exit code 3
@@ -155,6 +157,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
          o.width = static_cast<int>(*w);
          o.height = static_cast<int>(*h);
          o.windowed = true;
+         return std::string();
+       }},
+      {"--paint-threads",
+       [&](const std::string& v) {
+         auto n = ParseU64(v);
+         if (!n || *n < 1 || *n > 8) return "--paint-threads takes a number from 1 to 8, not '" + v + "'";
+         o.paintThreads = static_cast<int>(*n);
          return std::string();
        }},
       {"--report", [&](const std::string& v) { o.reportFile = v; return std::string(); }},

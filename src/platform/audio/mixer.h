@@ -75,6 +75,9 @@ class Mixer {
   void Render(float* out, int frames);
   // Main thread, once a frame: takes back voices that ended and frees clips nothing plays any more.
   void Update();
+  // Main thread: no voice in use, no command on its way and no clip waiting to be freed, so Render
+  // would only write silence and Update would do nothing.
+  bool Silent() const { return usedSlots_ == 0 && retired_.empty() && commands_.Size() == 0; }
 
   // --- listener volumes (any thread) ---------------------------------------------------------
   void SetGroupVolume(AudioGroup group, float volume);
@@ -173,6 +176,7 @@ class Mixer {
 
   // Main thread.
   std::array<Slot, kMaxVoices> slots_{};
+  int usedSlots_ = 0;
   std::vector<Retired> retired_;
   uint32_t nextGeneration_ = 1;
   uint64_t nextSequence_ = 1;

@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,7 @@ struct DeviceState {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* surface = nullptr;
+  void* surfacePixels = nullptr;  // the offscreen screen's pixels, ours (see OpenOffscreen)
   uint32_t generation = 1;
   int width = 1280;
   int height = 720;
@@ -56,9 +58,17 @@ bool OpenOffscreen(int width, int height) {
     width = 1280;
     height = 720;
   }
-  s.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // Zeroed pages from the system rather than a surface SDL clears itself: a run that never draws
+  // (a simulation-only benchmark) never touches the screen's memory, so it costs none.
+  s.surfacePixels = std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4);
+  if (s.surfacePixels) {
+    s.surface = SDL_CreateRGBSurfaceWithFormatFrom(s.surfacePixels, width, height, 32, width * 4,
+                                                   SDL_PIXELFORMAT_RGBA32);
+  }
   if (!s.surface) {
-    Log::Error("render: cannot create the offscreen surface: ", SDL_GetError());
+    Log::Error("render: cannot create the offscreen surface: ", s.surfacePixels ? SDL_GetError() : "out of memory");
+    std::free(s.surfacePixels);
+    s.surfacePixels = nullptr;
     return false;
   }
   s.renderer = SDL_CreateSoftwareRenderer(s.surface);
@@ -66,6 +76,8 @@ bool OpenOffscreen(int width, int height) {
     Log::Error("render: cannot create the software renderer: ", SDL_GetError());
     SDL_FreeSurface(s.surface);
     s.surface = nullptr;
+    std::free(s.surfacePixels);
+    s.surfacePixels = nullptr;
     return false;
   }
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
@@ -131,9 +143,11 @@ void Close() {
   if (s.renderer) SDL_DestroyRenderer(s.renderer);
   if (s.window) SDL_DestroyWindow(s.window);
   if (s.surface) SDL_FreeSurface(s.surface);
+  std::free(s.surfacePixels);
   s.renderer = nullptr;
   s.window = nullptr;
   s.surface = nullptr;
+  s.surfacePixels = nullptr;
   ++s.generation;
   if (s.videoInitialised) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
