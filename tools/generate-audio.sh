@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Regenerates every sound of the game into assets/sounds/ from its sources in tools/soundgen/:
-# the effect recipes, the animals' voices, the spoken lines (espeak-ng, finished by soundgen) and the
-# music scores; then writes assets/sounds/manifest.json.
+# the effect recipes, the animals' voices, the spoken lines (Festival and flite, shaped by rubberband,
+# finished by soundgen) and the music scores; then writes assets/sounds/manifest.json.
 #
 #   tools/generate-audio.sh            everything
 #   tools/generate-audio.sh sfx|voice|music|manifest
 #   tools/generate-audio.sh sheets [DIR]   pictures of every clip (waveform over spectrogram, a dotted
 #                                          line at 8 kHz) for looking over them; default build/sound/sheets
 #
-# Needs espeak-ng, libvorbis-dev and libogg-dev (tools/install-deps.sh). Builds soundgen in
-# build/sound. The same sources give the same files, byte for byte.
+# Installs what it needs first (tools/install-deps.sh audio). Builds soundgen in build/sound. The
+# same sources give the same files, byte for byte. tools/voice-intelligibility.sh scores the lines.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -18,6 +18,7 @@ out="$root/assets/sounds"
 build="${SOUNDGEN_BUILD_DIR:-$root/build/sound}"
 what="${1:-all}"
 
+"$root/tools/install-deps.sh" audio
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSYROAD_BENCH=OFF >/dev/null
 fi
@@ -28,26 +29,18 @@ fi
 rm -f "$log"
 sg="$build/tools/soundgen/soundgen"
 
-# Speakers: espeak-ng voice, pitch, speed; then soundgen's speed-up factor (which lifts the pitch
-# and the formants together: children sound smaller) and low-pass.
-declare -A espeak=(
-  [helper]="-v en-us+f2 -p 60 -s 150"   [helper_shift]=1.05 [helper_lp]=5500
-  [kid]="-v en-us+f4 -p 85 -s 160"      [kid_shift]=1.12    [kid_lp]=6000
-  [officer]="-v en-gb+m3 -p 45 -s 160"  [officer_shift]=1.0 [officer_lp]=5000
-  [Brom]="-v en-us+m3 -p 85 -s 165"     [Brom_shift]=1.15   [Brom_lp]=6000
-  [Pellin]="-v en-us+f4 -p 80 -s 160"   [Pellin_shift]=1.12 [Pellin_lp]=6000
-  [Oska]="-v en-gb+f2 -p 95 -s 155"     [Oska_shift]=1.2    [Oska_lp]=6000
-  [Mother]="-v en-us+f3 -p 45 -s 145"   [Mother_shift]=1.0  [Mother_lp]=5000
-)
+# The speakers' synthesiser voices and how each is shaped into its character.
+# shellcheck source=soundgen/voices/speakers.sh
+source "$src/voices/speakers.sh"
 
 say() {  # speaker text out.ogg
-  local speaker="$1" text="$2" ogg="$3" wav
-  wav="$(mktemp --suffix=.wav)"
-  # shellcheck disable=SC2086
-  espeak-ng ${espeak[$speaker]} -w "$wav" "$text"
-  "$sg" voice "$wav" "$ogg" --shift "${espeak[${speaker}_shift]}" --lowpass "${espeak[${speaker}_lp]}" \
+  local who="$1" text="$2" ogg="$3" tmp
+  tmp="$(mktemp -d)"
+  speak "$who" "$text" "$tmp/plain.wav"
+  shape "$who" "$tmp/plain.wav" "$tmp/shaped.wav"
+  "$sg" voice "$tmp/shaped.wav" "$ogg" --shift "${formant[$who]}" --lowpass "${lowpass[$who]}" \
     --level -18 >/dev/null
-  rm -f "$wav"
+  rm -rf "$tmp"
 }
 
 # Loudness targets (soundgen's loudness, close to LUFS): voices -18, effects about -16 to -28
@@ -74,7 +67,6 @@ if [ "$what" = all ] || [ "$what" = sfx ]; then
 fi
 
 if [ "$what" = all ] || [ "$what" = voice ]; then
-  command -v espeak-ng >/dev/null || { echo "generate-audio: espeak-ng is missing (tools/install-deps.sh)"; exit 1; }
   rm -rf "$out/voice" "$out/charvoice" && mkdir -p "$out/voice"
   "$sg" sfx "$src/recipes/animals.json" "$out/voice" >/dev/null
   declare -A count=()
