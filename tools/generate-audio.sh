@@ -23,7 +23,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSYROAD_BENCH=OFF >/dev/null
 fi
 log="$(mktemp)"
-if ! cmake --build "$build" -j4 --target soundgen >"$log" 2>&1; then
+if ! cmake --build "$build" -j3 --target soundgen >"$log" 2>&1; then
   cat "$log"; rm -f "$log"; echo "generate-audio: soundgen did not build"; exit 1
 fi
 rm -f "$log"
@@ -33,13 +33,17 @@ sg="$build/tools/soundgen/soundgen"
 # shellcheck source=soundgen/voices/speakers.sh
 source "$src/voices/speakers.sh"
 
+# Phones and tablets play little below 250 Hz: the lines keep most of their energy above it, by a
+# high-pass under the voices' fundamentals and a lift of the consonants (above 1.2 kHz).
+voice_highpass=150 voice_presence=0.6
+
 say() {  # speaker text out.ogg
   local who="$1" text="$2" ogg="$3" tmp
   tmp="$(mktemp -d)"
   speak "$who" "$text" "$tmp/plain.wav"
   shape "$who" "$tmp/plain.wav" "$tmp/shaped.wav"
-  "$sg" voice "$tmp/shaped.wav" "$ogg" --shift "${formant[$who]}" --lowpass "${lowpass[$who]}" \
-    --level -18 >/dev/null
+  "$sg" voice "$tmp/shaped.wav" "$ogg" --shift "${formant[$who]}" --highpass "$voice_highpass" \
+    --presence "$voice_presence" --lowpass "${lowpass[$who]}" --level -18 >/dev/null
   rm -rf "$tmp"
 }
 

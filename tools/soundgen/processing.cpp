@@ -85,6 +85,37 @@ void NormalizeLoudness(SoundBuffer& b, double targetDb, double peakCeilingDb) {
   if (p > ceiling) ApplyGain(b, ceiling / p);
 }
 
+void LimitPeaks(SoundBuffer& b, double ceilingDb, double windowSeconds) {
+  const int64_t frames = b.Frames();
+  const int64_t w = std::max<int64_t>(1, static_cast<int64_t>(windowSeconds * b.rate));
+  const float ceiling = DbToGain(ceilingDb);
+  std::vector<float> need(frames, 1.0f);
+  for (int64_t i = 0; i < frames; ++i)
+    for (int c = 0; c < b.channels; ++c) {
+      const float a = std::abs(b.At(i, c));
+      if (a > ceiling) need[i] = std::min(need[i], ceiling / a);
+    }
+  // The least gain any sample within w needs, then its average over the same span: every sample
+  // within w of a peak has at most the gain that peak needs, and the gain moves smoothly.
+  std::vector<float> least(frames, 1.0f);
+  for (int64_t i = 0; i < frames; ++i)
+    if (need[i] < 1.0f)
+      for (int64_t j = std::max<int64_t>(0, i - w); j <= std::min(frames - 1, i + w); ++j)
+        least[j] = std::min(least[j], need[i]);
+  if (frames == 0) return;
+  std::vector<double> prefix(frames + 1, 0.0);  // sums of least; beyond the ends, the end's value
+  for (int64_t i = 0; i < frames; ++i) prefix[i + 1] = prefix[i] + least[i];
+  std::vector<float> gain(frames);
+  for (int64_t i = 0; i < frames; ++i) {
+    const int64_t lo = i - w, hi = i + w;
+    const int64_t a = std::max<int64_t>(0, lo), z = std::min(frames - 1, hi);
+    const double outside = static_cast<double>(a - lo) * least[0] + static_cast<double>(hi - z) * least[frames - 1];
+    gain[i] = static_cast<float>((prefix[z + 1] - prefix[a] + outside) / (2 * w + 1));
+  }
+  for (int64_t i = 0; i < frames; ++i)
+    for (int c = 0; c < b.channels; ++c) b.At(i, c) *= gain[i];
+}
+
 void Fade(SoundBuffer& b, double inSeconds, double outSeconds) {
   const int64_t frames = b.Frames();
   int64_t in = std::min<int64_t>(frames / 2, static_cast<int64_t>(inSeconds * b.rate));
@@ -207,12 +238,26 @@ SoundBuffer FinishVoice(const SoundBuffer& raw, const VoiceFinish& finish) {
   }
   b = ConvertRate(b, finish.rate);
   if (finish.shift != 1.0) b = Resample(b, finish.shift);
-  HighPass(b, 90.0, 1);
+  HighPass(b, finish.highPass, 1);
+  if (finish.presence > 0.0) {
+    SoundBuffer top = b;
+    HighPass(top, 1200.0, 1);
+    for (size_t i = 0; i < b.samples.size(); ++i) b.samples[i] += static_cast<float>(finish.presence) * top.samples[i];
+  }
   LowPass(b, finish.lowPass, 1);
   LowPass(b, std::min(finish.lowPass * 1.4, 0.45 * b.rate), 1);
   TrimSilence(b, -40.0, 0.02);
   RemoveDc(b);
   Fade(b, 0.01, 0.04);
+  // Limiting lowers the loudness a little, so level and limit again until both hold; a last
+  // normalisation keeps the ceiling whatever is left.
+  for (int pass = 0; pass < 6; ++pass) {
+    const double l = Loudness(b);
+    if (l < -200.0) break;
+    ApplyGain(b, DbToGain(finish.levelDb - l));
+    if (GainToDb(Peak(b)) <= finish.peakCeilingDb) break;
+    LimitPeaks(b, finish.peakCeilingDb - 0.2, 0.004);
+  }
   NormalizeLoudness(b, finish.levelDb, finish.peakCeilingDb);
   return b;
 }

@@ -22,6 +22,9 @@ void ApplyGain(SoundBuffer& b, float gain);
 void NormalizePeak(SoundBuffer& b, double peakDb);
 // Scales to the loudness target, then lowers the level if the peak would pass peakCeilingDb.
 void NormalizeLoudness(SoundBuffer& b, double targetDb, double peakCeilingDb);
+// A look-ahead peak limiter: wherever a sample would pass ceilingDb, the gain comes down smoothly
+// over windowSeconds either side of it (no clipping, no click), elsewhere it stays 1.
+void LimitPeaks(SoundBuffer& b, double ceilingDb, double windowSeconds);
 
 // Raised-cosine fades at both ends, in seconds (clamped to half the clip).
 void Fade(SoundBuffer& b, double inSeconds, double outSeconds);
@@ -45,10 +48,14 @@ void Pad(SoundBuffer& b, double seconds);
 void RotateToZeroCrossing(SoundBuffer& loop);
 
 // How a spoken line is finished: sped up by shift (lifting pitch and formants: a smaller voice),
-// rumble cut, gently low-passed, trimmed, faded and brought to a loudness.
+// high-passed (small speakers play little below 250 Hz: a voice's low fundamental would only take
+// the headroom), gently low-passed, trimmed, faded and brought to a loudness; a line whose peaks
+// would pass the ceiling at that loudness has them limited rather than the whole line lowered.
 struct VoiceFinish {
   int rate = 22050;
   double shift = 1.0;
+  double highPass = 90.0;  // Hz
+  double presence = 0.0;   // a share of the line above 1.2 kHz mixed back in: clearer consonants
   double lowPass = 6000.0;
   double levelDb = -18.0;
   double peakCeilingDb = -2.0;

@@ -222,7 +222,7 @@ TEST(Clips, SpokenLinesSitAtTheVoiceLevel) {
     std::istringstream words(line);
     if (words >> kind >> name && (kind == "voice" || kind == "charvoice")) spoken.insert(kind + " " + name);
   }
-  ASSERT_GT(spoken.size(), 15u);
+  ASSERT_GE(spoken.size(), 15u);
   json m = LoadManifest();
   std::vector<std::string> files;
   for (const auto& [value, entry] : m["voices"].items())

@@ -17,12 +17,12 @@ speaker_set() {  # name synth rate pitch formant tempo lowpass
 }
 #           name     synth                              rate    pitch formant tempo lowpass
 speaker_set helper   festival:cmu_us_slt_arctic_hts     1.0     1       1.0     1.0   6000
-speaker_set kid      festival:cmu_us_slt_arctic_hts     1.0     5       1.0     0.92  6000
+speaker_set kid      festival:cmu_us_slt_arctic_hts     1.1     5       1.0     0.95  6000
 speaker_set officer  flite:rms                          1.0     0       1.0     1.0   5500
 speaker_set Brom     festival:cmu_us_slt_arctic_hts     1.0     3       1.0     0.95  6000
 speaker_set Pellin   festival:cmu_us_slt_arctic_hts     1.0     4       1.0     0.92  6000
-speaker_set Oska     festival:cmu_us_slt_arctic_hts     1.05    5       1.0     0.92  6000
-speaker_set Mother   festival:cmu_us_slt_arctic_hts     0.9     -1      1.0     0.9   6000
+speaker_set Oska     festival:cmu_us_slt_arctic_hts     0.9     5       1.0     0.9   6000
+speaker_set Mother   festival:cmu_us_slt_arctic_hts     1.0     -2      1.0     0.95  6000
 
 # speak SPEAKER TEXT OUT.wav: the synthesiser's plain line, nothing shaped.
 speak() {
