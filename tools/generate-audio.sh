@@ -34,8 +34,10 @@ sg="$build/tools/soundgen/soundgen"
 source "$src/voices/speakers.sh"
 
 # Phones and tablets play little below 250 Hz: the lines keep most of their energy above it, by a
-# high-pass under the voices' fundamentals and a lift of the consonants (above 1.2 kHz).
-voice_highpass=150 voice_presence=0.6
+# high-pass under the voices' fundamentals and a lift of the consonants (above 1.2 kHz); a line
+# still left with less than 30 % above 250 Hz gets a higher high-pass. Not higher for all: the
+# recogniser (tools/voice-intelligibility.sh) understands the lines much worse at 200 Hz.
+voice_highpass=150 voice_presence=0.6 voice_above250=0.3
 
 say() {  # speaker text out.ogg
   local who="$1" text="$2" ogg="$3" tmp
@@ -43,7 +45,7 @@ say() {  # speaker text out.ogg
   speak "$who" "$text" "$tmp/plain.wav"
   shape "$who" "$tmp/plain.wav" "$tmp/shaped.wav"
   "$sg" voice "$tmp/shaped.wav" "$ogg" --shift "${formant[$who]}" --highpass "$voice_highpass" \
-    --presence "$voice_presence" --lowpass "${lowpass[$who]}" --level -18 >/dev/null
+    --presence "$voice_presence" --lowpass "${lowpass[$who]}" --level -18 --above250 "$voice_above250" >/dev/null
   rm -rf "$tmp"
 }
 

@@ -9,26 +9,31 @@
 #   tools/voice-intelligibility.sh          the table
 #   tools/voice-intelligibility.sh -v       also every line: the words, then what was recognised
 #   tools/voice-intelligibility.sh --clips  only the clips (no synthesis; needs only pocketsphinx)
+#   tools/voice-intelligibility.sh --sounds DIR   the clips in DIR instead of assets/sounds (say, an
+#                                           older checkout's, to compare)
 #
 # The word error rate is (substitutions + deletions + insertions) / words said, over all of a
 # speaker's lines, with the number of word errors in brackets; 0 is perfect, 1 is as bad as
 # recognising nothing. The last row, "once", counts each distinct plain line once (the drivers
 # share a synthesiser voice, so the same plain line would otherwise count up to four times). Punctuation and case do not
 # count, a hyphen splits words, and a drawn-out spelling ("Wheee") counts as the word ("whee").
-# The recogniser's dictionary lacks a few of the lines' words ("whee", "oopsie"): those are always
-# errors, for the clips and the plain synthesis alike.
+# The recogniser's dictionary lacks two of the lines' words: "whee" counts as recognised when the
+# recogniser gives a word spoken the same ("we", "wee": the best it can write for it), "oopsie" has
+# no such word and is always an error, for the clips and the plain synthesis alike.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 sounds="$root/assets/sounds"
 lines="$root/tools/soundgen/voices/lines.txt"
 verbose=0 plain=1
-for a in "$@"; do
-  case "$a" in
+while [ $# -gt 0 ]; do
+  case "$1" in
     -v) verbose=1 ;;
     --clips) plain=0 ;;
-    *) echo "usage: tools/voice-intelligibility.sh [-v] [--clips]"; exit 2 ;;
+    --sounds) sounds="$(cd "${2:?--sounds needs a folder}" && pwd)"; shift ;;
+    *) echo "usage: tools/voice-intelligibility.sh [-v] [--clips] [--sounds DIR]"; exit 2 ;;
   esac
+  shift
 done
 
 "$root/tools/install-deps.sh" audio
@@ -90,12 +95,15 @@ awk -F'\t' -v verbose=$verbose -v pitchfile="$work/pitch.tsv" '
     while (match(s, /eee/)) s = substr(s, 1, RSTART) substr(s, RSTART + 2)
     return split(s, out, " ")
   }
+  # A reference word the dictionary lacks, and the words the recogniser would write for its sound.
+  BEGIN { split("we wee", like, " "); for (i in like) sounds["whee", like[i]] = 1 }
+  function same(r, h) { return r == h || ((r, h) in sounds) }
   function distance(n, m,   i, j, a, b, c) {
     for (i = 0; i <= n; i++) D[i, 0] = i
     for (j = 0; j <= m; j++) D[0, j] = j
     for (i = 1; i <= n; i++)
       for (j = 1; j <= m; j++) {
-        a = D[i - 1, j] + 1; b = D[i, j - 1] + 1; c = D[i - 1, j - 1] + (R[i] != H[j])
+        a = D[i - 1, j] + 1; b = D[i, j - 1] + 1; c = D[i - 1, j - 1] + !same(R[i], H[j])
         D[i, j] = a < b ? (a < c ? a : c) : (b < c ? b : c)
       }
     return D[n, m]

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <vector>
 
 #include "soundgen/dsp.h"
@@ -83,6 +84,54 @@ void NormalizeLoudness(SoundBuffer& b, double targetDb, double peakCeilingDb) {
   float p = Peak(b);
   float ceiling = DbToGain(peakCeilingDb);
   if (p > ceiling) ApplyGain(b, ceiling / p);
+}
+
+namespace {
+
+void Fft(std::vector<std::complex<double>>& a) {
+  const size_t n = a.size();
+  for (size_t i = 1, j = 0; i < n; ++i) {
+    size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (size_t len = 2; len <= n; len <<= 1) {
+    const std::complex<double> step = std::polar(1.0, -2.0 * kPi / static_cast<double>(len));
+    for (size_t i = 0; i < n; i += len) {
+      std::complex<double> w(1.0, 0.0);
+      for (size_t k = 0; k < len / 2; ++k, w *= step) {
+        const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
+        a[i + k] = u + v;
+        a[i + k + len / 2] = u - v;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+double ShareAbove(const SoundBuffer& b, double freq) {
+  constexpr size_t n = 2048;
+  std::vector<double> window(n), power(n / 2 + 1, 0.0);
+  for (size_t i = 0; i < n; ++i) window[i] = 0.5 - 0.5 * std::cos(2.0 * kPi * static_cast<double>(i) / (n - 1));
+  std::vector<std::complex<double>> a(n);
+  const int64_t frames = b.Frames();
+  for (int c = 0; c < b.channels; ++c)
+    for (int64_t start = 0; start == 0 || start + static_cast<int64_t>(n) <= frames; start += n / 2) {
+      for (size_t i = 0; i < n; ++i) {
+        const int64_t at = start + static_cast<int64_t>(i);
+        a[i] = at < frames ? b.At(at, c) * window[i] : 0.0;
+      }
+      Fft(a);
+      for (size_t k = 0; k <= n / 2; ++k) power[k] += std::norm(a[k]);
+    }
+  double total = 0.0, above = 0.0;
+  for (size_t k = 1; k <= n / 2; ++k) {
+    total += power[k];
+    if (static_cast<double>(k) * b.rate / n > freq) above += power[k];
+  }
+  return total > 0.0 ? above / total : 0.0;
 }
 
 void LimitPeaks(SoundBuffer& b, double ceilingDb, double windowSeconds) {
@@ -229,16 +278,10 @@ void RotateToZeroCrossing(SoundBuffer& loop) {
   if (best > 0) std::rotate(loop.samples.begin(), loop.samples.begin() + best, loop.samples.end());
 }
 
-SoundBuffer FinishVoice(const SoundBuffer& raw, const VoiceFinish& finish) {
-  SoundBuffer b = raw;
-  if (b.channels == 2) {
-    SoundBuffer mono(b.rate, 1, b.Frames());
-    for (int64_t i = 0; i < b.Frames(); ++i) mono.At(i, 0) = 0.5f * (b.At(i, 0) + b.At(i, 1));
-    b = std::move(mono);
-  }
-  b = ConvertRate(b, finish.rate);
-  if (finish.shift != 1.0) b = Resample(b, finish.shift);
-  HighPass(b, finish.highPass, 1);
+namespace {
+
+SoundBuffer FinishVoiceAt(SoundBuffer b, const VoiceFinish& finish, double highPass) {
+  HighPass(b, highPass, 1);
   if (finish.presence > 0.0) {
     SoundBuffer top = b;
     HighPass(top, 1200.0, 1);
@@ -260,6 +303,24 @@ SoundBuffer FinishVoice(const SoundBuffer& raw, const VoiceFinish& finish) {
   }
   NormalizeLoudness(b, finish.levelDb, finish.peakCeilingDb);
   return b;
+}
+
+}  // namespace
+
+SoundBuffer FinishVoice(const SoundBuffer& raw, const VoiceFinish& finish) {
+  SoundBuffer b = raw;
+  if (b.channels == 2) {
+    SoundBuffer mono(b.rate, 1, b.Frames());
+    for (int64_t i = 0; i < b.Frames(); ++i) mono.At(i, 0) = 0.5f * (b.At(i, 0) + b.At(i, 1));
+    b = std::move(mono);
+  }
+  b = ConvertRate(b, finish.rate);
+  if (finish.shift != 1.0) b = Resample(b, finish.shift);
+  const SoundBuffer shaped = b;
+  for (double highPass = finish.highPass;; highPass += 25.0) {
+    b = FinishVoiceAt(shaped, finish, highPass);
+    if (highPass + 25.0 > 300.0 || ShareAbove(b, 250.0) >= finish.minShareAbove250) return b;
+  }
 }
 
 SoundBuffer ExtractLoop(const SoundBuffer& render, int64_t loopFrames, int64_t crossfadeFrames) {

@@ -286,5 +286,30 @@ TEST(Processing, FinishedVoiceReachesItsLoudnessUnderThePeakCeiling) {
   EXPECT_LE(GainToDb(Peak(out)), -2.0 + 1e-6);
 }
 
+TEST(Processing, FinishedVoiceWithALowHumGetsAHigherHighPassUntilMostIsAbove250) {
+  // A hummed "m": a strong 190 Hz fundamental and a weak 1.5 kHz part. At a 150 Hz high-pass most
+  // of it stays under 250 Hz; asked for 30 % above, the finish raises the high-pass until it holds.
+  SoundBuffer raw(22050, 1, 22050);
+  for (int64_t i = 0; i < raw.Frames(); ++i)
+    raw.At(i, 0) = static_cast<float>(0.3 * std::sin(i * 2.0 * kPi * 190.0 / 22050) +
+                                      0.12 * std::sin(i * 2.0 * kPi * 1500.0 / 22050));
+  VoiceFinish finish;
+  finish.highPass = 150.0;
+  const SoundBuffer plain = FinishVoice(raw, finish);
+  EXPECT_LT(ShareAbove(plain, 250.0), 0.2);
+  finish.minShareAbove250 = 0.3;
+  const SoundBuffer lifted = FinishVoice(raw, finish);
+  EXPECT_GE(ShareAbove(lifted, 250.0), 0.3);
+  EXPECT_NEAR(ShareAbove(lifted, 250.0), test::EnergyAbove(lifted, 250.0), 0.02);  // the tests' own measure agrees
+  EXPECT_NEAR(Loudness(lifted), -18.0, 0.3);
+  // A line that already holds is finished exactly as without the rule.
+  SoundBuffer bright(22050, 1, 22050);
+  for (int64_t i = 0; i < bright.Frames(); ++i) bright.At(i, 0) = 0.3f * static_cast<float>(std::sin(i * 2.0 * kPi * 800.0 / 22050));
+  finish.minShareAbove250 = 0.0;
+  const SoundBuffer a = FinishVoice(bright, finish);
+  finish.minShareAbove250 = 0.3;
+  EXPECT_EQ(FinishVoice(bright, finish).samples, a.samples);
+}
+
 }  // namespace
 }  // namespace soundgen

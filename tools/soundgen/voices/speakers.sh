@@ -19,10 +19,14 @@ speaker_set() {  # name synth rate pitch formant tempo lowpass
 speaker_set helper   festival:cmu_us_slt_arctic_hts     1.0     1       1.0     1.0   6000
 speaker_set kid      festival:cmu_us_slt_arctic_hts     1.1     5       1.0     0.95  6000
 speaker_set officer  flite:rms                          1.0     0       1.0     1.0   5500
-speaker_set Brom     festival:cmu_us_slt_arctic_hts     1.0     3       1.0     0.95  6000
+speaker_set Brom     festival:cmu_us_slt_arctic_hts     1.05    2       0.98    1.0   6000
 speaker_set Pellin   festival:cmu_us_slt_arctic_hts     1.0     4       1.0     0.92  6000
 speaker_set Oska     festival:cmu_us_slt_arctic_hts     0.9     5       1.0     0.9   6000
 speaker_set Mother   festival:cmu_us_slt_arctic_hts     1.0     -2      1.0     0.95  6000
+
+# Words of the lines that Festival's dictionary lacks or says wrong: "Wheee" is one drawn-out
+# syllable, not "wee-ee".
+festival_words="(lex.add.entry '(\"wheee\" nil (((w iy) 1))))"
 
 # speak SPEAKER TEXT OUT.wav: the synthesiser's plain line, nothing shaped.
 speak() {
@@ -33,7 +37,7 @@ speak() {
       local txt
       txt="$(mktemp --suffix=.txt)"
       printf '%s\n' "$text" >"$txt"
-      text2wave -eval "(voice_$voice)" \
+      text2wave -eval "(voice_$voice)" -eval "$festival_words" \
         -eval "(set! hts_engine_params (append hts_engine_params '((\"-r\" ${rate[$who]}))))" \
         "$txt" -o "$out" >/dev/null 2>&1
       rm -f "$txt" ;;
