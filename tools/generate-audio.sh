@@ -104,7 +104,7 @@ if [ "$what" = all ] || [ "$what" = music ]; then
     "$sg" music "$score" "$out/music/$name.ogg" --instruments "$src/recipes/instruments.json" \
       --level "$music_level" >/dev/null &
     pids+=($!)
-    if [ ${#pids[@]} -ge 4 ]; then wait "${pids[0]}"; pids=("${pids[@]:1}"); fi
+    if [ ${#pids[@]} -ge 3 ]; then wait "${pids[0]}"; pids=("${pids[@]:1}"); fi
   done
   for p in "${pids[@]}"; do wait "$p"; done
   echo "generate-audio: $(ls "$out/music" | wc -l) music tracks"

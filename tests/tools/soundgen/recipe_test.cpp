@@ -222,7 +222,7 @@ namespace {
 
 TEST(Processing, FinishedVoiceIsTrimmedSmallerSoftAndLevelled) {
   // A stand-in for a spoken word: a quarter second of buzz between half-second silences, stereo,
-  // at espeak's rate.
+  // at a synthesiser's rate.
   SoundBuffer raw(22050, 2, 22050 * 5 / 4);
   for (int64_t i = 11025; i < 11025 + 5512; ++i) {
     float v = 0.3f * static_cast<float>(std::sin(i * 2.0 * kPi * 180.0 / 22050) + 0.3 * std::sin(i * 2.0 * kPi * 7000.0 / 22050));
