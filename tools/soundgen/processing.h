@@ -63,7 +63,7 @@ struct VoiceFinish {
   double presence = 0.0;   // a share of the line above 1.2 kHz mixed back in: clearer consonants
   double lowPass = 6000.0;
   double levelDb = -18.0;
-  double peakCeilingDb = -2.0;
+  double peakCeilingDb = -2.5;  // the codec lifts a peak by up to a few tenths: the clip stays at -2 or under
   double minShareAbove250 = 0.0;
 };
 // Mono at finish.rate, whatever the input's rate and channels.

@@ -213,7 +213,7 @@ TEST(Clips, LoopsAndMusicWrapAroundWithoutAClick) {
 
 TEST(Clips, SpokenLinesSitAtTheVoiceLevel) {
   // Every line of voices/lines.txt (the helper, the passengers, the officer, the drivers) is
-  // levelled to -18 with a peak of at most -2 dBFS; the codec moves either a little. The animals'
+  // levelled to -18 with a peak of at most -2 dBFS (the codec moves the loudness a little). The animals'
   // calls, also voices, are one-shot recipes and are held in the effects' band instead.
   std::ifstream lines(std::string(SOUNDGEN_SOURCE_DIR) + "/voices/lines.txt");
   std::set<std::string> spoken;
@@ -240,7 +240,7 @@ TEST(Clips, SpokenLinesSitAtTheVoiceLevel) {
     ASSERT_TRUE(ReadOgg(kSounds + "/" + rel, &b, &error)) << error;
     EXPECT_EQ(b.rate, 22050) << rel;
     EXPECT_NEAR(Loudness(b), -18.0, 0.75) << rel;
-    EXPECT_LT(GainToDb(Peak(b)), -1.5) << rel;
+    EXPECT_LE(GainToDb(Peak(b)), -2.0) << rel;  // levelled with room for the codec
     EXPECT_GT(b.Seconds(), 0.2) << rel;  // a word, not a click
   }
 }
