@@ -66,15 +66,24 @@ if [ "$what" = sheets ]; then
   exit 0
 fi
 
+# Each folder is made in $stage and only then put in place of the old one: a run that stops
+# halfway (an error, ^C) leaves assets/sounds as it was, never with half its clips.
+stage="$build/stage"
+rm -rf "$stage" && mkdir -p "$stage"
+put() {  # folder...: the staged folders replace those in assets/sounds
+  for d in "$@"; do rm -rf "${out:?}/$d" && mv "$stage/$d" "$out/$d"; done
+}
+
 if [ "$what" = all ] || [ "$what" = sfx ]; then
-  rm -rf "$out/sfx" && mkdir -p "$out/sfx"
-  "$sg" sfx "$src/recipes/sfx.json" "$out/sfx" >/dev/null
+  mkdir -p "$stage/sfx"
+  "$sg" sfx "$src/recipes/sfx.json" "$stage/sfx" >/dev/null
+  put sfx
   echo "generate-audio: $(ls "$out/sfx" | wc -l) effects"
 fi
 
 if [ "$what" = all ] || [ "$what" = voice ]; then
-  rm -rf "$out/voice" "$out/charvoice" && mkdir -p "$out/voice"
-  "$sg" sfx "$src/recipes/animals.json" "$out/voice" >/dev/null
+  mkdir -p "$stage/voice" "$stage/charvoice"
+  "$sg" sfx "$src/recipes/animals.json" "$stage/voice" >/dev/null
   declare -A count=()
   while read -r kind name rest; do
     case "$kind" in
@@ -83,30 +92,32 @@ if [ "$what" = all ] || [ "$what" = voice ]; then
         speaker="${rest%% *}"; text="${rest#* }"
         text="$(echo "$text" | sed 's/^ *//')"
         count[$name]=$(( ${count[$name]:-0} + 1 ))
-        say "$speaker" "$text" "$out/voice/${name}_${count[$name]}.ogg" ;;
+        say "$speaker" "$text" "$stage/voice/${name}_${count[$name]}.ogg" ;;
       charvoice)
         count[cv_$name]=$(( ${count[cv_$name]:-0} + 1 ))
         for driver in Brom Pellin Mother Oska; do
-          mkdir -p "$out/charvoice/$driver"
-          say "$driver" "$rest" "$out/charvoice/$driver/${name}_${count[cv_$name]}.ogg"
+          mkdir -p "$stage/charvoice/$driver"
+          say "$driver" "$rest" "$stage/charvoice/$driver/${name}_${count[cv_$name]}.ogg"
         done ;;
       *) echo "generate-audio: unknown line kind '$kind'"; exit 1 ;;
     esac
   done < "$src/voices/lines.txt"
+  put voice charvoice
   echo "generate-audio: $(find "$out/voice" "$out/charvoice" -name '*.ogg' | wc -l) voice lines"
 fi
 
 if [ "$what" = all ] || [ "$what" = music ]; then
-  rm -rf "$out/music" && mkdir -p "$out/music"
+  mkdir -p "$stage/music"
   pids=()
   for score in "$src"/scores/*.score; do
     name="$(basename "$score" .score)"
-    "$sg" music "$score" "$out/music/$name.ogg" --instruments "$src/recipes/instruments.json" \
+    "$sg" music "$score" "$stage/music/$name.ogg" --instruments "$src/recipes/instruments.json" \
       --level "$music_level" >/dev/null &
     pids+=($!)
     if [ ${#pids[@]} -ge 3 ]; then wait "${pids[0]}"; pids=("${pids[@]:1}"); fi
   done
   for p in "${pids[@]}"; do wait "$p"; done
+  put music
   echo "generate-audio: $(ls "$out/music" | wc -l) music tracks"
 fi
 
