@@ -17,6 +17,8 @@ packages=(
   # the fuzz targets (tools/fuzz.sh): clang with libFuzzer
   clang libclang-rt-dev
   xvfb xdotool x11-utils
+  # the desktop window test's window manager; the package's checks (tools/package.sh)
+  openbox lintian appstream dpkg-dev fakeroot
   fonts-dejavu-core fonts-comfortaa
   # soundgen (built and tested with the game) writes OGG
   libogg-dev
