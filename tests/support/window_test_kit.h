@@ -194,8 +194,13 @@ inline std::string FindWindow(const std::string& display, const std::string& nam
       std::fclose(f);
       if (!id.empty()) return id;
     }
-    std::string found = Capture("DISPLAY=" + display + " xdotool search --name '" + name + "' 2>/dev/null | head -n 1");
-    if (!found.empty()) return found;
+    // The game names its window in its log; a search by name is only the fallback, late, because
+    // under a window manager the name can first match the manager's frame, which it replaces when
+    // the window goes full-screen.
+    if (std::chrono::steady_clock::now() > end - 15s) {
+      std::string found = Capture("DISPLAY=" + display + " xdotool search --name '" + name + "' 2>/dev/null | head -n 1");
+      if (!found.empty()) return found;
+    }
     std::this_thread::sleep_for(100ms);
   }
   return {};
