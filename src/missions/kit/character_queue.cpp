@@ -73,17 +73,33 @@ characters::RoadCharacter* CharacterQueue::Pop() {
   if (waiting_.empty()) return nullptr;
   characters::RoadCharacter* head = waiting_.front().who.Get();
   waiting_.pop_front();
-  // The others step up one place each.
-  for (size_t i = 0; i < waiting_.size(); ++i) {
-    if (characters::RoadCharacter* c = waiting_[i].who.Get()) {
-      Ref<characters::RoadCharacter> who = c;
-      c->RunAnimation("walk", true, nullptr);
-      c->MoveTo(PlaceAt(static_cast<int>(i)), [who] {
-        if (characters::RoadCharacter* w = who.Get()) w->RunAnimation("idle", true, nullptr);
-      }, characterScale);
-    }
-  }
+  StepUp();  // the others step up one place each
   return head;
+}
+
+void CharacterQueue::StepUp() {
+  for (size_t i = 0; i < waiting_.size(); ++i) {
+    characters::RoadCharacter* c = waiting_[i].who.Get();
+    if (!c) continue;
+    Vector3 to = PlaceAt(static_cast<int>(i));
+    if (Vector2::Distance(c->transform().position().xy(), to.xy()) < 0.01f) continue;
+    Ref<characters::RoadCharacter> who = c;
+    c->RunAnimation("walk", true, nullptr);
+    c->MoveTo(to, [who] {
+      if (characters::RoadCharacter* w = who.Get()) {
+        w->RunAnimation("idle", true, nullptr);
+        w->FaceLeft(false);
+      }
+    }, characterScale);
+  }
+}
+
+void CharacterQueue::ShiftPlaces(float dx, float exitDx) {
+  // The places are local to the queue: a world shift along x is a local one under its scale.
+  float sx = transform().lossyScale().x;
+  if (sx == 0.0f) sx = 1.0f;
+  for (Vector3& p : places) p.x += dx / sx;
+  for (Vector3& p : exitPlaces) p.x += exitDx / sx;
 }
 
 int CharacterQueue::Waiting() {
@@ -151,12 +167,16 @@ Routine Walk(Ref<characters::RoadCharacter> who, Vector3 to, float scale) {
   characters::RoadCharacter* c = who.Get();
   if (!c) co_return;
   auto arrived = std::make_shared<bool>(false);
-  {
-    Footsteps steps;
-    c->RunAnimation("walk", true, nullptr);
-    c->MoveTo(to, [arrived] { *arrived = true; }, scale);
-    co_await Wait::Until([arrived, who] { return *arrived || !who; });
-  }
+  // Held for the walk's length; a walk stopped on the way (its object switched off, the scene gone)
+  // lets the footsteps go with its frame.
+  auto steps = std::make_shared<Footsteps>();
+  c->RunAnimation("walk", true, nullptr);
+  c->MoveTo(to, [arrived] { *arrived = true; }, scale);
+  // A wait whose predicate holds a shared_ptr is a named awaiter: GCC 12 destroys a temporary
+  // awaiter of a co_await expression twice, and the captured count would go one too low.
+  auto there = Wait::Until([arrived, who] { return *arrived || !who; });
+  co_await there;
+  steps.reset();
   if (characters::RoadCharacter* w = who.Get()) w->RunAnimation("idle", true, nullptr);
 }
 
@@ -165,7 +185,8 @@ Routine PlayOnce(Ref<characters::RoadCharacter> who, std::string animation) {
   if (!c) co_return;
   auto done = std::make_shared<bool>(false);
   c->RunAnimation(animation, false, [done] { *done = true; });
-  co_await Wait::Until([done, who] { return *done || !who; });
+  auto ended = Wait::Until([done, who] { return *done || !who; });
+  co_await ended;
   if (characters::RoadCharacter* w = who.Get()) w->RunAnimation("idle", true, nullptr);
 }
 

@@ -54,6 +54,11 @@ class CharacterQueue : public platform::Component {
   platform::Vector3 PlaceAt(int i) const;
   // The world point of exit place i, clamped to those there are (the queue's origin without any).
   platform::Vector3 ExitPlaceAt(int i) const;
+  // Moves the places (and the exit places) along x by dx (exitDx) world units, as the queue lines
+  // up at a vehicle that stands where it stands; StepUp walks everyone to their places.
+  void ShiftPlaces(float dx, float exitDx);
+  // Everyone waiting walks to their place (head first), then idles.
+  void StepUp();
   // Removes and destroys everyone still waiting.
   void Clear();
 

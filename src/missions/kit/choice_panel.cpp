@@ -157,11 +157,12 @@ std::string ChoicePanel::KindName(int kind) const {
 ChoicePanel* BuildChoicePanel(World& world, const std::string& name, int sortOrder) {
   Canvas* canvas = shell::UiKit::CreateCanvas(world, name, sortOrder);
   auto* panel = canvas->gameObject().AddComponent<ChoicePanel>();
-  constexpr float kPlate = 230.0f, kGap = 290.0f, kUp = 175.0f;
+  // Along the top of the screen, clear of the vehicle, the buyer and the cloud below.
+  constexpr float kPlate = 230.0f, kGap = 290.0f, kDown = -185.0f;
   for (int b = 0; b < kChoiceButtons; ++b) {
     float x = (static_cast<float>(b) - 1.0f) * kGap;
     Image* plate = shell::UiKit::AddImage(&canvas->transform(), "Choice_" + std::to_string(b), "ui/choice_plate.svg",
-                                          {0.5f, 0.0f}, {x, kUp}, {kPlate, kPlate});
+                                          {0.5f, 1.0f}, {x, kDown}, {kPlate, kPlate});
     auto* button = plate->gameObject().AddComponent<Button>();
     Image* pic = shell::UiKit::AddImage(&plate->transform(), "Picture", "ui/choice_plate.svg", {0.5f, 0.5f}, {0, 6.0f},
                                         {kPlate * 0.72f, kPlate * 0.72f});

@@ -81,7 +81,7 @@ class ChoicePanel : public platform::Component {
   bool answered_ = false;
 };
 
-// A screen canvas named name with the three buttons in a row at the bottom of the screen,
+// A screen canvas named name with the three buttons in a row at the top of the screen,
 // switched off until opened.
 ChoicePanel* BuildChoicePanel(platform::World& world, const std::string& name, int sortOrder = 20);
 

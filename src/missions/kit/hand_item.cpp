@@ -69,11 +69,12 @@ GameObject* HandTo(characters::RoadCharacter& who, std::shared_ptr<Sprite> pictu
 
 Routine UntilInHand(GameObject* item) {
   Ref<GameObject> ref = item;
-  co_await Wait::Until([ref] {
+  auto inHand = Wait::Until([ref] {
     GameObject* g = ref.Get();
     HandFlight* f = g ? g->GetComponent<HandFlight>() : nullptr;
     return !f || f->arrived;
   });
+  co_await inHand;
 }
 
 }  // namespace missions::kit
