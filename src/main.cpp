@@ -4,6 +4,7 @@
 #include "level/character_playground.h"
 #include "level/level_scenes.h"
 #include "level/vehicle_test_track.h"
+#include "missions/foodtruck/food_scene.h"
 #include "missions/icecream/icecream_scene.h"
 #include "missions/taxi/taxi_scene.h"
 #include "platform/app/app_module.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   level::RegisterCharacterPlayground();
   missions::taxi::RegisterMission();
   missions::icecream::RegisterMission();
+  missions::foodtruck::RegisterMission();
   garage::RegisterScenes();
   selection::RegisterScenes();
   selection::RegisterAutoPlayOptions();

@@ -38,54 +38,20 @@ namespace missions::icecream {
 namespace {
 
 constexpr const char* kBusTemplate = "IcecreamBus";
-constexpr const char* kStopRoad = "RoadFlatLong";
-constexpr int kWaiting = -6;     // at the shelter, behind the road's edge
-constexpr float kStopX = 20.0f;  // where the bus stops on the stop tile
 
 std::shared_ptr<Sprite> WorldSprite(const std::string& file, Vector2 pivot = {0.5f, 0.5f}) {
   return Sprite::Load(Assets::FullPath(file), 100.0f, pivot);
 }
 
-SpriteRenderer* AddPicture(GameObject& parent, const char* name, const std::string& file, Vector2 pivot, Vector3 at,
-                           int order, float scale = 1.0f) {
-  GameObject* go = GameObject::Create(name, &parent.transform());
-  go->transform().SetLocalPosition(at);
-  go->transform().SetLocalScale({scale, scale, 1.0f});
-  auto* sr = go->AddComponent<SpriteRenderer>();
-  sr->sprite = WorldSprite(file, pivot);
-  sr->sortingOrder = order;
-  return sr;
-}
-
-// A stop: the flat road, a shelter with an ice-cream sign, the queue's places at the shelter (left
-// of where the bus stands) and the places of the served buyers (right of its front), and the stop.
+// A stop: the flat road, a shelter with an ice-cream sign, the queue of buyers and the stop.
 void BuildStopTile(GameObject& go, int variant) {
   auto* tile = go.AddComponent<IcecreamTile>();
-  auto* stop = kit::AddStop<IcecreamStopActionTrigger>(go, kStopX, kStopRoad);
-  stop->gameObject().name = "IcecreamStopTrigger";
-  float shelterX = kStopX - 8.0f - 0.4f * static_cast<float>(variant);
-  AddPicture(go, "Shelter", "road/bus_shelter.svg", {0.5f, 0.02f}, {shelterX, 0.25f, 0}, -9, 0.85f);
+  std::vector<std::string> buyers;
+  for (const std::string& rig : BuyerRigs()) buyers.push_back("IcecreamBuyer_" + rig);
   const std::string& kind = IcecreamKinds()[static_cast<size_t>(variant) % IcecreamKinds().size()];
-  AddPicture(go, "Sign", "wishes/icecream_" + kind + ".svg", {0.5f, 0.5f}, {shelterX + 1.2f, 3.2f, 0}, -8, 0.6f);
-  GameObject* queueGo = GameObject::Create("Queue", &go.transform());
-  auto* queue = queueGo->AddComponent<kit::CharacterQueue>();
-  queue->waitingOrder = kWaiting;
-  for (const std::string& rig : BuyerRigs()) queue->templates.push_back("IcecreamBuyer_" + rig);
-  // Head first: the head waits nearest the bus's back.
-  // (They line up at the bus where it stands when it comes: kit::ServingStop.)
-  queue->places = {{kStopX - 6.0f, 0.3f, 0}, {kStopX - 7.2f, 0.32f, 0}, {kStopX - 8.4f, 0.3f, 0}};
-  queue->exitPlaces = {{kStopX + 2.5f, 0.3f, 0}, {kStopX + 3.7f, 0.32f, 0}, {kStopX + 4.9f, 0.3f, 0}};
-  tile->queue = queue;
-  stop->queue = queue;
-}
-
-void BuildBuyer(GameObject& go, const std::string& rig) {
-  auto* skel = go.AddComponent<SkeletonAnimation>();
-  skel->skeletonData = LoadSkeletonNow("skeletons/" + rig + "/" + rig + ".skeleton.json");
-  skel->startingAnimation = "idle";
-  skel->sortingOrder = kWaiting;
-  go.AddComponent<characters::RoadCharacter>();  // with the cloud that shows the ice cream
-  go.transform().SetLocalScale({0.9f, 0.9f, 1.0f});
+  auto* stop = kit::AddServingStop<IcecreamStopActionTrigger>(go, buyers, "wishes/icecream_" + kind + ".svg", variant);
+  stop->gameObject().name = "IcecreamStopTrigger";
+  tile->queue = stop->queue;
 }
 
 void BuildBus(GameObject& root) {
@@ -144,7 +110,9 @@ void RegisterIcecreamTemplates() {
   }
   for (const std::string& rig : BuyerRigs()) {
     std::string name = "IcecreamBuyer_" + rig;
-    if (!Registry::HasTemplate(name)) Registry::RegisterTemplate(name, [rig](GameObject& go) { BuildBuyer(go, rig); });
+    if (!Registry::HasTemplate(name)) {
+      Registry::RegisterTemplate(name, [rig](GameObject& go) { kit::BuildQueueCharacter(go, rig); });
+    }
   }
   if (!Registry::HasTemplate(kBusTemplate)) Registry::RegisterTemplate(kBusTemplate, BuildBus);
 }

@@ -5,10 +5,14 @@
 #include "missions/kit/choice_panel.h"
 #include "missions/kit/hand_item.h"
 #include "missions/kit/wish_cloud.h"
+#include "platform/anim/skeleton_animation.h"
+#include "platform/anim/skeleton_textures.h"
+#include "platform/assets/assets.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
+#include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/tween/tween.h"
 #include "shell/audio_controller.h"
@@ -196,6 +200,38 @@ Routine ServingStop::WalkOff(Ref<characters::RoadCharacter> who, int place) {
   if (!who) co_return;
   who->FaceLeft(true);  // it looks back at the vehicle
   if (Vehicle() && Vehicle()->canEat) co_await PlayOnce(who, "hi");
+}
+
+CharacterQueue* LayServingStop(GameObject& go, ServingStop& stop, float stopX, const std::vector<std::string>& buyers,
+                               const std::string& signPicture, int variant) {
+  auto picture = [&go](const char* name, const std::string& file, Vector2 pivot, Vector3 at, int order, float scale) {
+    GameObject* p = GameObject::Create(name, &go.transform());
+    p->transform().SetLocalPosition(at);
+    p->transform().SetLocalScale({scale, scale, 1.0f});
+    auto* sr = p->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Load(Assets::FullPath(file), 100.0f, pivot);
+    sr->sortingOrder = order;
+  };
+  const float shelterX = stopX - 8.0f - 0.4f * static_cast<float>(variant);
+  picture("Shelter", "road/bus_shelter.svg", {0.5f, 0.02f}, {shelterX, 0.25f, 0}, -9, 0.85f);
+  if (!signPicture.empty()) picture("Sign", signPicture, {0.5f, 0.5f}, {shelterX + 1.2f, 3.2f, 0}, -8, 0.6f);
+  GameObject* queueGo = GameObject::Create("Queue", &go.transform());
+  auto* queue = queueGo->AddComponent<CharacterQueue>();
+  queue->templates = buyers;
+  // Head first; they line up at the vehicle where it stands when it comes (ServingStop::Job).
+  queue->places = {{stopX - 6.0f, 0.3f, 0}, {stopX - 7.2f, 0.32f, 0}, {stopX - 8.4f, 0.3f, 0}};
+  queue->exitPlaces = {{stopX + 2.5f, 0.3f, 0}, {stopX + 3.7f, 0.32f, 0}, {stopX + 4.9f, 0.3f, 0}};
+  stop.queue = queue;
+  return queue;
+}
+
+void BuildQueueCharacter(GameObject& go, const std::string& rig, int order) {
+  auto* skel = go.AddComponent<SkeletonAnimation>();
+  skel->skeletonData = LoadSkeletonNow("skeletons/" + rig + "/" + rig + ".skeleton.json");
+  skel->startingAnimation = "idle";
+  skel->sortingOrder = order;
+  go.AddComponent<characters::RoadCharacter>();  // with the cloud that shows the wish
+  go.transform().SetLocalScale({0.9f, 0.9f, 1.0f});
 }
 
 }  // namespace missions::kit

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "missions/kit/mission_stop.h"
 #include "platform/core/object.h"
@@ -84,5 +85,23 @@ class ServingStop : public MissionStop {
  private:
   std::shared_ptr<int> walkingOff_ = std::make_shared<int>(0);
 };
+
+// Lays a serving stop on a stop tile: the stop itself (kit::AddStop's road, areas and camera at
+// stopX), a shelter and, over it, a sign showing signPicture (a picture of what is sold), and the
+// queue of buyers made from buyerTemplates, waiting at the shelter left of where the vehicle stops
+// (they line up at the vehicle when it comes). variant moves the shelter a little.
+CharacterQueue* LayServingStop(platform::GameObject& tile, ServingStop& stop, float stopX,
+                               const std::vector<std::string>& buyerTemplates, const std::string& signPicture,
+                               int variant);
+template <typename Stop>
+Stop* AddServingStop(platform::GameObject& tile, const std::vector<std::string>& buyerTemplates,
+                     const std::string& signPicture, int variant, float stopX = 20.0f) {
+  Stop* stop = AddStop<Stop>(tile, stopX);
+  LayServingStop(tile, *stop, stopX, buyerTemplates, signPicture, variant);
+  return stop;
+}
+// Makes a template's object a queue character of the rig "skeletons/<rig>/<rig>.skeleton.json"
+// with its speech cloud, drawn at the waiting order.
+void BuildQueueCharacter(platform::GameObject& go, const std::string& rig, int order = -6);
 
 }  // namespace missions::kit

@@ -1,7 +1,7 @@
-// The ice-cream bus's level played whole by the automatic player: three stops, each with two or
-// three buyers, every buyer shown its wish, served once, and the finish with the cup; wrong taps
-// are answered (and logged once each) without ending anything. Several seeds, since the queues,
-// the wishes and the wrong taps are drawn from the seed.
+// The serving levels (the ice-cream bus, the food truck, the milk truck) played whole by the
+// automatic player: three stops, each with two or three buyers, every buyer shown its wish, served
+// once, and the finish with the cup; wrong taps are answered (and logged once each) without ending
+// anything. Several seeds, since the queues, the wishes and the wrong taps are drawn from the seed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,13 +16,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(IcecreamLevel, EveryBuyerOfEveryStopIsServedOnceThenTheCup) {
-  fs::path dir = e2e::TempDir("icecream");
+class ServingLevel : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ServingLevel, EveryBuyerOfEveryStopIsServedOnceThenTheCup) {
+  const std::string scene = GetParam();
+  fs::path dir = e2e::TempDir("serving_" + scene);
   int wrongTaps = 0;
   for (int seed : {3, 8, 21}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    SCOPED_TRACE(scene + ", seed " + std::to_string(seed));
     const fs::path report = dir / ("r" + std::to_string(seed) + ".json");
-    e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene IceCream --autoplay --seed " +
+    e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene " + scene + " --autoplay --seed " +
                                           std::to_string(seed) + " --seconds 240 --strict --report " + report.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     nlohmann::json r = e2e::ReadJson(report);
@@ -68,9 +71,11 @@ TEST(IcecreamLevel, EveryBuyerOfEveryStopIsServedOnceThenTheCup) {
                                                "stop_started", "stop_ended", "finish_reached", "cup_lifted"};
     EXPECT_EQ(story, expected);
   }
-  EXPECT_GT(wrongTaps, 0) << "the player taps a wrong ice cream first now and then";
+  EXPECT_GT(wrongTaps, 0) << "the player taps a wrong picture first now and then";
   fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, ServingLevel, ::testing::Values("IceCream", "FoodTruck", "Milk"));
 
 TEST(IcecreamLevel, DrawingOrNotTheSameStory) {
   fs::path dir = e2e::TempDir("icecream_draw");
