@@ -1,7 +1,8 @@
-// The ice-cream bus in a real window under Xvfb, played with the mouse through xdotool: the pedal
-// held to the first stop, then every buyer there served by clicking the ice creams on the panel
-// from the left until the wanted one is taken (the others on the way are refused, each once). The
-// test follows the game through its --log-events lines. Skips when Xvfb or xdotool is missing.
+// The serving levels (the ice-cream bus, the food truck, the milk truck) in a real window under
+// Xvfb, played with the mouse through xdotool: the pedal held to the first stop, then every buyer
+// there served by clicking the pictures on the panel from the left until the wanted one is taken
+// (the others on the way are refused, each once). The test follows the game through its
+// --log-events lines. Skips when Xvfb or xdotool is missing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,9 +25,12 @@ bool IsStop(const nlohmann::json& e, const char* name, int index) {
   return e["name"] == name && e.value("index", -1) == index;
 }
 
-TEST(IcecreamWindow, ThePedalAndClickedIceCreamsServeAStop) {
+class ServingWindow : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ServingWindow, ThePedalAndClickedPicturesServeAStop) {
   if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  fs::path dir = fs::temp_directory_path() / ("busyroad_icewin_" + std::to_string(getpid()));
+  const std::string scene = GetParam();
+  fs::path dir = fs::temp_directory_path() / ("busyroad_servewin_" + scene + "_" + std::to_string(getpid()));
   fs::create_directories(dir);
   VirtualDisplay display;
   ASSERT_TRUE(display.Start((dir / "xvfb.log").string())) << "Xvfb did not start";
@@ -34,7 +38,7 @@ TEST(IcecreamWindow, ThePedalAndClickedIceCreamsServeAStop) {
   const fs::path log = dir / "game.log";
   const std::string report = (dir / "report.json").string();
   ProcessGuard game;
-  game.pid = display.StartGame({GameBinary(), "--scene", "IceCream", "--seed", "11", "--seconds", "400", "--size",
+  game.pid = display.StartGame({GameBinary(), "--scene", scene, "--seed", "11", "--seconds", "400", "--size",
                                  "1280x720", "--log-events", "--report", report},
                                 log.string());
   ASSERT_GT(game.pid, 0);
@@ -53,7 +57,7 @@ TEST(IcecreamWindow, ThePedalAndClickedIceCreamsServeAStop) {
   ASSERT_TRUE(feed.WaitFor([](auto& e) { return IsStop(e, "stop_started", 0); }, 120s)) << feed.Names();
   release();
 
-  // The three ice creams stand along the top of the window: at 1280x720 (two thirds of the
+  // The three pictures stand along the top of the window: at 1280x720 (two thirds of the
   // 1920x1080 layout) their centres are 193 pixels apart, 123 pixels down.
   const int buttonX[3] = {447, 640, 833};
   const int buttonY = 123;
@@ -79,7 +83,7 @@ TEST(IcecreamWindow, ThePedalAndClickedIceCreamsServeAStop) {
       }
       std::this_thread::sleep_for(400ms);
     }
-    ASSERT_TRUE(served) << "no ice cream was taken: " << feed.Names();
+    ASSERT_TRUE(served) << "no picture was taken: " << feed.Names();
   }
   EXPECT_GE(buyers, 2);
   EXPECT_LE(buyers, 3);
@@ -96,5 +100,7 @@ TEST(IcecreamWindow, ThePedalAndClickedIceCreamsServeAStop) {
   EXPECT_TRUE(j["errors"].empty()) << j["errors"].dump();
   if (!HasFailure()) fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, ServingWindow, ::testing::Values("IceCream", "FoodTruck", "Milk"));
 
 }  // namespace
