@@ -172,8 +172,8 @@ Routine Walk(Ref<characters::RoadCharacter> who, Vector3 to, float scale) {
   auto steps = std::make_shared<Footsteps>();
   c->RunAnimation("walk", true, nullptr);
   c->MoveTo(to, [arrived] { *arrived = true; }, scale);
-  // A wait whose predicate holds a shared_ptr is a named awaiter: GCC 12 destroys a temporary
-  // awaiter of a co_await expression twice, and the captured count would go one too low.
+  // A wait whose predicate holds a shared_ptr is a named awaiter: with GCC 12 a temporary awaiter
+  // of a co_await expression releases its captured count once too often.
   auto there = Wait::Until([arrived, who] { return *arrived || !who; });
   co_await there;
   steps.reset();
