@@ -4,8 +4,10 @@
 #include "level/character_playground.h"
 #include "level/level_scenes.h"
 #include "level/vehicle_test_track.h"
+#include "missions/cola/cola_scene.h"
 #include "missions/foodtruck/food_scene.h"
 #include "missions/icecream/icecream_scene.h"
+#include "missions/sticker/sticker_scene.h"
 #include "missions/taxi/taxi_scene.h"
 #include "platform/app/app_module.h"
 #include "platform/app/application.h"
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
   level::RegisterVehicleTestTrack();
   level::RegisterCharacterPlayground();
   missions::taxi::RegisterMission();
+  missions::cola::RegisterMission();
+  missions::sticker::RegisterMission();
   missions::icecream::RegisterMission();
   missions::foodtruck::RegisterMission();
   garage::RegisterScenes();

@@ -4,6 +4,7 @@
 #include "missions/kit/character_queue.h"
 #include "missions/kit/choice_panel.h"
 #include "missions/kit/hand_item.h"
+#include "missions/kit/scene_parts.h"
 #include "missions/kit/wish_cloud.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/anim/skeleton_textures.h"
@@ -204,17 +205,9 @@ Routine ServingStop::WalkOff(Ref<characters::RoadCharacter> who, int place) {
 
 CharacterQueue* LayServingStop(GameObject& go, ServingStop& stop, float stopX, const std::vector<std::string>& buyers,
                                const std::string& signPicture, int variant) {
-  auto picture = [&go](const char* name, const std::string& file, Vector2 pivot, Vector3 at, int order, float scale) {
-    GameObject* p = GameObject::Create(name, &go.transform());
-    p->transform().SetLocalPosition(at);
-    p->transform().SetLocalScale({scale, scale, 1.0f});
-    auto* sr = p->AddComponent<SpriteRenderer>();
-    sr->sprite = Sprite::Load(Assets::FullPath(file), 100.0f, pivot);
-    sr->sortingOrder = order;
-  };
   const float shelterX = stopX - 8.0f - 0.4f * static_cast<float>(variant);
-  picture("Shelter", "road/bus_shelter.svg", {0.5f, 0.02f}, {shelterX, 0.25f, 0}, -9, 0.85f);
-  if (!signPicture.empty()) picture("Sign", signPicture, {0.5f, 0.5f}, {shelterX + 1.2f, 3.2f, 0}, -8, 0.6f);
+  AddPicture(go, "Shelter", "road/bus_shelter.svg", {0.5f, 0.02f}, {shelterX, 0.25f, 0}, -9, 0.85f);
+  if (!signPicture.empty()) AddPicture(go, "Sign", signPicture, {0.5f, 0.5f}, {shelterX + 1.2f, 3.2f, 0}, -8, 0.6f);
   GameObject* queueGo = GameObject::Create("Queue", &go.transform());
   auto* queue = queueGo->AddComponent<CharacterQueue>();
   queue->templates = buyers;
