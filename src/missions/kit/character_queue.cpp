@@ -58,6 +58,30 @@ void CharacterQueue::Prune() {
   }
 }
 
+void CharacterQueue::SetWish(int i, int wish) {
+  Prune();
+  if (i >= 0 && i < static_cast<int>(waiting_.size())) waiting_[static_cast<size_t>(i)].wish = wish;
+}
+
+int CharacterQueue::WishOf(characters::RoadCharacter* who) {
+  Prune();
+  for (const Entry& e : waiting_) {
+    if (e.who.Get() == who) return e.wish;
+  }
+  return -1;
+}
+
+bool CharacterQueue::Remove(characters::RoadCharacter* who) {
+  Prune();
+  for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+    if (it->who.Get() == who) {
+      waiting_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
 characters::RoadCharacter* CharacterQueue::Front() {
   Prune();
   return waiting_.empty() ? nullptr : waiting_.front().who.Get();

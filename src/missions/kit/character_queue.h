@@ -42,6 +42,13 @@ class CharacterQueue : public platform::Component {
   // Adds one made elsewhere at the end of the queue (placed at its place at once).
   void Push(characters::RoadCharacter* who, int wish);
 
+  // Gives the i-th waiting character (head first) another wish.
+  void SetWish(int i, int wish);
+  // The wish of a waiting character (-1 when it does not wait here).
+  int WishOf(characters::RoadCharacter* who);
+  // Takes a waiting character out of the queue wherever it stands (the others keep their places
+  // until StepUp); false when it does not wait here.
+  bool Remove(characters::RoadCharacter* who);
   characters::RoadCharacter* Front();
   int FrontWish();
   // Takes the head off; the others walk up one place. Null when nobody waits.
