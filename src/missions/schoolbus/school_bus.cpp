@@ -172,6 +172,7 @@ Routine BusStopActionTrigger::Job() {
       p->SetPanel(std::to_string(number));
       p->Show(true);
     }
+    Report::Event("seat_asked", {{"seat", number}});
     // Every waiting child shows its number; a tap on the one asked for takes it in.
     auto chosen = std::make_shared<Ref<characters::RoadCharacter>>();
     auto touched = std::make_shared<bool>(false);

@@ -5,7 +5,8 @@
 // The stop ends once, when nobody waits and nobody is still on the way to a seat. At the school
 // everybody gets off, one after the other, and walks in.
 //
-// Events: "boarded" (who, seat number) as a child sits down, "alighted" (who, seat number) as it
+// Events: "seat_asked" (seat number) as the panel shows a number, "boarded" (who, seat number) as a
+// child sits down, "alighted" (who, seat number) as it
 // steps out at the school, "wrong_choice" (wanted, chosen) per wrong tap.
 #pragma once
 
