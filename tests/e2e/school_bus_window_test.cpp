@@ -52,8 +52,8 @@ TEST(SchoolBusWindow, ThePedalAndClickedChildrenFillTheFirstStop) {
 
   // The children wait at the shelter, right of the bus: at 1280x720 their clouds' middles are at
   // these window pixels (the stop's view is the stop's own, whatever the bus does).
-  const int cloudX[3] = {1018, 1090, 1163};
-  const int cloudY = 428;
+  const int cloudX[3] = {1014, 1099, 1184};
+  const int cloudY = 434;
   int asked = 0, wrongClicks = 0;
   auto next = [](const nlohmann::json& e) { return e["name"] == "seat_asked" || IsStop(e, "stop_ended", 0); };
   nlohmann::json ev;

@@ -194,7 +194,7 @@ Routine BusStopActionTrigger::Job() {
         PlayThenIdle(ch, "no");
         Report::Event("wrong_choice", {{"wanted", number}, {"chosen", own}});
       };
-      c->SetCloudOffsetAndScale({0.0f, 1.5f}, 0.8f);
+      c->SetCloudOffsetAndScale({0.0f, 1.5f}, 0.7f);
       c->ActivateCloud();
     }
     // The hand taps the child asked for until the child's first touch, until the first right one.

@@ -90,7 +90,7 @@ void BuildBusStop(GameObject& go, int variant) {
   kit::AddPicture(go, "Shelter", "road/bus_shelter.svg", {0.5f, 0.02f}, {shelterX, 0.25f, 0}, -9, 0.85f);
   auto* queue = GameObject::Create("Children", &go.transform())->AddComponent<kit::CharacterQueue>();
   for (const std::string& rig : ChildRigs()) queue->templates.push_back("SchoolChild_" + rig);
-  queue->places = {{kStopX + 3.9f, 0.3f, 0}, {kStopX + 5.0f, 0.32f, 0}, {kStopX + 6.1f, 0.3f, 0}};
+  queue->places = {{kStopX + 3.8f, 0.3f, 0}, {kStopX + 5.1f, 0.32f, 0}, {kStopX + 6.4f, 0.3f, 0}};
   queue->characterScale = 0.9f;
   tile->queue = queue;
   stop->queue = queue;
