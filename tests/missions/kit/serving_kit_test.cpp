@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -158,16 +159,21 @@ TEST_F(ServingKit, TappedOnTheScreenAWrongPictureIsRefusedAndTheRightOneAnswersO
   ASSERT_GE(wrong, 0);
 
   // Taps through the pointer stream at the buttons' own screen points, as the players tap.
+  Transform& wrongPlate = panel->buttons[static_cast<size_t>(wrong)]->transform();
+  const Vector3 rest = wrongPlate.localPosition();
   Tap(panel->ButtonScreenPoint(wrong));
   Run(0.1f);
+  EXPECT_GT(Vector3::Distance(wrongPlate.localPosition(), rest), 1.0f) << "a wrong plate shakes";
   EXPECT_EQ(wrongs, std::vector<int>{panel->KindOn(wrong)});
   EXPECT_TRUE(rights.empty());
   EXPECT_EQ(EventsNamed("wrong_choice"), 1);
   EXPECT_FALSE(panel->Answered()) << "the child may choose again";
   EXPECT_TRUE(panel->IsOpen());
 
+  Transform& rightPlate = panel->buttons[static_cast<size_t>(panel->RightButton())]->transform();
   Tap(panel->ButtonScreenPoint(panel->RightButton()));
   Run(0.1f);
+  EXPECT_GT(std::abs(rightPlate.localScale().x - 1.0f), 0.02f) << "the right plate bounces";
   EXPECT_EQ(rights, std::vector<int>{1});
   EXPECT_TRUE(panel->Answered());
   // Once answered, neither the right nor a wrong picture answers again.
