@@ -196,6 +196,10 @@ Routine BusStopActionTrigger::Job() {
       };
       c->SetCloudOffsetAndScale({0.0f, 1.5f}, 0.7f);
       c->ActivateCloud();
+      // One big digit fills the cloud: the child matches its shape with the panel's.
+      if (characters::CharacterCloud* cloud = c->Cloud.Get()) {
+        if (Text* text = cloud->cloudText.Get()) text->fontSize = 100.0f;
+      }
     }
     // The hand taps the child asked for until the child's first touch, until the first right one.
     bool hintOn = false;
