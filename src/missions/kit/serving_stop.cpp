@@ -172,16 +172,17 @@ Routine ServingStop::Pay(Ref<characters::RoadCharacter> who) {
   auto* sr = go->AddComponent<SpriteRenderer>();
   sr->sprite = v->coin;
   sr->sortingOrder = frontOrder + 10;
-  const float s = v->coinScale;
-  Tween::Scale(go->transform(), Vector3{s, s, 1.0f}, v->coinScaleUpTime);
-  co_await Wait::Seconds(v->coinScaleUpTime);
+  // The vehicle's numbers are read now: the routine must not reach into it after a wait.
+  const float s = v->coinScale, up = v->coinScaleUpTime, move = v->coinMoveTime, down = v->coinScaleDownTime;
+  Tween::Scale(go->transform(), Vector3{s, s, 1.0f}, up);
+  co_await Wait::Seconds(up);
   if (!coin || !vehicle) co_return;
-  Tween::Move(go->transform(), vehicle->WindowPoint(), v->coinMoveTime).SetEase(Ease::InOutSine);
-  co_await Wait::Seconds(v->coinMoveTime);
+  Tween::Move(go->transform(), vehicle->WindowPoint(), move).SetEase(Ease::InOutSine);
+  co_await Wait::Seconds(move);
   if (!coin) co_return;
   if (shell::AudioController* a = shell::AudioController::Instance()) a->PlaySound(shell::SoundType::Coins);
-  Tween::Scale(go->transform(), Vector3{0.0f, 0.0f, 1.0f}, v->coinScaleDownTime);
-  co_await Wait::Seconds(v->coinScaleDownTime);
+  Tween::Scale(go->transform(), Vector3{0.0f, 0.0f, 1.0f}, down);
+  co_await Wait::Seconds(down);
   if (GameObject* g = coin.Get()) world().Destroy(g);
 }
 
