@@ -14,6 +14,8 @@ packages=(
   # the fuzz targets (tools/fuzz.sh): clang with libFuzzer
   clang libclang-rt-dev
   xvfb xdotool x11-utils
+  # the desktop window test's window manager; the package's checks (tools/package.sh)
+  openbox lintian appstream dpkg-dev fakeroot
   fonts-dejavu-core fonts-comfortaa
   # the sound generator (tools/generate-audio.sh): OGG encoding and the spoken lines; not the game's
   libogg-dev espeak-ng
