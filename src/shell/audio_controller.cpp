@@ -190,6 +190,8 @@ void CharVoice::Play(CharacterType character) {
 
 void AudioController::Install(AudioController* controller) { g_instance = controller; }
 
+AudioController* AudioController::Existing() { return g_instance.Get(); }
+
 AudioController* AudioController::Instance() {
   if (AudioController* a = g_instance.Get()) return a;
   platform::World* world = platform::World::Current();
