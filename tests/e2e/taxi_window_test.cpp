@@ -33,7 +33,7 @@ TEST(TaxiWindow, ThePedalAndDraggedCoinsCompleteAPayingStop) {
   fs::path dir = fs::temp_directory_path() / ("busyroad_taxiwin_" + std::to_string(getpid()));
   fs::create_directories(dir);
   VirtualDisplay display;
-  ASSERT_TRUE(display.Start(390, (dir / "xvfb.log").string())) << "no free X display, or Xvfb did not start";
+  ASSERT_TRUE(display.Start((dir / "xvfb.log").string())) << "Xvfb did not start";
 
   const fs::path log = dir / "game.log";
   const std::string report = (dir / "report.json").string();
