@@ -92,8 +92,10 @@ class LevelAutoPlayer : public Component {
     for (auto& r : g->balloons) {
       finish::ParticleBalloon* b = r.Get();
       if (!b || !b->active || b->Poped) continue;
-      Vector3 s = cam->WorldToScreenPoint(b->transform().position() + Vector3{0.0f, 0.2f, 0.0f});
-      if (s.x < 0 || s.y < 0 || s.x > w || s.y > ht) continue;
+      Vector2 at = b->TapPoint();
+      Vector3 s = cam->WorldToScreenPoint({at.x, at.y, 0.0f});
+      // The end panel's buttons lie over the top of the sky: a tap there would leave the level.
+      if (s.x < 0 || s.y < 0 || s.x > w || s.y > ht * 0.6f) continue;
       input.Push(PointerKind::Down, 1, s.xy());
       input.Push(PointerKind::Up, 1, s.xy());
       break;
@@ -294,7 +296,7 @@ void DressFinish(World& w, GenerationTile* tile, FinishParts& parts) {
   top->transform().SetPosition({start.x + 13.0f, ground + 11.5f, 0});
   GameObject* fields = w.CreateGameObject("Fields", root);
   GameObject* lift = w.CreateGameObject("Lift", &fields->transform());
-  lift->AddComponent<finish::UniformForce>()->power = 2.2f;
+  lift->AddComponent<finish::UniformForce>()->power = 2.6f;
   GameObject* wave = w.CreateGameObject("Wind", &fields->transform());
   auto* wf = wave->AddComponent<finish::WaveForce>();
   wf->power = 1.2f;
@@ -304,6 +306,10 @@ void DressFinish(World& w, GenerationTile* tile, FinishParts& parts) {
   gen->fieldsContainer = fields;
   gen->balloonContainer = genGo;
   gen->horizontalSpread = 10.0f;
+  // A round a child can play out: a dozen balloons, each rising once through the sky.
+  gen->releaseOnce = true;
+  gen->count = 12;
+  gen->spawnInterval = 0.45f;
   gen->minScale = 0.8f;
   gen->maxScale = 1.25f;
   gen->minSpeed = 1.5f;
