@@ -30,6 +30,7 @@
 #include "road/road_action_trigger.h"
 #include "road/road_level_handler.h"
 #include "road/road_tiles.h"
+#include "road/start_hint.h"
 #include "road/scrollable_background.h"
 #include "shell/menu_scene.h"
 #include "shell/session_data.h"
@@ -67,6 +68,8 @@ class LevelAutoPlayer : public Component {
     Input& input = Input::Current();
     float w = static_cast<float>(cam->pixelWidth()), ht = static_cast<float>(cam->pixelHeight());
     double t = world().time().time;
+    if (start_ < 0.0) start_ = t;
+    if (t - start_ < 0.6) return;  // a scene's first half second takes no presses
     finish::FinishCup* c = cup.Get();
     bool ceremony = c && c->Started();
     bool pedal = !ceremony && std::fmod(t, 7.0) < 6.2;  // lets go for a moment every few seconds
@@ -104,6 +107,7 @@ class LevelAutoPlayer : public Component {
 
  private:
   bool holding_ = false;
+  double start_ = -1.0;
   double nextTap_ = 0.0;
   double nextJump_ = 12.0;
 };
@@ -381,6 +385,7 @@ void BuildRoadLevel(World& w, CarType type, const LevelOptions& options) {
   Image* zone = shell::UiKit::AddFullImage(&controls->transform(), "TouchZone", "");
   zone->color = Color(1, 1, 1, 0);
   auto* controller = zone->gameObject().AddComponent<vehicles::CarController>();
+  controller->tuttorial = &BuildStartHint(w)->gameObject();
 
   Canvas* mainCanvas = shell::UiKit::CreateCanvas(w, "MainCanvas", 10);
   mainCanvas->gameObject().AddComponent<shell::MainCanvas>();
