@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -107,11 +109,16 @@ struct ProcessGuard {
 // then handed to Xvfb could be taken by another test in between, and a second Xvfb refused on a
 // taken number leaves the first one's socket in place: both tests' games then ran on one display,
 // the mouse went to whichever window lay on top, and the display vanished when its owner ended.
-inline int StartXvfb(const std::string& logFile, ProcessGuard& guard) {
+// With fbDir, Xvfb also keeps its screen in fbDir/Xvfb_screen0 (an XWD file), for ScreenPixels.
+inline int StartXvfb(const std::string& logFile, ProcessGuard& guard, const std::string& fbDir = {}) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return -1;
-  guard.pid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1600x900x24", "-nolisten", "tcp"}, {}, logFile,
-                    fds[1]);
+  std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0", "1600x900x24", "-nolisten", "tcp"};
+  if (!fbDir.empty()) {
+    args.push_back("-fbdir");
+    args.push_back(fbDir);
+  }
+  guard.pid = Spawn(args, {}, logFile, fds[1]);
   close(fds[1]);  // Xvfb holds the only writing end now: the pipe ends when it does
   if (guard.pid <= 0) {
     close(fds[0]);
@@ -146,8 +153,10 @@ struct VirtualDisplay {
   int number = -1;
   std::string name;
   ProcessGuard xvfb;
+  std::string fbDir;
+  // With fbDir set before Start, the screen's pixels can be read with ScreenPixels.
   bool Start(const std::string& logFile) {
-    number = StartXvfb(logFile, xvfb);
+    number = StartXvfb(logFile, xvfb, fbDir);
     name = ":" + std::to_string(number);
     return number >= 0;
   }
@@ -169,6 +178,58 @@ struct VirtualDisplay {
     return Xdotool() + "mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y);
   }
 };
+
+// The screen of an Xvfb started with a frame-buffer directory, as it is now: 8-bit RGB rows from
+// the top. Read from its XWD file, so what the test sees is what the game drew.
+struct ScreenPixels {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  bool Read(const std::string& fbDir) {
+    std::ifstream in(fbDir + "/Xvfb_screen0", std::ios::binary);
+    std::vector<uint8_t> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (f.size() < 100) return false;
+    auto be = [&](size_t i) {
+      return uint32_t(f[i * 4]) << 24 | uint32_t(f[i * 4 + 1]) << 16 | uint32_t(f[i * 4 + 2]) << 8 | f[i * 4 + 3];
+    };
+    uint32_t headerSize = be(0), byteOrder = be(7), bpp = be(11), bytesPerLine = be(12), ncolors = be(19);
+    width = static_cast<int>(be(4));
+    height = static_cast<int>(be(5));
+    uint32_t masks[3] = {be(14), be(15), be(16)};
+    size_t at = headerSize + size_t(ncolors) * 12;
+    if (bpp != 32 || at + size_t(bytesPerLine) * height > f.size() || width <= 0 || height <= 0) return false;
+    rgb.assign(size_t(width) * height * 3, 0);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const uint8_t* p = &f[at + size_t(y) * bytesPerLine + size_t(x) * 4];
+        uint32_t v = byteOrder == 0 ? (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0])
+                                    : (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+        for (int c = 0; c < 3; ++c) {
+          uint32_t m = masks[c];
+          int shift = 0;
+          while (m && !(m & 1u)) {
+            m >>= 1;
+            ++shift;
+          }
+          rgb[(size_t(y) * width + x) * 3 + c] = static_cast<uint8_t>((v >> shift) & 0xFFu);
+        }
+      }
+    }
+    return true;
+  }
+  const uint8_t* At(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
+};
+
+// The window's place on the screen (its upper left corner), from xdotool.
+inline bool WindowOrigin(const VirtualDisplay& display, const std::string& window, int& x, int& y) {
+  std::string out = Capture(display.Xdotool() + "getwindowgeometry --shell " + window + " 2>/dev/null");
+  auto field = [&](const char* key, int& v) {
+    auto at = out.find(key);
+    if (at == std::string::npos) return false;
+    v = std::atoi(out.c_str() + at + std::strlen(key));
+    return true;
+  };
+  return field("X=", x) && field("Y=", y);
+}
 
 // The id of the game's window, waiting up to thirty seconds (a busy machine can take long to start
 // a game under Xvfb); empty when none came. The game names its X window in its log when it opens
