@@ -18,6 +18,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/physics/collider2d.h"
+#include "shell/tap_answer.h"
 #include "shell/ui_kit.h"
 
 namespace garage {
@@ -127,7 +129,13 @@ void BuildGarage(World& w) {
     bay->transform().SetLocalPosition({x, 0, 0});
     AddSprite(w, &bay->transform(), "Wall", "garage/scene/wall_" + std::to_string(i) + ".svg", {0, 0, 0}, -100);
     AddSprite(w, &bay->transform(), "Floor", "garage/scene/floor.svg", {0, -5.4f, 0}, -90, {0.5f, 0.0f});
-    AddSprite(w, &bay->transform(), "Sign", kSigns[i], {-7.6f, 1.9f, 0}, -80);
+    // The section's badge answers a tap with a wiggle and a sound.
+    SpriteRenderer* sign = AddSprite(w, &bay->transform(), "Sign", kSigns[i], {-7.6f, 1.9f, 0}, -80);
+    auto* signHit = sign->gameObject().AddComponent<CircleCollider2D>(1.5f);
+    signHit->SetIsTrigger(true);
+    auto* signAnswer = sign->gameObject().AddComponent<shell::TapAnswer>();
+    signAnswer->sound = shell::SoundType::KitSelect;
+    signAnswer->move = shell::TapAnswer::Move::Wiggle;
     // Each bay's controller goes on its object; the painting, sticker and body-kit sections put
     // theirs here in place of the empty one, with their panels on the garage canvas.
     GarageHandler* section = nullptr;
