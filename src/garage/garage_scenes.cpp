@@ -77,6 +77,22 @@ class ShelfFitter : public Component {
   }
 };
 
+// Keeps a bay's sign inside the view on narrow screens: it moves in from its place at the bay's
+// left edge until it is clear of the screen's edge.
+class SignFitter : public Component {
+ public:
+  float x = -7.6f;       // its place in the bay on a 16:9 screen
+  float margin = 1.7f;   // its half width and a little room
+  void LateUpdate() override {
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    float halfWidth = cam->orthographicSize * cam->aspect();
+    float want = -std::min(-x, halfWidth - margin);
+    Vector3 p = transform().localPosition();
+    if (p.x != want) transform().SetLocalPosition({want, p.y, p.z});
+  }
+};
+
 WheelUI* MakeWheel(Transform* parent) {
   RectTransform* rt = CreateUIElement("WheelUI", parent);
   rt->sizeDelta = {200, 200};
@@ -136,6 +152,7 @@ void BuildGarage(World& w) {
     auto* signAnswer = sign->gameObject().AddComponent<shell::TapAnswer>();
     signAnswer->sound = shell::SoundType::KitSelect;
     signAnswer->move = shell::TapAnswer::Move::Wiggle;
+    sign->gameObject().AddComponent<SignFitter>();
     // Each bay's controller goes on its object; the painting, sticker and body-kit sections put
     // theirs here in place of the empty one, with their panels on the garage canvas.
     GarageHandler* section = nullptr;

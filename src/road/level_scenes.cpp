@@ -262,15 +262,17 @@ void DressFinish(World& w, GenerationTile* tile, FinishParts& parts) {
   volumeGo->AddComponent<AutopilotVolume>()->trigger = trigger;
   trigger->autopilotVolume = outer;
 
+  // Close on the podium, so the child sees the driver lift the cup (the end panel takes the top).
+  float podiumX = start.x + 20.0f, podiumTop = ground + 1.38f;
+  const float viewX = podiumX - 1.8f, viewHalfHeight = 3.6f;
   GameObject* camGo = w.CreateGameObject("FinishCamera", root);
-  camGo->transform().SetPosition({start.x + 13.0f, ground + 4.2f, -10});
+  camGo->transform().SetPosition({viewX, ground + 2.7f, -10});
   auto* vcam = camGo->AddComponent<VirtualCamera>();
-  vcam->lens.orthographicSize = 6.0f;
+  vcam->lens.orthographicSize = viewHalfHeight;
   vcam->SetPriority(trigger->inactiveCameraLayer);
   trigger->triggerCamera = vcam;
 
   // The cup on the podium's top step (the podium stands 20 units into the tile).
-  float podiumX = start.x + 20.0f, podiumTop = ground + 1.38f;
   GameObject* cupGo = w.CreateGameObject("Cup", root);
   cupGo->transform().SetPosition({podiumX, podiumTop, 0});
   auto* cupSr = cupGo->AddComponent<SpriteRenderer>();
@@ -295,9 +297,9 @@ void DressFinish(World& w, GenerationTile* tile, FinishParts& parts) {
   GameObject* genGo = w.CreateGameObject("Balloons", root);
   auto* gen = genGo->AddComponent<finish::BalloonGenerator>();
   GameObject* emission = w.CreateGameObject("Emission", root);
-  emission->transform().SetPosition({start.x + 13.0f, ground - 4.0f, 0});
+  emission->transform().SetPosition({viewX, ground - 2.5f, 0});
   GameObject* top = w.CreateGameObject("Top", root);
-  top->transform().SetPosition({start.x + 13.0f, ground + 11.5f, 0});
+  top->transform().SetPosition({viewX, ground + 8.0f, 0});
   GameObject* fields = w.CreateGameObject("Fields", root);
   GameObject* lift = w.CreateGameObject("Lift", &fields->transform());
   lift->AddComponent<finish::UniformForce>()->power = 2.6f;
@@ -309,7 +311,7 @@ void DressFinish(World& w, GenerationTile* tile, FinishParts& parts) {
   gen->highestPoint = top;
   gen->fieldsContainer = fields;
   gen->balloonContainer = genGo;
-  gen->horizontalSpread = 10.0f;
+  gen->horizontalSpread = 5.5f;  // across the view, 4:3 included
   // A round a child can play out: a dozen balloons, each rising once through the sky.
   gen->releaseOnce = true;
   gen->count = 12;
