@@ -296,7 +296,7 @@ def van(v, main, x0=-2.2, x1=2.3, top=2.05, wr=0.5, wx=(-1.45, 1.5), window=True
     arches(v, -0.12)
     lights(s, x1 - 0.04, x0 + 0.08, 0.5)
     bumpers(s, x0, x1 + 0.02, -0.14)
-    v.seat = (x1 - 0.62, 0.75)
+    v.seat = (x1 - 0.82, 0.75)  # far enough back that no hair shows past the sloping windscreen
 
 
 def truck_cab(v, main, x0=1.0, x1=2.5, top=2.0):
