@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/app/app_module.h"
+#include "platform/app/command_line.h"
 #include "platform/core/log.h"
 #include "platform/core/pointer_event.h"
 #include "platform/core/random.h"
@@ -26,18 +27,32 @@ void ReadWishesFromOptions() {
   read = true;
   const AppOptions& o = CurrentAppOptions();
   AutoPlayWishes& w = Wishes();
-  if (!o.autoplayDriver.empty()) {
-    w.driver = shell::ParseCharacterType(o.autoplayDriver);
+  if (const std::string& driver = o.Option("--driver"); !driver.empty()) {
+    w.driver = shell::ParseCharacterType(driver);
     if (!w.driver || *w.driver == shell::CharacterType::NonPlayable) {
-      Log::Error("autoplay: no driver named '", o.autoplayDriver, "'");
+      Log::Error("autoplay: no driver named '", driver, "'");
       w.driver.reset();
     }
   }
-  if (!o.autoplaySkin.empty()) w.skin = o.autoplaySkin;
-  if (!o.autoplayVehicle.empty()) {
-    w.vehicle = shell::ParseCarType(o.autoplayVehicle);
-    if (!w.vehicle) Log::Error("autoplay: no vehicle named '", o.autoplayVehicle, "'");
+  if (const std::string& skin = o.Option("--skin"); !skin.empty()) w.skin = skin;
+  if (const std::string& vehicle = o.Option("--vehicle"); !vehicle.empty()) {
+    w.vehicle = shell::ParseCarType(vehicle);
+    if (!w.vehicle) Log::Error("autoplay: no vehicle named '", vehicle, "'");
   }
+}
+
+void RegisterAutoPlayOptions() {
+  RegisterGameOption({"--driver", "NAME  with --autoplay: the driver to choose (Brom, Pellin, Oska, Mother)",
+                      [](const std::string& v) {
+                        auto c = shell::ParseCharacterType(v);
+                        bool playable = c && *c != shell::CharacterType::NonPlayable;
+                        return playable ? std::string() : "--driver takes Brom, Pellin, Oska or Mother, not '" + v + "'";
+                      }});
+  RegisterGameOption({"--skin", "NAME  with --autoplay: the driver's outfit to choose", nullptr});
+  RegisterGameOption({"--vehicle", "NAME  with --autoplay: the vehicle to choose (a CarType name)",
+                      [](const std::string& v) {
+                        return shell::ParseCarType(v) ? std::string() : "--vehicle takes a vehicle's name, not '" + v + "'";
+                      }});
 }
 
 void SelectionAutoPlayer::Start() {

@@ -37,8 +37,11 @@ bool OpenLink(const std::string& url, const char* what);
 
 class ParentSettings : public platform::Component {
  public:
+  // The singleton, made from the "Settings" template on first use.
   static ParentSettings* Instance();
   static ParentSettings* Existing();
+  // Makes settings the singleton (a test's own panel); null lets the next Instance() make one.
+  static void Install(ParentSettings* settings);
 
   platform::Ref<platform::RectTransform> back;  // the panel
   platform::Ref<platform::GameObject> go;

@@ -166,6 +166,17 @@ TEST_F(ParentsTest, TheGateAndTheSettingsSurviveASceneChangeAndStaySingle) {
   EXPECT_EQ(world.FindObjectsOfType<ParentCheck>(true).size(), 1u);
 }
 
+TEST_F(ParentsTest, ATestInstallsItsOwnSettingsAndLetsThemGo) {
+  auto* mine = world.CreateGameObject("MySettings")->AddComponent<ParentSettings>();
+  ParentSettings::Install(mine);
+  EXPECT_EQ(ParentSettings::Instance(), mine) << "the installed panel answers";
+  ParentSettings::Install(nullptr);
+  EXPECT_EQ(ParentSettings::Existing(), nullptr);
+  ParentSettings* made = ParentSettings::Instance();
+  ASSERT_NE(made, nullptr) << "without one installed, the next use makes one from the template";
+  EXPECT_NE(made, mine);
+}
+
 TEST_F(ParentsTest, TheParentsButtonOpensTheSettingsBehindTheGate) {
   GameObject* go = world.CreateGameObject("ParentsButton");
   go->AddComponent<RectTransform>();

@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 
+#include "platform/core/log.h"
+
 namespace platform {
 namespace {
 
@@ -24,19 +26,27 @@ std::optional<uint64_t> ParseU64(const std::string& s) {
   return v;
 }
 
+std::vector<GameOption>& GameOptions() {
+  static std::vector<GameOption> options;
+  return options;
+}
+
 }  // namespace
 
-const char* UsageText() {
-  return R"(Usage: busyroad [options]
+const std::string& AppOptions::Option(std::string_view name) const {
+  static const std::string none;
+  auto it = gameOptions.find(name);
+  return it == gameOptions.end() ? none : it->second;
+}
+
+std::string UsageText() {
+  std::string text = R"(Usage: busyroad [options]
 
   --headless             no window and no sound device; runs as fast as it can
   --scene NAME           start in scene NAME (see --list-scenes)
   --seed N               seed of the run's random source (default 1)
   --seconds S            run S seconds of game time, then exit 0
   --autoplay             an automatic player plays like a child
-  --driver NAME          with --autoplay: the driver to choose (Brom, Pellin, Oska, Mother)
-  --skin NAME            with --autoplay: the driver's outfit to choose
-  --vehicle NAME         with --autoplay: the vehicle to choose (a CarType name)
   --input FILE           replay the pointer events in FILE at their times
   --record-input FILE    record the window's pointer events into FILE
   --screenshot DIR       save PNG frames into DIR (every second unless told otherwise)
@@ -54,6 +64,30 @@ const char* UsageText() {
   --list-scenes          print the scenes and exit
   --help                 print this text and exit
 )";
+  if (!GameOptions().empty()) text += "\nThe game's own:\n";
+  for (const GameOption& g : GameOptions()) {
+    std::string head = "  " + g.name + " ";
+    size_t space = g.help.find("  ");
+    // The help's first word is the value's name ("NAME  what it does").
+    std::string value = space == std::string::npos ? "" : g.help.substr(0, space);
+    std::string what = space == std::string::npos ? g.help : g.help.substr(space + 2);
+    head += value;
+    if (head.size() < 25) head.resize(25, ' ');
+    else head += ' ';
+    text += head + what + "\n";
+  }
+  return text;
+}
+
+void RegisterGameOption(GameOption option) {
+  // The engine's own options are looked up first, so a game option cannot hide one.
+  bool taken = option.name.rfind("--", 0) != 0;
+  for (const GameOption& g : GameOptions()) taken = taken || g.name == option.name;
+  if (taken) {
+    Log::Error("Command line: the option '", option.name, "' is taken or not an option name; not added");
+    return;
+  }
+  GameOptions().push_back(std::move(option));
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -120,9 +154,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
          return std::string();
        }},
       {"--report", [&](const std::string& v) { o.reportFile = v; return std::string(); }},
-      {"--driver", [&](const std::string& v) { o.autoplayDriver = v; return std::string(); }},
-      {"--skin", [&](const std::string& v) { o.autoplaySkin = v; return std::string(); }},
-      {"--vehicle", [&](const std::string& v) { o.autoplayVehicle = v; return std::string(); }},
       {"--skeleton", [&](const std::string& v) { o.skeletonPath = v; return std::string(); }},
       {"--contact-sheet", [&](const std::string& v) { o.contactSheetDir = v; return std::string(); }},
   };
@@ -151,7 +182,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     auto it = valued.find(arg);
-    if (it == valued.end()) {
+    const GameOption* game = nullptr;
+    for (const GameOption& g : GameOptions()) {
+      if (it == valued.end() && g.name == arg) game = &g;
+    }
+    if (it == valued.end() && !game) {
       cl.error = "unknown option '" + args[i] + "' (see --help)";
       return cl;
     }
@@ -163,6 +198,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else {
       cl.error = arg + " needs a value (see --help)";
       return cl;
+    }
+    if (game) {
+      if (std::string err = game->check ? game->check(value) : std::string(); !err.empty()) {
+        cl.error = err;
+        return cl;
+      }
+      o.gameOptions[arg] = value;
+      continue;
     }
     if (std::string err = it->second(value); !err.empty()) {
       cl.error = err;
