@@ -544,7 +544,7 @@ def monster_truck():
     s.rect(-0.3, 2.3, 0.5, 2.4, P["dark"], r=0.03)
     for i in range(3):
         s.circle(-0.15 + i * 0.26, 2.47, 0.08, P["yellow"], sw=DETAIL)
-    v.seat = (0.5, 1.2)
+    v.seat = (0.38, 1.2)  # back from the sloping windscreen, so no hair shows past it
     v.exit = (-0.4, -0.95)
     return v
 

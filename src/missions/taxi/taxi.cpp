@@ -75,18 +75,13 @@ void Taxi::PlacePassenger() {
     EndStop();
     return;
   }
-  if (seat) {
-    p->transform().SetParent(&seat->transform(), false);
-    p->transform().SetLocalScale({seat->scaleFactor, seat->scaleFactor, 1.0f});
-    p->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
-    p->transform().SetLocalRotation(0.0f);
-  }
+  if (seat) seat->PlacePassanger(p);
   PlaceCallback();
 }
 
 void Taxi::PlaceCallback() {
   if (characters::RoadCharacter* p = Passenger.Get()) {
-    p->RunAnimation("idle", true, nullptr);
+    p->RunAnimation("idle_car", true, nullptr);  // seated
     if (characters::PassengerPoint* seat = passengerPlace.Get()) p->SetLayer(seat->sortingLayer);
     Report::Event("passenger_boarded", {{"passenger", p->gameObject().name}});
   }
@@ -113,7 +108,7 @@ void Taxi::UnloadPay() {
     // The passenger waves and says hello, and the cloud shows the coins the ride costs.
     Ref<characters::RoadCharacter> who = p;
     p->RunAnimation("hi", false, [who] {
-      if (characters::RoadCharacter* c = who.Get()) c->RunAnimation("idle", true, nullptr);
+      if (characters::RoadCharacter* c = who.Get()) c->RunAnimation("idle_car", true, nullptr);  // still seated
     });
     if (shell::AudioController* a = shell::AudioController::Instance()) a->PlayVoice(shell::VoiceType::YooHoo);
     panel->ShowFareIn(p);
