@@ -98,12 +98,14 @@ TEST_F(TurntableTest, AFigureFurtherBackTurnsTheTurntableTowardsIt) {
   ASSERT_EQ(selector->CharactersLinked().size(), 4u);
   SelectScreenCharacter* back = selector->CharactersLinked()[2].Get();
   SelectScreenCharacter* next = selector->NextChar();
+  const size_t before = platform::Report::Events().size();  // earlier tests' events stay in the report
   Tap(back);
   EXPECT_FALSE(handler->IsActive()) << "a tap at the back answers with a turn";
   Seconds(1.1f);
   EXPECT_EQ(selector->CurrentCharacter(), next) << "one step towards the tapped figure";
   EXPECT_EQ(selector->NextChar(), back);
-  for (auto& e : platform::Report::Events()) EXPECT_NE(e.name, "driver_chosen") << "a turn chooses nobody";
+  const auto& events = platform::Report::Events();
+  for (size_t i = before; i < events.size(); ++i) EXPECT_NE(events[i].name, "driver_chosen") << "a turn chooses nobody";
 }
 
 TEST_F(TurntableTest, AContinuousDragTurnsOnceAndAgainOnlyAfterTheTurn) {
