@@ -38,10 +38,10 @@ void TaxiAutoPlayer::Update() {
   if (wrongFirst_) {
     wrongFirst_ = false;
     for (size_t i = 0; i < 3; ++i) {
-      if (panel->coinCounts[i] == 0) want = panel->coinDenominations[i];
+      if (panel->counts[i] == 0) want = panel->kinds[i];
     }
   }
-  auto* coin = dynamic_cast<TaxiCoin*>(panel->FindCoin(want));
+  auto* coin = dynamic_cast<kit::DraggedPiece*>(panel->FindPiece(want));
   if (!coin || coin->dragBlocked) return;
   Vector2 from = coin->transform().position().xy();
   if (kit::ChanceOneIn(4)) {
