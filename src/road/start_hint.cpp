@@ -39,6 +39,13 @@ void StartHint::Update() {
   Report::Event("hint", {{"shown", true}});
 }
 
+TuttorialCanvas* FindTaskHint(World& w) {
+  for (TuttorialCanvas* t : w.FindObjectsOfType<TuttorialCanvas>(true)) {
+    if (!t->GetComponent<StartHint>()) return t;
+  }
+  return nullptr;
+}
+
 StartHint* BuildStartHint(World& w) {
   Canvas* canvas = shell::UiKit::CreateCanvas(w, "DriveHint", 15);
   RectTransform* container = CreateUIElement("Paths", &canvas->transform());

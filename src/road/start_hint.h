@@ -39,4 +39,8 @@ class StartHint : public platform::Component {
 // Builds the hint's canvas (active: shown from the level's first frame).
 StartHint* BuildStartHint(platform::World& w);
 
+// The scene's hand for a task at a stop: a hint hand that is not the driving one (which is a
+// hint hand too). Null when the scene has none.
+TuttorialCanvas* FindTaskHint(platform::World& w);
+
 }  // namespace road

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
+#include "road/start_hint.h"
 #include "road/tuttorial_canvas.h"
 #include "shell/audio_controller.h"
 #include "vehicles/vehicle.h"
@@ -35,7 +36,7 @@ void Taxi::PrepareJob() {
   }
   if (!tuttorial) {
     GameObject* go = tuttorialPrefab.empty() ? nullptr : world().Instantiate(tuttorialPrefab);
-    tuttorial = go ? go->GetComponent<road::TuttorialCanvas>() : world().FindObjectOfType<road::TuttorialCanvas>(true);
+    tuttorial = go ? go->GetComponent<road::TuttorialCanvas>() : road::FindTaskHint(world());
   }
   if (TaxiPanel* p = taxiPanel.Get()) {
     p->CurrentTaxi = this;
