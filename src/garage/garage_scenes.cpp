@@ -4,13 +4,14 @@
 #include <string>
 
 #include "garage/car_garage.h"
-#include "garage/garage_auto_player.h"
 #include "garage/car_wheel.h"
+#include "garage/garage_auto_player.h"
 #include "garage/garage_scene_handler.h"
 #include "garage/wheels_controller.h"
 #include "platform/app/app_module.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
-#include "platform/physics/collider2d.h"
 #include "shell/tap_answer.h"
 #include "shell/ui_kit.h"
 
@@ -81,8 +81,8 @@ class ShelfFitter : public Component {
 // left edge until it is clear of the screen's edge.
 class SignFitter : public Component {
  public:
-  float x = -7.6f;       // its place in the bay on a 16:9 screen
-  float margin = 1.7f;   // its half width and a little room
+  float x = -7.6f;      // its place in the bay on a 16:9 screen
+  float margin = 1.7f;  // its half width and a little room
   void LateUpdate() override {
     Camera* cam = Camera::main();
     if (!cam) return;

@@ -24,11 +24,11 @@ using namespace window_test;
 
 // The round parts of the six balloons, as their pictures fill them.
 constexpr std::array<std::array<int, 3>, 6> kBalloonColours = {{{0xE8, 0x47, 0x3B},
-                                                                 {0x46, 0xA9, 0xE8},
-                                                                 {0x9B, 0xD1, 0x3F},
-                                                                 {0xFF, 0xCB, 0x2F},
-                                                                 {0xF2, 0x7B, 0xA7},
-                                                                 {0x8A, 0x5C, 0xC9}}};
+                                                                {0x46, 0xA9, 0xE8},
+                                                                {0x9B, 0xD1, 0x3F},
+                                                                {0xFF, 0xCB, 0x2F},
+                                                                {0xF2, 0x7B, 0xA7},
+                                                                {0x8A, 0x5C, 0xC9}}};
 
 int ColourOf(const uint8_t* p) {
   for (size_t i = 0; i < kBalloonColours.size(); ++i) {
@@ -43,8 +43,7 @@ int ColourOf(const uint8_t* p) {
 // The middle of a balloon on the screen that was not there in `before`: a spot of one balloon
 // colour, new since then, with that colour 14 pixels to every side; false when there is none.
 // (x0, y0, w, h) is the part of the screen searched.
-bool FindBalloon(const ScreenPixels& now, const ScreenPixels& before, int x0, int y0, int w, int h, int& bx,
-                 int& by) {
+bool FindBalloon(const ScreenPixels& now, const ScreenPixels& before, int x0, int y0, int w, int h, int& bx, int& by) {
   auto fresh = [&](int x, int y, int colour) {
     if (x < 0 || y < 0 || x >= now.width || y >= now.height) return false;
     return ColourOf(now.At(x, y)) == colour && ColourOf(before.At(x, y)) != colour;
@@ -86,12 +85,13 @@ TEST(FinishWindow, HintThenDriveThenABalloonPoppedWhereDrawnThenAHeldPressChoose
 
   const fs::path log = dir / "game.log";
   ProcessGuard game;
-  game.pid = display.StartGame({GameBinary(), "--scene", "Pickup", "--seed", "3", "--seconds", "150", "--size",
-                                 "1280x720", "--log-events"},
-                                log.string());
+  game.pid = display.StartGame(
+      {GameBinary(), "--scene", "Pickup", "--seed", "3", "--seconds", "150", "--size", "1280x720", "--log-events"},
+      log.string());
   ASSERT_GT(game.pid, 0);
   std::string window = FindWindow(display.name, "Busy Road", log.string());
-  ASSERT_FALSE(window.empty()) << "the game's window did not appear\n" << WindowSearchReport(display.name, log.string());
+  ASSERT_FALSE(window.empty()) << "the game's window did not appear\n"
+                               << WindowSearchReport(display.name, log.string());
   const std::string x = display.Xdotool();
   auto at = [&](int px, int py) { return display.MouseAt(window, px, py); };
   EventFeed feed(log);

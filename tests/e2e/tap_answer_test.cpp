@@ -39,9 +39,9 @@ TEST(TapAnswers, EveryTargetAnswersWithASoundWithinAFrame) {
     std::ofstream(script) << kDown << " down 0 " << t.x << " " << t.y << "\n"
                           << kUp << " up 0 " << t.x << " " << t.y << "\n";
     fs::path report = dir / ("r" + std::to_string(i) + ".json");
-    e2e::RunResult run = e2e::RunBusyroad("--headless --size 1280x720 --seed 1 --seconds 5 --scene " +
-                                          std::string(t.scene) + " --input " + script.string() + " --report " +
-                                          report.string());
+    e2e::RunResult run =
+        e2e::RunBusyroad("--headless --size 1280x720 --seed 1 --seconds 5 --scene " + std::string(t.scene) +
+                         " --input " + script.string() + " --report " + report.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     nlohmann::json r = e2e::ReadJson(report);
     ASSERT_TRUE(r.is_object());

@@ -10,8 +10,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "selection/car_selector.h"
-#include "services/android_rate_us.h"
 #include "selection_fixture.h"
+#include "services/android_rate_us.h"
 
 using namespace platform;
 using namespace selection;
@@ -339,7 +339,8 @@ TEST_F(CarouselTest, EveryVehicleStandsOnTheRoad) {
   Vector2 r[4];
   road->GetComponent<RectTransform>()->GetWorldCorners(r);
   float bottom = std::min(r[0].y, r[2].y), height = std::fabs(r[2].y - r[0].y);
-  float asphaltTop = bottom + height * (1.0f - 28.0f / 120.0f), asphaltBottom = bottom + height * (1.0f - 90.0f / 120.0f);
+  float asphaltTop = bottom + height * (1.0f - 28.0f / 120.0f),
+        asphaltBottom = bottom + height * (1.0f - 90.0f / 120.0f);
   int cars = 0;
   for (auto& ref : selector->LinkedCars()) {
     SelectScreenCar* car = ref.Get();

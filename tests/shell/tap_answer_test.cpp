@@ -28,8 +28,8 @@ TEST(TapAnswerTest, BouncesOrWigglesAndComesBackToRest) {
     float most = 0.0f;
     for (int i = 0; i < 12; ++i) {
       world.Frame(1.0f / 60.0f);
-      most = std::fmax(most, std::fabs(go->transform().localScale().x - 2.0f) +
-                                 std::fabs(go->transform().localRotation() - 10.0f));
+      most = std::fmax(
+          most, std::fabs(go->transform().localScale().x - 2.0f) + std::fabs(go->transform().localRotation() - 10.0f));
     }
     EXPECT_GT(most, 0.05f) << "it moves at once";
     a->Answer();  // again, in the middle of the first answer

@@ -60,9 +60,7 @@ class SeatsRenderTest : public VehiclesTest {
   platform::Renderer2D* renderer = nullptr;
 };
 
-bool Differs(Color32 a, Color32 b) {
-  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
-}
+bool Differs(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24; }
 
 // A passenger as the taxi makes one: the rig and a road character, seated by the seat.
 characters::RoadCharacter* SeatPassenger(platform::World& w, characters::PassengerPoint& seat, const std::string& rig) {
@@ -88,7 +86,8 @@ TEST_F(SeatsRenderTest, NoSeatedHeadRisesAboveTheRoof) {
     // Frame the vehicle: its bounds with a margin, at one scale for all.
     const float ppu = 60.0f;
     camera->orthographicSize = kHeight / ppu / 2.0f;
-    camera->transform().SetPosition({(art.bounds[0] + art.bounds[2]) * 0.5f, (art.bounds[1] + art.bounds[3]) * 0.5f, -10});
+    camera->transform().SetPosition(
+        {(art.bounds[0] + art.bounds[2]) * 0.5f, (art.bounds[1] + art.bounds[3]) * 0.5f, -10});
     for (int d = 0; d < 4; ++d) {
       SCOPED_TRACE(name + " driven by " + std::string(shell::Name(drivers[d])));
       GameObject* car = world->Instantiate(VehicleTemplateName(type), {0.0f, 0.0f, 0.0f}, 0.0f);
@@ -120,7 +119,8 @@ TEST_F(SeatsRenderTest, NoSeatedHeadRisesAboveTheRoof) {
       Vector3 seatAt = camera->WorldToScreenPoint(v->DriverPoint()->transform().position());
       int seatX = static_cast<int>(seatAt.x), headRow = kHeight - 1 - static_cast<int>(seatAt.y + 0.9f * ppu);
       bool roofed = false;
-      for (int y = 0; y < headRow; ++y) roofed = roofed || Differs(roofOnly[static_cast<size_t>(y * kWidth + seatX)], sky);
+      for (int y = 0; y < headRow; ++y)
+        roofed = roofed || Differs(roofOnly[static_cast<size_t>(y * kWidth + seatX)], sky);
       if (!roofed) {
         open.insert(name);
         world->Destroy(car);  // the seated go with it
@@ -146,8 +146,8 @@ TEST_F(SeatsRenderTest, NoSeatedHeadRisesAboveTheRoof) {
         }
       }
       EXPECT_GT(seen, 0) << "the seated figures are not seen at all (hidden, or not drawn)";
-      EXPECT_EQ(through, 0) << through << " pixels of a seated figure above the roof, the first at (" << firstX
-                            << ", " << firstY << ") of " << kWidth << "x" << kHeight;
+      EXPECT_EQ(through, 0) << through << " pixels of a seated figure above the roof, the first at (" << firstX << ", "
+                            << firstY << ") of " << kWidth << "x" << kHeight;
       world->Destroy(car);  // the seated go with it
       world->Frame(0.001f);
     }
