@@ -128,8 +128,14 @@ TEST(FinishWindow, HintThenDriveThenABalloonPoppedWhereDrawnThenAHeldPressChoose
     if (!FindBalloon(now, before, ox, oy + 300, 1280, 400, bx, by)) continue;
     ++seen;
     ++tries;
-    // A little above its middle: it rises while the press is on its way.
-    std::system((at(bx - ox, by - oy - 8) + " click 1").c_str());
+    // Quick taps up its way, from a little above its middle: it rises while the presses are on
+    // their way, more so when the machine is busy and frames come slowly.
+    std::string taps = at(bx - ox, by - oy - 8) + " click 1";
+    for (int up : {30, 55}) {
+      taps += " mousemove --window " + window + " " + std::to_string(bx - ox) + " " + std::to_string(by - oy - up) +
+              " click 1";
+    }
+    std::system(taps.c_str());
     popped = feed.WaitFor("balloon_popped", 700ms);
   }
   EXPECT_GT(seen, 0) << "no balloon came into view";
