@@ -5,6 +5,7 @@
 #include "level/level_scenes.h"
 #include "level/vehicle_test_track.h"
 #include "missions/cola/cola_scene.h"
+#include "missions/monster/monster_scene.h"
 #include "missions/sticker/sticker_scene.h"
 #include "missions/taxi/taxi_scene.h"
 #include "platform/app/app_module.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   missions::taxi::RegisterMission();
   missions::cola::RegisterMission();
   missions::sticker::RegisterMission();
+  missions::monster::RegisterMission();
   garage::RegisterScenes();
   selection::RegisterScenes();
   selection::RegisterAutoPlayOptions();

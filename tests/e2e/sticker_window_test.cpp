@@ -66,19 +66,19 @@ TEST(StickerWindow, ProductsFromTheBeltDraggedOntoTheirOutlinesFillAList) {
   const int beltX = 420, beltY = 657;
   std::vector<bool> filled(3, false);
   bool wrongDone = false;
-  int taken = 0;
   const auto deadline = std::chrono::steady_clock::now() + 90s;
   while (std::chrono::steady_clock::now() < deadline && !(filled[0] && filled[1] && filled[2])) {
+    const int took = feed.Count("product_taken");
+    const int answers = feed.CountOf({"product_placed", "product_refused"});
     std::system((at(beltX, beltY) + " mousedown 1").c_str());
     std::system(at(beltX + 6, beltY - 6).c_str());
-    nlohmann::json took;
-    if (!feed.WaitFor("product_taken", 250ms, &took)) {
+    if (!feed.WaitForMore({"product_taken"}, took, 300ms)) {
       release();  // nothing was under the finger: wait for the next product
+      feed.WaitForMore({"product_placed", "product_refused"}, answers, 300ms);  // (or it was, late)
       std::this_thread::sleep_for(120ms);
       continue;
     }
-    ++taken;
-    std::string product = took["product"];
+    std::string product = feed.Last("product_taken")["product"];
     int place = -1;
     for (int i = 0; i < 3; ++i) {
       if (list[static_cast<size_t>(i)] == product && !filled[static_cast<size_t>(i)]) place = i;
@@ -94,16 +94,14 @@ TEST(StickerWindow, ProductsFromTheBeltDraggedOntoTheirOutlinesFillAList) {
       release();
       if (place < 0) wrongDone = true;
     }
-    bool answered = feed.WaitFor([](auto& e) { return e["name"] == "product_placed" || e["name"] == "product_refused"; },
-                                 3s);
-    EXPECT_TRUE(answered) << product;
-    if (place >= 0) filled[static_cast<size_t>(place)] = true;
+    EXPECT_TRUE(feed.WaitForMore({"product_placed", "product_refused"}, answers, 6s)) << product;
+    if (place >= 0 && feed.Last("product_placed")["product"] == product) filled[static_cast<size_t>(place)] = true;
     std::this_thread::sleep_for(300ms);
   }
   ASSERT_TRUE(feed.WaitFor("list_complete", 15s)) << shown.dump() << " " << feed.Names();
   ASSERT_TRUE(feed.WaitFor([](auto& e) { return IsStop(e, "stop_ended", 0); }, 30s)) << feed.Names();
   EXPECT_EQ(feed.Count("product_placed"), 3);
-  EXPECT_EQ(feed.Count("product_refused"), taken - 3) << "every other product taken went back";
+  EXPECT_EQ(feed.Count("product_refused"), feed.Count("product_taken") - 3) << "every other product taken went back";
 
   kill(game.pid, SIGTERM);
   int rc = window_test::WaitFor(game.pid, 15000ms);

@@ -79,6 +79,8 @@ void ColaPanel::OnCountsDrawn() {
   Report::Event("order_asked", {{"yellow", counts[0]}, {"blue", counts[1]}, {"green", counts[2]}});
 }
 
+void ColaPanel::OnTaken(int kind) { Report::Event("crate_taken", {{"color", ColorName(kind)}}); }
+
 void ColaPanel::OnDelivered(int kind) { Report::Event("crate_delivered", {{"color", ColorName(kind)}}); }
 
 void ColaPanel::OnRefused(int kind) { Report::Event("crate_refused", {{"color", ColorName(kind)}}); }

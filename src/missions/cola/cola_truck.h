@@ -55,6 +55,7 @@ class ColaPanel : public kit::CountedOrder {
  protected:
   void Place() override;
   void OnCountsDrawn() override;
+  void OnTaken(int kind) override;
   void OnDelivered(int kind) override;
   void OnRefused(int kind) override;
   void OnCompleted() override;

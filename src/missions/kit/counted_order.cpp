@@ -196,6 +196,7 @@ void DraggedPiece::OnClickStarted(Vector2 p) {
   initialPosition = transform().position();
   Tween::Scale(Picture(), initialScale * dragScaleFactor, TweenTime);
   Play(shell::SoundType::ObjectTake);
+  if (o) o->Taken(kind);
 }
 
 void DraggedPiece::OnDrag(Vector2 p) {

@@ -80,6 +80,8 @@ class CountedOrder : public platform::Component {
   platform::Vector3 HintPoint(int kind) const;
   void ActivateTutorial();
   void DeactivateTutorial();
+  // A finger took up a piece of kind (for the mission's report).
+  void Taken(int kind) { OnTaken(kind); }
 
   // Where a handed-over piece goes (a tapped piece flies there; the hand drags to it); false when
   // there is no receiver to go to.
@@ -91,6 +93,8 @@ class CountedOrder : public platform::Component {
   // Puts the panel where it shows (beside or over the vehicle) before the order is drawn.
   virtual void Place() {}
   virtual void OnCountsDrawn() {}
+  // A piece of kind was taken up by a finger.
+  virtual void OnTaken(int /*kind*/) {}
   virtual void OnDelivered(int /*kind*/) {}
   virtual void OnRefused(int /*kind*/) {}
   virtual void OnCompleted() {}
