@@ -5,6 +5,7 @@
 #include "level/level_scenes.h"
 #include "level/vehicle_test_track.h"
 #include "missions/cola/cola_scene.h"
+#include "missions/mail/mail_scene.h"
 #include "missions/monster/monster_scene.h"
 #include "missions/sticker/sticker_scene.h"
 #include "missions/taxi/taxi_scene.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   missions::cola::RegisterMission();
   missions::sticker::RegisterMission();
   missions::monster::RegisterMission();
+  missions::mail::RegisterMission();
   garage::RegisterScenes();
   selection::RegisterScenes();
   selection::RegisterAutoPlayOptions();

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "support/order_window.h"
 #include "support/window_test_kit.h"
 
 namespace {
@@ -59,66 +60,16 @@ TEST(ColaWindow, ThePedalAndDraggedCratesCompleteAShopsOrder) {
   for (int i = 0; i < 3; ++i) wanted += want[i] = asked[colors[i]].get<int>();
   ASSERT_GT(wanted, 0) << asked.dump();
 
-  // The truck stands with its crates on the bed at about these window pixels (yellow, blue,
-  // green); the shop's front is at (895, 500). Where the truck comes to rest varies a little with
-  // when the pedal was let go, so the test reads which crate a press took up (crate_taken) and
-  // acts on that: a wanted one goes to the shop (the first is tapped), one not wanted is put back.
-  const int crateX[3] = {316, 385, 453}, crateY = 510;
-  const int shopX = 895, shopY = 500;
-  auto left = [&](int i) {
-    return want[i] - feed.CountWith("crate_delivered", "color", colors[i]);
-  };
-  auto leftInAll = [&] { return left(0) + left(1) + left(2); };
-  int wrong = -1;
-  for (int i = 0; i < 3 && wrong < 0; ++i) {
-    if (want[i] == 0) wrong = i;  // one crate of a colour not wanted is offered first, when there is one
-  }
-  bool wrongDone = wrong < 0, tapped = false;
-  std::this_thread::sleep_for(1200ms);
-  const auto deadline = std::chrono::steady_clock::now() + 90s;
-  for (int attempt = 0; leftInAll() > 0 && std::chrono::steady_clock::now() < deadline; ++attempt) {
-    int aim = wrong;
-    for (int i = 2; i >= 0 && wrongDone; --i) {
-      if (left(i) > 0) aim = i;
-    }
-    const int took = feed.Count("crate_taken");
-    const int answers = feed.CountOf({"crate_delivered", "crate_refused"});
-    const int px = crateX[aim] + ((attempt % 3) - 1) * 12, py = crateY;
-    std::system((at(px, py) + " mousedown 1").c_str());
-    if (!feed.WaitForMore({"crate_taken"}, took, 1500ms)) {
-      release();  // nothing taken (a crate still on its way back): again in a moment
-      std::this_thread::sleep_for(300ms);
-      continue;
-    }
-    std::string color = feed.Last("crate_taken")["color"];
-    int c = color == "yellow" ? 0 : color == "blue" ? 1 : 2;
-    bool wanted = left(c) > 0;
-    if (!wanted && (wrongDone || c != wrong)) {
-      // Not the crate meant: lifted a little and put back on the truck (no answer to wait for).
-      std::system(at(px, py - 70).c_str());
-      std::this_thread::sleep_for(60ms);
-      release();
-      std::this_thread::sleep_for(700ms);
-      continue;
-    }
-    if (wanted && !tapped) {
-      release();  // a tap: the crate goes to the shop by itself
-      tapped = true;
-    } else {
-      for (int step = 1; step <= 12; ++step) {
-        std::system(at(px + (shopX - px) * step / 12, py + (shopY - py) * step / 12).c_str());
-        std::this_thread::sleep_for(30ms);
-      }
-      release();
-    }
-    if (!wanted) wrongDone = true;
-    EXPECT_TRUE(feed.WaitForMore({"crate_delivered", "crate_refused"}, answers, 6s)) << color;
-    std::this_thread::sleep_for(800ms);  // the crate goes into the shop (or back) first
-  }
+  // The truck stands with its crates on the bed at about these window pixels; the shop's front
+  // takes them all.
+  OrderPlay order{"crate_taken", "crate_delivered", "crate_refused", {want[0], want[1], want[2]},
+                  {{{316, 510}, {385, 510}, {453, 510}}}, {{{895, 500}, {895, 500}, {895, 500}}}};
+  bool tapped = false;
+  const int meantRefusals = PlayOrder(display, window, feed, order, &tapped);
   ASSERT_TRUE(feed.WaitFor("order_complete", 15s)) << asked.dump() << " " << feed.Names();
   ASSERT_TRUE(feed.WaitFor([](auto& e) { return IsStop(e, "stop_ended", 0); }, 30s)) << feed.Names();
   EXPECT_EQ(feed.Count("crate_delivered"), wanted);
-  EXPECT_EQ(feed.Count("crate_refused"), wrong >= 0 ? 1 : 0) << "only the crate not wanted";
+  EXPECT_EQ(feed.Count("crate_refused"), meantRefusals) << "only the crate not wanted";
   EXPECT_TRUE(tapped);
 
   kill(game.pid, SIGTERM);

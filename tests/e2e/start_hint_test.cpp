@@ -17,7 +17,7 @@ TEST(StartHint, EveryMissionLevelShowsTheDrivingHandUntilTheFirstPress) {
   fs::path script = dir / "press.txt";
   // Nothing for three seconds, then a press held on the right half.
   std::ofstream(script) << "3.0 down 0 0.8 0.4\n3.5 up 0 0.8 0.4\n";
-  for (const char* scene : {"Pickup", "Taxi", "Cola", "StickerCar"}) {
+  for (const char* scene : {"Pickup", "Taxi", "Cola", "StickerCar", "Mail", "MonstrTruck"}) {
     SCOPED_TRACE(scene);
     fs::path report = dir / (std::string(scene) + ".json");
     e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --seed 1 --seconds 5 --scene " + std::string(scene) +

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws small mission props that carry meaning: the cola crates (colour *and* symbol), the shop
-they are delivered to, and the trash can of the garbage truck.
+they are delivered to, the mailboxes and parcels (colour and symbol again), and the trash can of
+the garbage truck.
 
     python3 tools/art/props.py [ASSETS_DIR]
 """
@@ -62,6 +63,48 @@ def cola_shop():
     return s
 
 
+def symbol(s, cx, cy, r, kind, color):
+    """A white symbol with the colour's dark rim: the shape that tells the colours apart."""
+    rim = shade(color, 0.55)
+    if kind == "circle":
+        s.circle(cx, cy, r, P["white"], stroke=rim)
+    elif kind == "triangle":
+        s.poly([(cx - r * 1.1, cy - r * 0.85), (cx + r * 1.1, cy - r * 0.85), (cx, cy + r * 1.05)], P["white"],
+               r=0.04, stroke=rim)
+    else:
+        s.rect(cx - r * 0.9, cy - r * 0.9, cx + r * 0.9, cy + r * 0.9, P["white"], r=0.04, stroke=rim)
+
+
+def mailbox(color, kind):
+    """A mailbox on its post, 1.0 wide and 2.1 tall, ground at y 0: a round-topped box in the
+    colour, its slot, its symbol on the front and a little flag."""
+    s = Sprite()
+    s.rect(-0.08, 0, 0.08, 1.1, P["steel"], r=0.04)
+    s.rect(-0.3, -0.02, 0.3, 0.1, P["grey"], r=0.04)
+    s.rect(-0.5, 1.05, 0.5, 1.85, color, r=0.12)
+    s.ellipse(0.0, 1.85, 0.5, 0.25, color)
+    s.rect(-0.32, 1.62, 0.32, 1.72, P["dark"], r=0.04, stroke=None)
+    symbol(s, 0.0, 1.32, 0.18, kind, color)
+    s.rect(0.5, 1.45, 0.58, 1.95, P["red"], r=0.03, sw=DETAIL)
+    s.rect(0.58, 1.75, 0.85, 1.95, P["red"], r=0.04, sw=DETAIL)
+    return s
+
+
+def parcel(color, kind):
+    """A parcel 0.9 x 0.7 wrapped in the colour, with a white ribbon and the symbol big on a label
+    where the ribbons cross; centred on (0, 0)."""
+    s = Sprite()
+    s.rect(-0.45, -0.35, 0.45, 0.35, color, r=0.08)
+    s.rect(-0.06, -0.35, 0.06, 0.35, P["white"], r=0.02, stroke=None)
+    s.rect(-0.45, -0.05, 0.45, 0.05, P["white"], r=0.02, stroke=None)
+    s.ellipse(-0.12, 0.42, 0.13, 0.08, P["white"], sw=DETAIL)
+    s.ellipse(0.12, 0.42, 0.13, 0.08, P["white"], sw=DETAIL)
+    s.rect(-0.2, -0.2, 0.2, 0.2, P["white"], r=0.06, sw=DETAIL)
+    symbol(s, 0.0, 0.0, 0.13, kind, color)
+    s.line([(-0.35, 0.25), (-0.2, 0.25)], "#FFFFFF", 0.05, opacity=0.5)
+    return s
+
+
 def trash_can():
     s = Sprite()
     s.rect(-0.35, 0, 0.35, 0.85, P["green"], r=0.08)
@@ -80,6 +123,10 @@ def main():
                                 ("green", P["green"], "triangle")):
         crate(color, symbol).save(os.path.join(d, "cola_crate_%s.svg" % name))
     cola_shop().save(os.path.join(d, "cola_shop.svg"))
+    for name, color, kind in (("yellow", P["yellow"], "circle"), ("blue", P["blue"], "square"),
+                              ("green", P["green"], "triangle")):
+        mailbox(color, kind).save(os.path.join(d, "mailbox_%s.svg" % name), box=(-0.6, -0.06, 0.9, 2.16), margin=0.0)
+        parcel(color, kind).save(os.path.join(d, "parcel_%s.svg" % name), box=(-0.5, -0.5, 0.5, 0.5), margin=0.0)
     trash_can().save(os.path.join(d, "trash_can.svg"))
     print("props: written")
 

@@ -5,9 +5,9 @@
 #include "characters/drag_targets.h"
 #include "characters/physics_drag_system.h"
 #include "level/level_scenes.h"
-#include "missions/cola/cola_auto_player.h"
 #include "missions/cola/cola_stop.h"
 #include "missions/cola/cola_truck.h"
+#include "missions/kit/auto_player.h"
 #include "missions/kit/counted_order.h"
 #include "missions/kit/hint_hand.h"
 #include "missions/kit/mission_rule.h"
@@ -23,6 +23,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "road/road_level_handler.h"
+#include "vehicles/car_model.h"
 #include "road/road_tiles.h"
 #include "shell/game_enums.h"
 #include "shell/ui_kit.h"
@@ -46,7 +47,7 @@ constexpr float kBedY = 0.5f;
 constexpr Vector2 kCratePivot{0.5f, 0.0648f};
 constexpr float kCrateMiddle = 0.45f;  // half a crate's height with its bottle tops
 
-std::string CrateFile(int kind) { return "props/cola_crate_" + CrateColors()[static_cast<size_t>(kind)] + ".svg"; }
+std::string CrateFile(int kind) { return "props/cola_crate_" + kit::MarkedColors()[static_cast<size_t>(kind)] + ".svg"; }
 
 // A stop: the flat road, the shop that orders crates (its front takes them), the stop's trigger
 // and its camera, moved a little ahead so the shop is in view on every screen.
@@ -91,7 +92,7 @@ void BuildPanel(GameObject& go) {
   GameObject* crates = GameObject::Create("Crates", &go.transform());
   panel->pieceContainer = crates;
   for (int i = 0; i < 3; ++i) {
-    GameObject* crateGo = GameObject::Create("Crate_" + CrateColors()[static_cast<size_t>(i)], &crates->transform());
+    GameObject* crateGo = GameObject::Create("Crate_" + kit::MarkedColors()[static_cast<size_t>(i)], &crates->transform());
     // The crate's object is at its middle (where a finger takes it and the hand points), its
     // picture stands on the bed below.
     crateGo->transform().SetLocalPosition({kCrateX[i], kBedY + kCrateMiddle, 0});
@@ -133,7 +134,15 @@ void DressColaLevel(World& w, road::RoadLevelHandler& handler) {
   if (!shell::ScreenShakeManager::Instance()) w.CreateGameObject("ScreenShake")->AddComponent<shell::ScreenShakeManager>();
   // The hand: press on a crate, carry it to the shop, lift (the order moves both points).
   kit::BuildHintHand(w, "ColaTuttorial", kit::DragHint({700.0f, 400.0f}, {1300.0f, 450.0f}));
-  if (CurrentAppOptions().autoplay) handler.gameObject().AddComponent<ColaAutoPlayer>();
+  if (CurrentAppOptions().autoplay) {
+    auto* player = handler.gameObject().AddComponent<kit::OrderAutoPlayer>();
+    player->findOrder = []() -> kit::CountedOrder* {
+      road::RoadLevelHandler* h = road::RoadLevelHandler::LevelHandler();
+      vehicles::BaseCarModel* car = h ? h->PlayerCar.Get() : nullptr;
+      ColaTruck* truck = car ? car->GetComponent<ColaTruck>() : nullptr;
+      return truck ? truck->Panel() : nullptr;
+    };
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "missions/cola/cola_truck.h"
 
 #include "missions/cola/cola_stop.h"
+#include "missions/kit/scene_parts.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/report.h"
@@ -14,29 +15,9 @@ using namespace platform;
 
 namespace missions::cola {
 
-const std::array<std::string, 3>& CrateColors() {
-  static const std::array<std::string, 3> colors{"yellow", "blue", "green"};
-  return colors;
-}
-
-int CrateColorIndex(const std::string& color) {
-  const auto& colors = CrateColors();
-  for (size_t i = 0; i < colors.size(); ++i) {
-    if (colors[i] == color) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-namespace {
-const char* ColorName(int kind) {
-  const auto& colors = CrateColors();
-  return kind >= 0 && kind < static_cast<int>(colors.size()) ? colors[static_cast<size_t>(kind)].c_str() : "none";
-}
-}  // namespace
-
 // --- ColaPanel --------------------------------------------------------------------------------------
 
-bool ColaPanel::BoxDrop(const std::string& color) { return Deliver(CrateColorIndex(color)); }
+bool ColaPanel::BoxDrop(const std::string& color) { return Deliver(kit::MarkedColorIndex(color)); }
 
 void ColaPanel::Place() {
   // The order's crates stand where the load's pictures are on the standing truck's bed.
@@ -52,7 +33,7 @@ void ColaPanel::Place() {
   }
 }
 
-bool ColaPanel::ReceiverPoint(Vector3& at) const {
+bool ColaPanel::ReceiverPoint(int, Vector3& at) const {
   ColaStop* stop = Stop.Get();
   GameObject* shop = stop ? stop->shop.Get() : nullptr;
   if (!shop) return false;
@@ -60,9 +41,9 @@ bool ColaPanel::ReceiverPoint(Vector3& at) const {
   return true;
 }
 
-bool ColaPanel::IsReceiver(GameObject& hit) const {
+kit::CountedOrder::Drop ColaPanel::DropOn(GameObject& hit, int) const {
   ColaStop* stop = Stop.Get();
-  return stop && stop->shop.Get() == &hit;
+  return stop && stop->shop.Get() == &hit ? Drop::Right : Drop::Nowhere;
 }
 
 void ColaPanel::OnCountsDrawn() {
@@ -79,11 +60,11 @@ void ColaPanel::OnCountsDrawn() {
   Report::Event("order_asked", {{"yellow", counts[0]}, {"blue", counts[1]}, {"green", counts[2]}});
 }
 
-void ColaPanel::OnTaken(int kind) { Report::Event("crate_taken", {{"color", ColorName(kind)}}); }
+void ColaPanel::OnTaken(int kind) { Report::Event("crate_taken", {{"color", kit::MarkedColorName(kind)}}); }
 
-void ColaPanel::OnDelivered(int kind) { Report::Event("crate_delivered", {{"color", ColorName(kind)}}); }
+void ColaPanel::OnDelivered(int kind) { Report::Event("crate_delivered", {{"color", kit::MarkedColorName(kind)}}); }
 
-void ColaPanel::OnRefused(int kind) { Report::Event("crate_refused", {{"color", ColorName(kind)}}); }
+void ColaPanel::OnRefused(int kind) { Report::Event("crate_refused", {{"color", kit::MarkedColorName(kind)}}); }
 
 void ColaPanel::OnCompleted() { Report::Event("order_complete", {}); }
 

@@ -24,11 +24,6 @@ namespace missions::cola {
 class ColaStop;
 class ColaTruck;
 
-// The three colours and their symbols, in the order's kinds' order (0, 1, 2).
-const std::array<std::string, 3>& CrateColors();
-// The crate's colour number for a colour name; -1 for a name that is none of the three.
-int CrateColorIndex(const std::string& color);
-
 // The shop's order: crates of the three colours, handed over on the shop.
 class ColaPanel : public kit::CountedOrder {
  public:
@@ -49,8 +44,8 @@ class ColaPanel : public kit::CountedOrder {
   // A crate of a colour by name: refused (false) for a name that is none of the three.
   bool BoxDrop(const std::string& color);
 
-  bool ReceiverPoint(platform::Vector3& at) const override;
-  bool IsReceiver(platform::GameObject& hit) const override;
+  bool ReceiverPoint(int kind, platform::Vector3& at) const override;
+  Drop DropOn(platform::GameObject& hit, int kind) const override;
 
  protected:
   void Place() override;

@@ -117,7 +117,9 @@ Vector3 CountedOrder::HintPoint(int kind) const {
   return transform().position();
 }
 
-bool CountedOrder::IsReceiver(GameObject& hit) const { return hit.GetComponent<OrderDropArea>() != nullptr; }
+CountedOrder::Drop CountedOrder::DropOn(GameObject& hit, int /*kind*/) const {
+  return hit.GetComponent<OrderDropArea>() ? Drop::Right : Drop::Nowhere;
+}
 
 void CountedOrder::ActivateTutorial() {
   if (road::TuttorialCanvas* t = Tuttorial.Get()) {
@@ -152,7 +154,7 @@ Routine CountedOrder::TutorialRoutine() {
     t->gameObject().SetActive(true);
     t->SetFirstPoint(cam->WorldToScreenPoint(at).xy());
     Vector3 to;
-    if (ReceiverPoint(to)) t->SetLastPoint(cam->WorldToScreenPoint(to).xy());
+    if (ReceiverPoint(NextWanted(), to)) t->SetLastPoint(cam->WorldToScreenPoint(to).xy());
   }
   ActivateTutorial();
 }
@@ -224,8 +226,14 @@ void DraggedPiece::OnDrop(Vector2 p, characters::IDropTarget*) {
   // Under the finger: the receiver's body, or the area over it.
   RaycastHit2D hit = Physics2D::Raycast(p, {0.0f, 0.0f}, 100.0f, DropLayer);
   CountedOrder* o = order.Get();
-  bool onReceiver = hit.collider && o && o->IsReceiver(hit.collider->gameObject());
-  if (!onReceiver) {
+  CountedOrder::Drop drop = hit.collider && o ? o->DropOn(hit.collider->gameObject(), kind) : CountedOrder::Drop::Nowhere;
+  if (drop == CountedOrder::Drop::Nowhere) {
+    ReturnToStart();
+    return;
+  }
+  if (drop == CountedOrder::Drop::Wrong) {
+    o->Misdelivered(kind);
+    Refuse();
     ReturnToStart();
     return;
   }
@@ -241,7 +249,7 @@ void DraggedPiece::OnDrop(Vector2 p, characters::IDropTarget*) {
 void DraggedPiece::HandOverByTap() {
   CountedOrder* o = order.Get();
   Vector3 to;
-  if (!o || !o->ReceiverPoint(to) || !Accepted()) {
+  if (!o || !o->ReceiverPoint(kind, to) || !Accepted()) {
     // Not wanted: the piece shakes its head where it is and settles back.
     Refuse();
     Tween::ShakePosition(transform(), 0.3f, {0.25f, 0.0f, 0.0f}, 20);

@@ -83,11 +83,16 @@ class CountedOrder : public platform::Component {
   // A finger took up a piece of kind (for the mission's report).
   void Taken(int kind) { OnTaken(kind); }
 
-  // Where a handed-over piece goes (a tapped piece flies there; the hand drags to it); false when
-  // there is no receiver to go to.
-  virtual bool ReceiverPoint(platform::Vector3& at) const = 0;
-  // Whether a drop on this collider's object is a drop on the receiver.
-  virtual bool IsReceiver(platform::GameObject& hit) const;
+  // Where a handed-over piece of kind goes (a tapped piece flies there; the hand drags to it);
+  // false when there is no receiver to go to.
+  virtual bool ReceiverPoint(int kind, platform::Vector3& at) const = 0;
+  // What a drop of a piece of kind on this collider's object is: on no receiver (the piece goes
+  // quietly back), on its receiver, or on a receiver of another kind (refused with a shake). An
+  // order may have one receiver for all kinds, or one for each.
+  enum class Drop { Nowhere, Right, Wrong };
+  virtual Drop DropOn(platform::GameObject& hit, int kind) const;
+  // A piece was taken to a receiver not its own: refused as an unwanted one is.
+  void Misdelivered(int kind) { OnRefused(kind); }
 
  protected:
   // Puts the panel where it shows (beside or over the vehicle) before the order is drawn.

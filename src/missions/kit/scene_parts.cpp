@@ -13,6 +13,24 @@ using namespace platform;
 
 namespace missions::kit {
 
+const std::array<std::string, 3>& MarkedColors() {
+  static const std::array<std::string, 3> colors{"yellow", "blue", "green"};
+  return colors;
+}
+
+int MarkedColorIndex(const std::string& color) {
+  const auto& colors = MarkedColors();
+  for (size_t i = 0; i < colors.size(); ++i) {
+    if (colors[i] == color) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const char* MarkedColorName(int kind) {
+  const auto& colors = MarkedColors();
+  return kind >= 0 && kind < static_cast<int>(colors.size()) ? colors[static_cast<size_t>(kind)].c_str() : "none";
+}
+
 SpriteRenderer* AddPicture(GameObject& parent, const char* name, const std::string& file, Vector2 pivot, Vector3 at,
                            int order, float scale) {
   GameObject* go = GameObject::Create(name, &parent.transform());

@@ -2,6 +2,7 @@
 // number on a round plate that hides itself at zero).
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/core/object.h"
@@ -18,6 +19,14 @@ class CountPanel;
 }
 
 namespace missions::kit {
+
+// The three colours that also carry a symbol (yellow circle, blue square, green triangle), in the
+// order of a counted order's kinds (0, 1, 2), so colour is never the only difference.
+const std::array<std::string, 3>& MarkedColors();
+// The kind for a colour name; -1 for a name that is none of the three.
+int MarkedColorIndex(const std::string& color);
+// The colour name of a kind; "none" outside the three.
+const char* MarkedColorName(int kind);
 
 // A picture from file (assets path, 100 pixels a world unit) on a child of parent named name, its
 // pivot at pivot (0..1 of its size), at local position at, drawn at order, scaled by scale.

@@ -48,15 +48,15 @@ void TaxiPanel::Place() {
   }
 }
 
-bool TaxiPanel::ReceiverPoint(Vector3& at) const {
+bool TaxiPanel::ReceiverPoint(int, Vector3& at) const {
   Taxi* taxi = CurrentTaxi.Get();
   if (!taxi) return false;
   at = taxi->transform().position() + Vector3{0.0f, 0.8f, 0.0f};
   return true;
 }
 
-bool TaxiPanel::IsReceiver(GameObject& hit) const {
-  return hit.GetComponent<Taxi>() != nullptr || CountedOrder::IsReceiver(hit);
+kit::CountedOrder::Drop TaxiPanel::DropOn(GameObject& hit, int denomination) const {
+  return hit.GetComponent<Taxi>() ? Drop::Right : CountedOrder::DropOn(hit, denomination);
 }
 
 void TaxiPanel::OnCountsDrawn() {

@@ -33,9 +33,9 @@ class TaxiPanel : public kit::CountedOrder {
   }
 
   // The taxi's roof, where coins go.
-  bool ReceiverPoint(platform::Vector3& at) const override;
+  bool ReceiverPoint(int denomination, platform::Vector3& at) const override;
   // The taxi's body or the area over it.
-  bool IsReceiver(platform::GameObject& hit) const override;
+  Drop DropOn(platform::GameObject& hit, int denomination) const override;
 
   // Shows the fare as coin pictures in the passenger's speech cloud; each paid coin leaves it.
   void ShowFareIn(characters::RoadCharacter* passenger);

@@ -17,7 +17,6 @@
 #include "missions/kit/mission_stop.h"
 #include "missions/kit/scene_parts.h"
 #include "missions/taxi/taxi.h"
-#include "missions/taxi/taxi_auto_player.h"
 #include "missions/taxi/taxi_generation_rule.h"
 #include "missions/taxi/taxi_panel.h"
 #include "missions/taxi/taxi_passenger_tile.h"
@@ -221,7 +220,17 @@ void DressTaxiLevel(World& w, road::RoadLevelHandler& handler) {
   if (!shell::ScreenShakeManager::Instance()) w.CreateGameObject("ScreenShake")->AddComponent<shell::ScreenShakeManager>();
   // The hand: press on a coin, drag it to the taxi, lift (the panel moves both points).
   kit::BuildHintHand(w, "TaxiTuttorial", kit::DragHint({900.0f, 700.0f}, {900.0f, 400.0f}));
-  if (CurrentAppOptions().autoplay) handler.gameObject().AddComponent<TaxiAutoPlayer>();
+  if (CurrentAppOptions().autoplay) {
+    auto* player = handler.gameObject().AddComponent<kit::OrderAutoPlayer>();
+    player->firstLook = 1.6f;  // the passenger says hello first
+    player->between = 0.6f;
+    player->findOrder = []() -> kit::CountedOrder* {
+      road::RoadLevelHandler* h = road::RoadLevelHandler::LevelHandler();
+      vehicles::BaseCarModel* car = h ? h->PlayerCar.Get() : nullptr;
+      Taxi* taxi = car ? car->GetComponent<Taxi>() : nullptr;
+      return taxi ? taxi->Panel() : nullptr;
+    };
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "missions/cola/cola_scene.h"
 #include "missions/cola/cola_stop.h"
 #include "missions/cola/cola_truck.h"
+#include "missions/kit/scene_parts.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/report.h"
@@ -62,7 +63,7 @@ class ColaPanelTest : public ::testing::Test {
     Run(2.0f / 60.0f);
   }
   kit::DraggedPiece* Crate(const char* color) {
-    return dynamic_cast<kit::DraggedPiece*>(panel->FindPiece(CrateColorIndex(color)));
+    return dynamic_cast<kit::DraggedPiece*>(panel->FindPiece(kit::MarkedColorIndex(color)));
   }
   void DragTo(kit::DraggedPiece* crate, Vector2 point) {
     crate->OnClickStarted(crate->transform().position().xy());
@@ -79,11 +80,11 @@ class ColaPanelTest : public ::testing::Test {
 };
 
 TEST_F(ColaPanelTest, ColoursByNameAndAnUnknownOneIsRefused) {
-  EXPECT_EQ(CrateColorIndex("yellow"), 0);
-  EXPECT_EQ(CrateColorIndex("blue"), 1);
-  EXPECT_EQ(CrateColorIndex("green"), 2);
-  EXPECT_EQ(CrateColorIndex("red"), -1);
-  EXPECT_EQ(CrateColorIndex(""), -1);
+  EXPECT_EQ(kit::MarkedColorIndex("yellow"), 0);
+  EXPECT_EQ(kit::MarkedColorIndex("blue"), 1);
+  EXPECT_EQ(kit::MarkedColorIndex("green"), 2);
+  EXPECT_EQ(kit::MarkedColorIndex("red"), -1);
+  EXPECT_EQ(kit::MarkedColorIndex(""), -1);
   Open({1, 1, 1});
   EXPECT_FALSE(panel->BoxDrop("red"));
   EXPECT_FALSE(panel->BoxDrop(""));
