@@ -115,31 +115,54 @@ TEST(FinishWindow, HintThenDriveThenABalloonPoppedWhereDrawnThenAHeldPressChoose
   // The sky before the balloons come, then the balloons as the screen shows them.
   int ox = 0, oy = 0;
   ASSERT_TRUE(WindowOrigin(display, window, ox, oy));
-  ScreenPixels before, now;
+  ScreenPixels before, first, second;
   ASSERT_TRUE(before.Read(display.fbDir)) << "no frame buffer in " << display.fbDir;
+  // A balloon seen twice a moment apart gives where it is drawn and how fast it rises; the taps
+  // go where it is drawn and a little along its way, for the time the press takes to arrive (more
+  // on a busy machine, where frames come slowly). Never above the end panel's buttons, and never
+  // once the round is over (the next screen's figures have the balloons' colours).
+  using Clock = std::chrono::steady_clock;
+  const int poppedBefore = feed.Count("balloon_popped");
   bool popped = false;
   int tries = 0, seen = 0;
-  auto until = std::chrono::steady_clock::now() + 20s;
-  while (!popped && tries < 10 && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(100ms);
-    if (!now.Read(display.fbDir)) continue;
-    int bx = 0, by = 0;
+  std::string tried;  // where each balloon was seen and how it moved, for the failure message
+  auto until = Clock::now() + 25s;
+  while (!popped && tries < 12 && Clock::now() < until && feed.Count("bonus_over") == 0) {
+    std::this_thread::sleep_for(30ms);
+    Clock::time_point firstAt = Clock::now();  // the frame as it was when the read began
+    if (!first.Read(display.fbDir)) continue;
+    int ax = 0, ay = 0;
     // Below the end panel's buttons, inside the window.
-    if (!FindBalloon(now, before, ox, oy + 300, 1280, 400, bx, by)) continue;
+    if (!FindBalloon(first, before, ox, oy + 300, 1280, 400, ax, ay)) continue;
+    std::this_thread::sleep_for(60ms);
+    Clock::time_point secondAt = Clock::now();
+    int bx = ax, by = ay;
+    if (!second.Read(display.fbDir) || !FindBalloon(second, before, ax - 80, ay - 250, 160, 290, bx, by)) continue;
+    float dt = std::chrono::duration<float>(secondAt - firstAt).count();
+    float vx = (bx - ax) / dt, vy = (by - ay) / dt;  // pixels a second; up the screen is negative
+    if (vy > -20.0f) continue;                        // not rising: not a balloon
     ++seen;
     ++tries;
-    // Quick taps up its way, from a little above its middle: it rises while the presses are on
-    // their way, more so when the machine is busy and frames come slowly.
-    std::string taps = at(bx - ox, by - oy - 8) + " click 1";
-    for (int up : {30, 55}) {
-      taps += " mousemove --window " + window + " " + std::to_string(bx - ox) + " " + std::to_string(by - oy - up) +
+    // Where it is now (reading and searching take a while, longer in a sanitizer build) and a
+    // little further along its way.
+    float since = std::chrono::duration<float>(Clock::now() - secondAt).count();
+    std::string taps;
+    for (float lead : {0.0f, 0.1f, 0.2f, 0.35f}) {
+      float t = since + lead;
+      int tx = bx - ox + static_cast<int>(vx * t), ty = by - oy - 8 + static_cast<int>(vy * t);
+      if (ty < 260 || tx < 0 || tx >= 1280) continue;
+      taps += (taps.empty() ? at(tx, ty) : " mousemove --window " + window + " " + std::to_string(tx) + " " +
+                                               std::to_string(ty)) +
               " click 1";
     }
+    if (taps.empty()) continue;
+    tried += "(" + std::to_string(bx - ox) + "," + std::to_string(by - oy) + " v " + std::to_string(int(vx)) + "," +
+             std::to_string(int(vy)) + " after " + std::to_string(int(since * 1000)) + " ms) ";
     std::system(taps.c_str());
-    popped = feed.WaitFor("balloon_popped", 700ms);
+    popped = feed.WaitForMore({"balloon_popped"}, poppedBefore, 600ms);
   }
   EXPECT_GT(seen, 0) << "no balloon came into view";
-  ASSERT_TRUE(popped) << tries << " presses on balloons as drawn popped none: " << feed.Names();
+  ASSERT_TRUE(popped) << tries << " presses on balloons as drawn popped none: " << tried << "\n" << feed.Names();
 
   // A press on the sky held until the driver choice has loaded, let go over the front driver:
   // it chooses nothing. A tap in the new screen's first half second chooses nothing either.

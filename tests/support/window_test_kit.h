@@ -185,39 +185,52 @@ struct VirtualDisplay {
 struct ScreenPixels {
   int width = 0, height = 0;
   std::vector<uint8_t> rgb;
+  // Reads the file in one go and unpacks its pixels with the shifts worked out once: a busy
+  // machine (or a sanitizer build) must not make the picture old by the time it is looked at.
   bool Read(const std::string& fbDir) {
-    std::ifstream in(fbDir + "/Xvfb_screen0", std::ios::binary);
-    std::vector<uint8_t> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (f.size() < 100) return false;
+    std::ifstream in(fbDir + "/Xvfb_screen0", std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    std::streamsize size = in.tellg();
+    if (size < 100) return false;
+    file_.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(file_.data()), size)) return false;
+    const std::vector<uint8_t>& f = file_;
     auto be = [&](size_t i) {
       return uint32_t(f[i * 4]) << 24 | uint32_t(f[i * 4 + 1]) << 16 | uint32_t(f[i * 4 + 2]) << 8 | f[i * 4 + 3];
     };
     uint32_t headerSize = be(0), byteOrder = be(7), bpp = be(11), bytesPerLine = be(12), ncolors = be(19);
     width = static_cast<int>(be(4));
     height = static_cast<int>(be(5));
-    uint32_t masks[3] = {be(14), be(15), be(16)};
     size_t at = headerSize + size_t(ncolors) * 12;
     if (bpp != 32 || at + size_t(bytesPerLine) * height > f.size() || width <= 0 || height <= 0) return false;
-    rgb.assign(size_t(width) * height * 3, 0);
+    int shifts[3];
+    for (int c = 0; c < 3; ++c) {
+      uint32_t m = be(14 + static_cast<size_t>(c));
+      shifts[c] = 0;
+      while (m && !(m & 1u)) {
+        m >>= 1;
+        ++shifts[c];
+      }
+    }
+    rgb.resize(size_t(width) * height * 3);
     for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const uint8_t* p = &f[at + size_t(y) * bytesPerLine + size_t(x) * 4];
-        uint32_t v = byteOrder == 0 ? (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0])
-                                    : (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
-        for (int c = 0; c < 3; ++c) {
-          uint32_t m = masks[c];
-          int shift = 0;
-          while (m && !(m & 1u)) {
-            m >>= 1;
-            ++shift;
-          }
-          rgb[(size_t(y) * width + x) * 3 + c] = static_cast<uint8_t>((v >> shift) & 0xFFu);
-        }
+      const uint8_t* row = &f[at + size_t(y) * bytesPerLine];
+      uint8_t* out = &rgb[size_t(y) * width * 3];
+      for (int x = 0; x < width; ++x, row += 4, out += 3) {
+        uint32_t v = byteOrder == 0 ? (uint32_t(row[3]) << 24 | uint32_t(row[2]) << 16 | uint32_t(row[1]) << 8 | row[0])
+                                    : (uint32_t(row[0]) << 24 | uint32_t(row[1]) << 16 | uint32_t(row[2]) << 8 | row[3]);
+        out[0] = static_cast<uint8_t>(v >> shifts[0]);
+        out[1] = static_cast<uint8_t>(v >> shifts[1]);
+        out[2] = static_cast<uint8_t>(v >> shifts[2]);
       }
     }
     return true;
   }
   const uint8_t* At(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
+
+ private:
+  std::vector<uint8_t> file_;
 };
 
 // The window's place on the screen (its upper left corner), from xdotool.
