@@ -9,7 +9,13 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the mail tests' local SMTP server and their test certificates
+  python3-aiosmtpd openssl
+  # the fuzz targets (tools/fuzz.sh): clang with libFuzzer
+  clang libclang-rt-dev
   xvfb xdotool x11-utils
+  # the desktop window test's window manager; the package's checks (tools/package.sh)
+  openbox lintian appstream dpkg-dev fakeroot
   fonts-dejavu-core fonts-comfortaa
   # the sound generator (tools/generate-audio.sh): OGG encoding and the spoken lines; not the game's
   libogg-dev espeak-ng

@@ -52,7 +52,9 @@ std::string UsageText() {
   --screenshot DIR       save PNG frames into DIR (every second unless told otherwise)
   --screenshot-every S   with --screenshot: a frame every S game seconds
   --screenshot-at T,...  with --screenshot: frames at these game times
-  --size WxH             window or offscreen size in pixels (default 1280x720)
+  --size WxH             window or offscreen size in pixels (default 1280x720); a window
+                         of a given size is not full-screen
+  --windowed             play in a window (the game starts full-screen)
   --no-vsync             the window draws as fast as it can
   --no-render            with --headless: simulate without drawing (screenshots still drawn)
   --report FILE          write a JSON report of the run into FILE
@@ -99,6 +101,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       {"--headless", false}, {"--strict", false},      {"--autoplay", false},
       {"--list-scenes", false}, {"--check-assets", false}, {"--help", false}, {"-h", false},
       {"--no-vsync", false}, {"--no-render", false}, {"--log-events", false},
+      {"--windowed", false},
   };
   const std::map<std::string, Setter> valued = {
       {"--scene", [&](const std::string& v) { o.scene = v; return std::string(); }},
@@ -151,6 +154,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
          }
          o.width = static_cast<int>(*w);
          o.height = static_cast<int>(*h);
+         o.windowed = true;
          return std::string();
        }},
       {"--report", [&](const std::string& v) { o.reportFile = v; return std::string(); }},
@@ -178,6 +182,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       else if (arg == "--no-vsync") o.vsync = false;
       else if (arg == "--no-render") o.noRender = true;
       else if (arg == "--log-events") o.logEvents = true;
+      else if (arg == "--windowed") o.windowed = true;
       else cl.help = true;
       continue;
     }

@@ -17,6 +17,7 @@
 #include "platform/assets/image_data.h"
 #include "platform/assets/json_asset.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/core/asset_folder.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 
@@ -73,15 +74,6 @@ struct JobResult {
 const std::string kNoError;
 const AssetRef kNoRef;
 
-std::string DefaultRoot() {
-  if (const char* env = std::getenv("BUSYROAD_ASSETS"); env && *env) return env;
-#ifdef BUSYROAD_ASSETS_DIR
-  return BUSYROAD_ASSETS_DIR;
-#else
-  return "assets";
-#endif
-}
-
 DecodedAsset ReadAndDecode(const std::string& path, const std::string& fullPath,
                            const DecodeFn& decode) {
   std::ifstream in(fullPath, std::ios::binary);
@@ -114,7 +106,6 @@ bool EndsWithNoCase(const std::string& s, const std::string& suffix) {
 class Loader {
  public:
   Loader() {
-    root_ = DefaultRoot();
     AddBuiltIn(AssetKind::Bytes, {"bytes", {}, [](std::vector<uint8_t>& b, const std::string&) {
                  return DecodedAsset::Of(std::make_shared<std::vector<uint8_t>>(std::move(b)));
                }, nullptr});
@@ -572,12 +563,8 @@ class Loader {
     }
   }
 
-  std::string FullPath(const std::string& path) const {
-    if (!path.empty() && path[0] == '/') return path;
-    return root_ + "/" + path;
-  }
+  std::string FullPath(const std::string& path) const { return AssetFolder::FullPath(path); }
 
-  std::string root_;
   std::map<std::string, std::vector<AssetRef>, std::less<>> templateAssets_;
   std::unordered_map<std::string, std::shared_ptr<Entry>> entries_;
   std::vector<Slot> slots_;
@@ -676,9 +663,9 @@ void AssetHandle::Release() { L().Release(*this); }
 
 namespace Assets {
 
-const std::string& Root() { return L().root_; }
-void SetRoot(std::string root) { L().root_ = std::move(root); }
-std::string FullPath(const std::string& path) { return L().FullPath(path); }
+const std::string& Root() { return AssetFolder::Root(); }
+void SetRoot(std::string root) { AssetFolder::SetRoot(std::move(root)); }
+std::string FullPath(const std::string& path) { return AssetFolder::FullPath(path); }
 
 AssetKind RegisterKind(AssetKindInfo info) { return L().Register(std::move(info)); }
 const AssetKindInfo* FindKind(AssetKind kind) { return L().Find(kind); }

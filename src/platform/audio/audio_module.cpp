@@ -35,6 +35,8 @@ void AudioModule::AfterFrame(World& world) {
   mixer.Update();
 }
 
+void AudioModule::Pause(World&, bool paused) { Mixer::Get().PauseDevice(paused); }
+
 void AudioModule::Shutdown(World&) {
   Mixer& mixer = Mixer::Get();
   mixer.StopAll();

@@ -89,6 +89,11 @@ bool Mixer::OpenDevice() {
   return true;
 }
 
+void Mixer::PauseDevice(bool paused) {
+  devicePaused_ = paused;
+  if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void Mixer::QuitAudio() {
   if (initedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   initedAudio_ = false;

@@ -61,6 +61,10 @@ class Mixer {
   bool OpenDevice();
   void CloseDevice();
   bool HasDevice() const { return device_ != 0; }
+  // Silences the device (the audio thread mixes nothing, so every voice keeps its place) or lets
+  // it play again. Nothing without a device.
+  void PauseDevice(bool paused);
+  bool DevicePaused() const { return devicePaused_; }
   const char* DriverName() const;
   int OutputRate() const { return outputRate_; }
   // Only without a device.
@@ -163,6 +167,7 @@ class Mixer {
 
   int outputRate_;
   uint32_t device_ = 0;
+  bool devicePaused_ = false;
   bool initedAudio_ = false;  // this mixer's hold on SDL's audio subsystem
   float smoothing_ = 0.0f;
 

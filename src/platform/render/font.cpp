@@ -9,6 +9,7 @@
 #include <map>
 #include <tuple>
 
+#include "platform/core/asset_folder.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -31,10 +32,8 @@ const char* const kSystemFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans
 }  // namespace
 
 std::string Font::DefaultPath() {
-#ifdef BUSYROAD_ASSETS_DIR
-  std::string game = std::string(BUSYROAD_ASSETS_DIR) + "/fonts/Comfortaa-Bold.ttf";
+  std::string game = AssetFolder::FullPath("fonts/Comfortaa-Bold.ttf");
   if (std::filesystem::exists(game)) return game;
-#endif
   for (const char* p : kSystemFonts) {
     if (std::filesystem::exists(p)) return p;
   }

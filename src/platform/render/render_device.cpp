@@ -76,7 +76,7 @@ bool OpenOffscreen(int width, int height) {
   return true;
 }
 
-bool OpenWindow(const char* title, int width, int height, bool vsync) {
+bool OpenWindow(const char* title, int width, int height, bool vsync, bool fullscreen) {
   Close();
   DeviceState& s = State();
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -88,8 +88,14 @@ bool OpenWindow(const char* title, int width, int height, bool vsync) {
   }
   if (width < height) std::swap(width, height);  // the game is played in landscape
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
-  s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Android's back button comes as a key (which nothing reads) instead of closing the game.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // Full-screen is the desktop's own mode (no mode switch, nothing to restore). SDL binds no key
+  // to leaving it or to quitting, and neither does the game: only the window manager's close
+  // (SDL_QUIT) ends it.
+  Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, windowFlags);
   if (!s.window) {
     Log::Error("render: cannot create the window: ", SDL_GetError());
     return false;
@@ -109,10 +115,12 @@ bool OpenWindow(const char* title, int width, int height, bool vsync) {
   }
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
   ++s.generation;
+  // The game reads no text: no input method pops up over it when a key is pressed.
+  SDL_StopTextInput();
   RefreshOutputSize();
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(s.renderer, &info);
-  Log::Info("render: ", s.width, "x", s.height, " window with the ", info.name ? info.name : "?", " renderer",
+  Log::Info("render: ", s.width, "x", s.height, fullscreen ? " full-screen" : "", " window with the ", info.name ? info.name : "?", " renderer",
             NativeWindowNote(s.window));
   return true;
 }

@@ -57,7 +57,7 @@ class RenderModule : public AppModule {
     if (IMG_Init(IMG_INIT_PNG) == 0) Log::Warning("render: PNG support missing: ", IMG_GetError());
     if (TTF_WasInit() == 0 && TTF_Init() != 0) Log::Error("render: cannot start SDL_ttf: ", TTF_GetError());
     bool ok = o.headless ? RenderDevice::OpenOffscreen(o.width, o.height)
-                         : RenderDevice::OpenWindow("Busy Road", o.width, o.height, o.vsync);
+                         : RenderDevice::OpenWindow("Busy Road", o.width, o.height, o.vsync, !o.windowed);
     if (!ok) return false;
     headless_ = o.headless;
     noRender_ = o.headless && o.noRender;
