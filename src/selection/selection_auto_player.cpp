@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/app/app_module.h"
+#include "platform/core/file.h"
 #include "platform/core/log.h"
 #include "platform/core/pointer_event.h"
 #include "platform/core/random.h"
@@ -14,6 +15,13 @@
 namespace selection {
 
 using namespace platform;
+
+namespace {
+// A wish the game cannot meet (no such driver, vehicle or outfit) ends the run with exit code 2,
+// as a bad command line does.
+constexpr int kBadWishExit = 2;
+bool g_badWish = false;
+}  // namespace
 
 AutoPlayWishes& Wishes() {
   static AutoPlayWishes w;
@@ -29,19 +37,27 @@ void ReadWishesFromOptions() {
   if (!o.autoplayDriver.empty()) {
     w.driver = shell::ParseCharacterType(o.autoplayDriver);
     if (!w.driver || *w.driver == shell::CharacterType::NonPlayable) {
-      Log::Error("autoplay: no driver named '", o.autoplayDriver, "'");
+      Log::Error("autoplay: no driver named '", EscapeControlBytes(o.autoplayDriver), "'");
       w.driver.reset();
+      g_badWish = true;
     }
   }
   if (!o.autoplaySkin.empty()) w.skin = o.autoplaySkin;
   if (!o.autoplayVehicle.empty()) {
     w.vehicle = shell::ParseCarType(o.autoplayVehicle);
-    if (!w.vehicle) Log::Error("autoplay: no vehicle named '", o.autoplayVehicle, "'");
+    if (!w.vehicle) {
+      Log::Error("autoplay: no vehicle named '", EscapeControlBytes(o.autoplayVehicle), "'");
+      g_badWish = true;
+    }
   }
 }
 
 void SelectionAutoPlayer::Start() {
   ReadWishesFromOptions();
+  if (g_badWish) {
+    world().RequestQuit(kBadWishExit);
+    return;
+  }
   if (world().FindObjectOfType<CharactersSceneHandler>()) {
     StartRoutine(PlayDrivers());
   } else if (world().FindObjectOfType<CarSceneHandler>()) {
@@ -71,6 +87,11 @@ Routine SelectionAutoPlayer::PlayDrivers() {
       PointerEventData e;
       cell->OnPointerClick(e);
       co_await Wait::Seconds(thinkTime);
+    } else if (Wishes().skin) {
+      Log::Error("autoplay: ", shell::Name(front->characterType), " has no outfit named '",
+                 EscapeControlBytes(skin), "'");
+      world().RequestQuit(kBadWishExit);
+      co_return;
     }
   }
   Report::Event("autoplay_driver", {{"driver", shell::Name(sel->CurrentCharacter()->characterType)},

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/file.h"
 #include "platform/core/log.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
@@ -25,10 +26,12 @@ Ref<ParentSettings> g_instance;
 ParentLinks ReadLinks() {
   ParentLinks links;
   if (const char* file = std::getenv("BUSYROAD_LINKS_FILE"); file && *file) {
-    std::ifstream in(file);
-    nlohmann::json j = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    std::string text, why = "not a JSON object";
+    nlohmann::json j;
+    if (File::Read(file, text, &why, 1 << 20)) j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) {
-      Log::Error("parents' links: cannot read the links file '", file, "'");
+      Log::Error("parents' links: cannot read the links file '", EscapeControlBytes(file), "' (",
+                 why, ")");
     } else {
       auto get = [&](const char* key) {
         return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();

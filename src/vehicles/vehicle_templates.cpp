@@ -11,6 +11,7 @@
 #include "platform/anim/skeleton_textures.h"
 #include "platform/assets/assets.h"
 #include "platform/core/game_object.h"
+#include "platform/core/file.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/particles/particle_system.h"
@@ -107,12 +108,12 @@ VehicleArt FallbackArt(CarType type) {
 
 bool LoadVehicleArt(CarType type, VehicleArt& out) {
   std::string path = Assets::FullPath(ArtPath(type, "vehicle.json"));
-  std::ifstream in(path);
-  if (!in) {
-    Log::Error("vehicles: no vehicle data at ", path);
+  std::string text, why;
+  if (!File::Read(path, text, &why)) {
+    Log::Error("vehicles: cannot read the vehicle data at ", path, " (", why, ")");
     return false;
   }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object() || !j.contains("body") || !j["wheels"].is_array() || j["wheels"].empty()) {
     Log::Error("vehicles: vehicle data at ", path, " is broken");
     return false;

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <random>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -13,6 +15,7 @@
 #include "platform/app/app_settings.h"
 #include "platform/app/command_line.h"
 #include "platform/app/report_writer.h"
+#include "platform/core/file.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/report.h"
@@ -41,6 +44,15 @@ std::string DefaultScene() {
 }
 
 constexpr size_t kMaxReportedErrors = 1000;
+
+// A run without --seed plays a new game each launch (the report names the seed it took).
+uint64_t FreshSeed() {
+  std::random_device device;
+  uint64_t s = (static_cast<uint64_t>(device()) << 32) ^ device();
+  s ^= static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  s ^= static_cast<uint64_t>(getpid()) << 17;
+  return s == 0 ? 1 : s;
+}
 }  // namespace
 
 void InstallAppModule(std::unique_ptr<AppModule> module) { Modules().push_back(std::move(module)); }
@@ -51,7 +63,7 @@ int RunApplication(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   CommandLine cl = ParseCommandLine(args);
   if (!cl.error.empty()) {
-    std::fprintf(stderr, "busyroad: %s\n", cl.error.c_str());
+    std::fprintf(stderr, "busyroad: %s\n", EscapeControlBytes(cl.error).c_str());
     return 2;
   }
   if (cl.help) {
@@ -59,6 +71,7 @@ int RunApplication(int argc, char** argv) {
     return 0;
   }
   g_options = cl.options;
+  if (!g_options.seedGiven) g_options.seed = FreshSeed();
   const AppOptions& o = g_options;
 
   if (o.listScenes) {
@@ -71,7 +84,8 @@ int RunApplication(int argc, char** argv) {
     if (scene.empty()) {
       std::fprintf(stderr, "busyroad: no scenes are registered\n");
     } else {
-      std::fprintf(stderr, "busyroad: unknown scene '%s' (see --list-scenes)\n", scene.c_str());
+      std::fprintf(stderr, "busyroad: unknown scene '%s' (see --list-scenes)\n",
+                   EscapeControlBytes(scene).c_str());
     }
     return 2;
   }

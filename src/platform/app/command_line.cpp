@@ -1,6 +1,9 @@
 #include "platform/app/command_line.h"
 
+#include "platform/core/file.h"
+
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -9,12 +12,20 @@
 namespace platform {
 namespace {
 
+// A plain decimal number: no blanks, no hexadecimal, no infinity or NaN, nothing after it.
 std::optional<double> ParseDouble(const std::string& s) {
   if (s.empty()) return std::nullopt;
-  char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || v != v) return std::nullopt;  // trailing junk or NaN
+  double v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
+}
+
+// A value that names something (a scene, a file, a folder) cannot be empty.
+std::string NotEmpty(const std::string& option, const std::string& v, std::string& out) {
+  if (v.empty()) return option + " needs a non-empty value";
+  out = v;
+  return std::string();
 }
 
 std::optional<uint64_t> ParseU64(const std::string& s) {
@@ -67,12 +78,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       {"--no-vsync", false}, {"--no-render", false}, {"--log-events", false},
   };
   const std::map<std::string, Setter> valued = {
-      {"--scene", [&](const std::string& v) { o.scene = v; return std::string(); }},
+      {"--scene", [&](const std::string& v) { return NotEmpty("--scene", v, o.scene); }},
       {"--seed",
        [&](const std::string& v) {
          auto n = ParseU64(v);
          if (!n) return "--seed takes a whole number, not '" + v + "'";
          o.seed = *n;
+         o.seedGiven = true;
          return std::string();
        }},
       {"--seconds",
@@ -82,9 +94,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
          o.seconds = *d;
          return std::string();
        }},
-      {"--input", [&](const std::string& v) { o.inputFile = v; return std::string(); }},
-      {"--record-input", [&](const std::string& v) { o.recordInputFile = v; return std::string(); }},
-      {"--screenshot", [&](const std::string& v) { o.screenshotDir = v; return std::string(); }},
+      {"--input",
+       [&](const std::string& v) {
+         // Only a regular file: a directory or a device (/dev/zero) is refused here.
+         if (!File::IsRegular(v)) return "--input needs a pointer script file, not '" + EscapeControlBytes(v) + "'";
+         o.inputFile = v;
+         return std::string();
+       }},
+      {"--record-input", [&](const std::string& v) { return NotEmpty("--record-input", v, o.recordInputFile); }},
+      {"--screenshot", [&](const std::string& v) { return NotEmpty("--screenshot", v, o.screenshotDir); }},
       {"--screenshot-every",
        [&](const std::string& v) {
          auto d = ParseDouble(v);
@@ -119,12 +137,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
          o.height = static_cast<int>(*h);
          return std::string();
        }},
-      {"--report", [&](const std::string& v) { o.reportFile = v; return std::string(); }},
-      {"--driver", [&](const std::string& v) { o.autoplayDriver = v; return std::string(); }},
-      {"--skin", [&](const std::string& v) { o.autoplaySkin = v; return std::string(); }},
-      {"--vehicle", [&](const std::string& v) { o.autoplayVehicle = v; return std::string(); }},
-      {"--skeleton", [&](const std::string& v) { o.skeletonPath = v; return std::string(); }},
-      {"--contact-sheet", [&](const std::string& v) { o.contactSheetDir = v; return std::string(); }},
+      {"--report", [&](const std::string& v) { return NotEmpty("--report", v, o.reportFile); }},
+      {"--driver", [&](const std::string& v) { return NotEmpty("--driver", v, o.autoplayDriver); }},
+      {"--skin", [&](const std::string& v) { return NotEmpty("--skin", v, o.autoplaySkin); }},
+      {"--vehicle", [&](const std::string& v) { return NotEmpty("--vehicle", v, o.autoplayVehicle); }},
+      {"--skeleton", [&](const std::string& v) { return NotEmpty("--skeleton", v, o.skeletonPath); }},
+      {"--contact-sheet", [&](const std::string& v) { return NotEmpty("--contact-sheet", v, o.contactSheetDir); }},
   };
 
   for (size_t i = 0; i < args.size(); ++i) {
@@ -136,7 +154,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (flags.count(arg)) {
       if (inlineValue) {
-        cl.error = arg + " takes no value";
+        cl.error = EscapeControlBytes(arg) + " takes no value";
         return cl;
       }
       if (arg == "--headless") o.headless = true;
@@ -152,7 +170,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     auto it = valued.find(arg);
     if (it == valued.end()) {
-      cl.error = "unknown option '" + args[i] + "' (see --help)";
+      cl.error = "unknown option '" + EscapeControlBytes(args[i]) + "' (see --help)";
       return cl;
     }
     std::string value;
@@ -165,15 +183,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       return cl;
     }
     if (std::string err = it->second(value); !err.empty()) {
-      cl.error = err;
+      cl.error = EscapeControlBytes(err);
       return cl;
     }
   }
   if (o.noRender && !o.headless) {
     cl.error = "--no-render needs --headless (a window always draws)";
-  }
-  if (!o.skeletonPath.empty() && o.screenshotDir.empty()) {
+  } else if (!o.skeletonPath.empty() && o.screenshotDir.empty()) {
     cl.error = "--skeleton needs --screenshot DIR to write its contact sheet into";
+  } else if ((o.screenshotEvery > 0.0 || !o.screenshotTimes.empty()) && o.screenshotDir.empty()) {
+    cl.error = std::string(o.screenshotEvery > 0.0 ? "--screenshot-every" : "--screenshot-at") +
+               " needs --screenshot DIR";
+  } else if (!o.autoplay && (!o.autoplayDriver.empty() || !o.autoplaySkin.empty() || !o.autoplayVehicle.empty())) {
+    cl.error = std::string(!o.autoplayDriver.empty() ? "--driver"
+                           : !o.autoplaySkin.empty() ? "--skin"
+                                                     : "--vehicle") +
+               " chooses for the automatic player: it needs --autoplay";
   }
   return cl;
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/file.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -104,30 +105,34 @@ std::vector<PointerSample> Parse(std::string_view text, std::string_view sourceN
     }
     PointerSample s;
     if (const char* why = ParseLine(line, lastTime, s)) {
-      ++bad;
-      Log::Error("pointer script ", sourceName, ":", lineNo, ": ", why, ", line skipped: '",
-                 line, "'");
+      if (++bad <= kMaxReportedLines) {
+        Log::Error("pointer script ", EscapeControlBytes(sourceName), ":", lineNo, ": ", why,
+                   ", line skipped: '", EscapeControlBytes(line), "'");
+      }
     } else {
       lastTime = s.t;
       out.push_back(s);
     }
     if (nl == text.size()) break;
   }
+  if (bad > kMaxReportedLines) {
+    Log::Error("pointer script ", EscapeControlBytes(sourceName), ": ", bad - kMaxReportedLines,
+               " more bad lines skipped");
+  }
   if (badLines) *badLines = bad;
   return out;
 }
 
 std::vector<PointerSample> Load(const std::string& path, bool* ok) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("pointer script: cannot open '", path, "'; nothing is replayed");
+  std::string text, why;
+  if (!File::Read(path, text, &why, kMaxFileBytes)) {
+    Log::Error("pointer script: cannot read '", EscapeControlBytes(path), "' (", why,
+               "); nothing is replayed");
     if (ok) *ok = false;
     return {};
   }
-  std::stringstream buf;
-  buf << in.rdbuf();
   if (ok) *ok = true;
-  return Parse(buf.str(), path);
+  return Parse(text, path);
 }
 
 std::string Format(const std::vector<PointerSample>& samples) {

@@ -15,7 +15,9 @@
 //        script plays the same on any window size
 //
 // Blank lines and lines starting with '#' are ignored. A bad line is reported with its file and
-// line number and skipped; the rest of the script still plays.
+// line number (control bytes escaped) and skipped; the rest of the script still plays. After
+// kMaxReportedLines bad lines the rest are counted in one line. Only a regular file of at most
+// kMaxFileBytes is read.
 #pragma once
 
 #include <string>
@@ -27,6 +29,8 @@
 namespace platform {
 
 namespace PointerScript {
+inline constexpr size_t kMaxFileBytes = size_t{64} << 20;
+inline constexpr int kMaxReportedLines = 20;
 // Parses a whole script. Each bad line gets one error line in the log; badLines counts them.
 std::vector<PointerSample> Parse(std::string_view text, std::string_view sourceName,
                                  int* badLines = nullptr);

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "platform/core/file.h"
 #include "platform/core/log.h"
 #include "platform/render/render_device.h"
 
@@ -27,11 +28,8 @@ bool EndsWithSvg(const std::string& path) {
   return ext == ".svg";
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+bool ReadWholeFile(const std::string& path, std::string& out, std::string& why) {
+  return File::Read(path, out, &why);
 }
 
 RectInt Union(const RectInt& a, const RectInt& b) {
@@ -234,9 +232,9 @@ std::shared_ptr<Texture> Texture::FromSvg(std::string svgText, int width, int he
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path, int width, int height) {
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes)) {
-    Log::Error("render: cannot read image ", path);
+  std::string bytes, why;
+  if (!ReadWholeFile(path, bytes, why)) {
+    Log::Error("render: cannot read image ", path, ": ", why);
     auto f = Fallback();
     f->path_ = path;
     return f;

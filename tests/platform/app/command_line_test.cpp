@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/app/command_line.h"
 #include "platform/app/report_writer.h"
+#include "platform/core/file.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
 
@@ -11,13 +16,23 @@ using namespace platform;
 
 namespace {
 
+// A pointer script that exists for as long as the test runs.
+struct TempScript {
+  std::string path = (std::filesystem::temp_directory_path() /
+                      ("busyroad_cl_" + std::to_string(getpid()) + ".txt")).string();
+  TempScript() { std::ofstream(path) << "0 down 0 0.5 0.5\n"; }
+  ~TempScript() { std::filesystem::remove(path); }
+};
+
 TEST(CommandLineTest, AcceptsEveryOption) {
+  TempScript script;
   CommandLine cl = ParseCommandLine({"--headless", "--scene", "Taxi", "--seed=7", "--seconds", "2.5",
-                                     "--input", "in.txt", "--screenshot", "shots",
+                                     "--input", script.path, "--screenshot", "shots",
                                      "--screenshot-at", "0.5,2", "--size", "800x600", "--report",
                                      "r.json", "--strict", "--autoplay", "--no-render", "--log-events"});
   ASSERT_EQ(cl.error, "");
   const AppOptions& o = cl.options;
+  EXPECT_FALSE(ParseCommandLine({"--headless"}).options.seedGiven);
   EXPECT_TRUE(o.headless);
   EXPECT_TRUE(o.strict);
   EXPECT_TRUE(o.autoplay);
@@ -25,8 +40,9 @@ TEST(CommandLineTest, AcceptsEveryOption) {
   EXPECT_TRUE(o.logEvents);
   EXPECT_EQ(o.scene, "Taxi");
   EXPECT_EQ(o.seed, 7u);
+  EXPECT_TRUE(o.seedGiven);
   EXPECT_DOUBLE_EQ(o.seconds, 2.5);
-  EXPECT_EQ(o.inputFile, "in.txt");
+  EXPECT_EQ(o.inputFile, script.path);
   EXPECT_EQ(o.screenshotDir, "shots");
   EXPECT_EQ(o.screenshotTimes, (std::vector<double>{0.5, 2.0}));
   EXPECT_EQ(o.width, 800);
@@ -53,12 +69,44 @@ TEST(CommandLineTest, RejectsWhatItCannotUse) {
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--skeleton", "x.json"}, "--skeleton needs --screenshot"},
       {{"--scene", "Taxi", "--no-render"}, "--no-render needs --headless"},
+      // Numbers are plain decimals: no infinity, no hexadecimal, no blanks, nothing beyond range.
+      {{"--seconds", "inf"}, "--seconds takes"},
+      {{"--seconds", "1e309"}, "--seconds takes"},
+      {{"--seconds", "0x10"}, "--seconds takes"},
+      {{"--seconds", " 3"}, "--seconds takes"},
+      {{"--seconds", "3 "}, "--seconds takes"},
+      {{"--screenshot", "s", "--screenshot-every", "infinity"}, "--screenshot-every takes"},
+      {{"--screenshot", "s", "--screenshot-at", "1,0x2"}, "--screenshot-at takes"},
+      // A replay comes from a regular file only: not a directory, a device or nothing.
+      {{"--input", "/tmp"}, "--input needs a pointer script file"},
+      {{"--input", "/dev/zero"}, "--input needs a pointer script file"},
+      {{"--input", "/no/such/script.txt"}, "--input needs a pointer script file"},
+      {{"--input", ""}, "--input needs a pointer script file"},
+      // Names and paths cannot be empty.
+      {{"--scene", ""}, "--scene needs a non-empty value"},
+      {{"--report", ""}, "--report needs a non-empty value"},
+      {{"--screenshot="}, "--screenshot needs a non-empty value"},
+      {{"--record-input", ""}, "--record-input needs a non-empty value"},
+      // Options that only make sense beside another one.
+      {{"--screenshot-every", "2"}, "--screenshot-every needs --screenshot"},
+      {{"--screenshot-at", "1,2"}, "--screenshot-at needs --screenshot"},
+      {{"--vehicle", "Taxi"}, "--vehicle chooses for the automatic player: it needs --autoplay"},
+      {{"--skin", "red"}, "--skin chooses for the automatic player"},
+      {{"--driver", "Brom"}, "--driver chooses for the automatic player"},
   };
   for (const Case& c : cases) {
     CommandLine cl = ParseCommandLine(c.args);
     EXPECT_NE(cl.error.find(c.errorContains), std::string::npos)
         << "args[0]=" << c.args[0] << " error='" << cl.error << "'";
   }
+}
+
+TEST(CommandLineTest, ControlBytesInAnOptionAreEscapedInItsError) {
+  CommandLine cl = ParseCommandLine({"--seed", "1\x1b]0;pwned\x07"});
+  EXPECT_EQ(cl.error.find('\x1b'), std::string::npos) << cl.error;
+  EXPECT_NE(cl.error.find("1\\x1b]0;pwned\\x07"), std::string::npos) << cl.error;
+  CommandLine unknown = ParseCommandLine({"--\x1b[2J"});
+  EXPECT_NE(unknown.error.find("unknown option '--\\x1b[2J'"), std::string::npos) << unknown.error;
 }
 
 TEST(ReportTest, CarriesTheKeysToolsRead) {

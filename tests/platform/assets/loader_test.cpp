@@ -85,6 +85,8 @@ class AssetsTest : public ::testing::Test {
     WriteFile(root / "data/readme.txt", "plain words");
     WriteFile(root / "sfx/beep.wav", Wav16Mono(22050, {0, 16384, 32767, -16384}));
     WriteFile(root / "sfx/broken.ogg", "OggS and then nothing that decodes");
+    fs::create_directories(root / "img/folder.svg");
+    fs::create_directories(root / "data/folder.json");
   }
   void TearDown() override {
     Assets::Shutdown();
@@ -207,6 +209,9 @@ TEST_F(AssetsTest, MissingAndBrokenAssetsFailWithOneLineEach) {
       {AssetRef::Json("data/broken.json"), "data/broken.json"},
       {AssetRef::Audio("sfx/broken.ogg"), "sfx/broken.ogg"},
       {AssetRef::Audio("data/readme.txt"), "data/readme.txt"},
+      // A directory where a file should be is a broken asset, not an abort.
+      {AssetRef::Image("img/folder.svg"), "img/folder.svg"},
+      {AssetRef::Json("data/folder.json"), "data/folder.json"},
   };
   std::vector<AssetHandle> handles;
   std::vector<int> calls(std::size(cases), 0);
@@ -225,7 +230,9 @@ TEST_F(AssetsTest, MissingAndBrokenAssetsFailWithOneLineEach) {
     EXPECT_EQ(ErrorsNaming(cases[i].file), 1) << cases[i].file;
   }
   EXPECT_EQ(handles[0].Error(), "no such file");
+  EXPECT_EQ(handles[2 * 6].Error(), "is a directory");
   EXPECT_EQ(errors.size(), std::size(cases));
+
   // The loader goes on working.
   AssetHandle good = Assets::LoadNow(AssetRef::Image("img/dot.png"));
   EXPECT_EQ(good.Status(), AssetStatus::Succeeded);

@@ -177,4 +177,37 @@ TEST(PointerScript, AMissingFileIsOneErrorAndAnEmptyScript) {
   EXPECT_EQ(Log::ErrorCount(), 1);
 }
 
+TEST(PointerScript, OnlyARegularFileIsReadAndItsBytesAreEscapedInTheLog) {
+  Log::SetEcho(false);
+  std::vector<std::string> errors;
+  Log::AddListener([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  for (const char* path : {"/tmp", "/dev/zero"}) {
+    bool ok = true;
+    EXPECT_TRUE(PointerScript::Load(path, &ok).empty()) << path;
+    EXPECT_FALSE(ok) << path;
+  }
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("is a directory"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("is not a regular file"), std::string::npos) << errors[1];
+
+  // A crafted line cannot reach the terminal raw; and a flood of bad lines is a few lines of log.
+  errors.clear();
+  std::string text = "0.5 down 0 0.5 0.5 \x1b]0;retitled\x07\x1b[2J\n";
+  for (int i = 0; i < 500; ++i) text += "junk\n";
+  int bad = 0;
+  PointerScript::Parse(text, "evil\x1b.txt", &bad);
+  Log::ClearListeners();
+  Log::SetEcho(true);
+  EXPECT_EQ(bad, 501);
+  ASSERT_EQ(errors.size(), static_cast<size_t>(PointerScript::kMaxReportedLines) + 1);
+  for (const std::string& e : errors) {
+    for (char c : e) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\t') << e;
+  }
+  EXPECT_NE(errors[0].find("\\x1b]0;retitled\\x07\\x1b[2J"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("evil\\x1b.txt"), std::string::npos) << errors[0];
+  EXPECT_NE(errors.back().find("481 more bad lines skipped"), std::string::npos) << errors.back();
+}
+
 }  // namespace

@@ -7,6 +7,9 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
+#include "platform/core/log.h"
 #include "platform/render/render_device.h"
 #include "platform/render/texture.h"
 
@@ -25,6 +28,27 @@ struct DeferGuard {
   explicit DeferGuard(bool on) { Texture::SetDeferSvgRasters(on); }
   ~DeferGuard() { Texture::SetDeferSvgRasters(false); }
 };
+
+TEST(TextureLoad, ADirectoryOrADeviceIsTheFallbackPictureWithOneErrorLine) {
+  fs::path dir = fs::temp_directory_path() / ("busyroad_texdir_" + std::to_string(::getpid()) + ".svg");
+  fs::create_directories(dir);
+  Log::SetEcho(false);
+  std::vector<std::string> errors;
+  Log::AddListener([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  auto fromDir = Texture::Load(dir.string());
+  auto fromDevice = Texture::Load("/dev/zero");
+  Log::ClearListeners();
+  Log::SetEcho(true);
+  fs::remove_all(dir);
+  ASSERT_NE(fromDir, nullptr);
+  ASSERT_NE(fromDevice, nullptr);
+  EXPECT_EQ(fromDir->width(), Texture::Fallback()->width());
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find(dir.string() + ": is a directory"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("/dev/zero: is not a regular file"), std::string::npos) << errors[1];
+}
 
 TEST(SvgDocumentSize, ReadsWholePixelSizesAndRefusesTheRest) {
   struct Case {
