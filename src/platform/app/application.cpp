@@ -20,6 +20,7 @@
 #include "platform/core/random.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
+#include "platform/services/services.h"
 
 namespace platform {
 
@@ -94,6 +95,8 @@ int RunApplication(int argc, char** argv) {
     // No window and no sound card: SDL's offscreen and dummy drivers stand in.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Nor a browser: an address the run reaches is recorded as an event, never opened.
+    Services::SetUrlOpener(std::make_unique<RecordingUrlOpener>());
   }
 
   std::vector<std::string> errors;

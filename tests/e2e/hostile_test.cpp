@@ -1,0 +1,161 @@
+// What a hostile tester tries: files that are folders or devices, broken data, bad command lines,
+// fresh seeds, and the outside addresses of the parents' area in a headless run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+
+#include "e2e_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets an environment variable for one scope, then puts back what was there.
+struct Env {
+  std::string name;
+  std::optional<std::string> old;
+  Env(std::string n, const std::string& value) : name(std::move(n)) {
+    if (const char* v = std::getenv(name.c_str())) old = v;
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+  ~Env() {
+    if (old) setenv(name.c_str(), old->c_str(), 1);
+    else unsetenv(name.c_str());
+  }
+};
+
+std::vector<nlohmann::json> Events(const nlohmann::json& report, const std::string& name) {
+  std::vector<nlohmann::json> out;
+  for (auto& e : report["events"]) {
+    if (e["name"] == name) out.push_back(e);
+  }
+  return out;
+}
+
+TEST(Hostile, ALinksFileThatIsAFolderIsOneErrorLineAndTheParentsAreaStillWorks) {
+  fs::path dir = e2e::TempDir("links_dir");
+  Env links("BUSYROAD_LINKS_FILE", dir.string());
+  e2e::RunResult run = e2e::RunBusyroad("--headless --scene Start --seconds 5 --seed 1 --input " +
+                                        std::string(E2E_DATA_DIR) + "/parents_gate_hold.txt --report " +
+                                        (dir / "r.json").string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  nlohmann::json r = e2e::ReadJson(dir / "r.json");
+  EXPECT_EQ(Events(r, "parent_settings_shown").size(), 1u) << r["events"].dump();
+  ASSERT_EQ(r["errors"].size(), 1u) << r["errors"].dump();
+  EXPECT_NE(r["errors"][0].get<std::string>().find(dir.string() + "' (is a directory)"), std::string::npos)
+      << r["errors"][0];
+  fs::remove_all(dir);
+}
+
+TEST(Hostile, BrokenOrMissingGameDataNeverStopsTheCommandLine) {
+  fs::path dir = e2e::TempDir("bad_data");
+  fs::create_directories(dir / "road/background");
+  std::ofstream(dir / "road/road.json") << R"({"edge": 5, "fill": "x", "decorations": [1, {"podium": 2}]})";
+  std::ofstream(dir / "road/background/layers.json") << R"({"layers": [{"name": 5, "file": 7}, 3]})";
+  fs::create_directories(dir / "vehicles/Taxi/vehicle.json");  // a folder where a file should be
+  for (const std::string& root : {dir.string(), std::string("/no/such/asset/folder")}) {
+    Env assets("BUSYROAD_ASSETS", root);
+    e2e::RunResult help = e2e::RunBusyroad("--help");
+    EXPECT_EQ(help.exitCode, 0) << root << ": " << help.output;
+    EXPECT_NE(help.output.find("Usage: busyroad"), std::string::npos) << help.output;
+    e2e::RunResult list = e2e::RunBusyroad("--list-scenes");
+    EXPECT_EQ(list.exitCode, 0) << root << ": " << list.output;
+    e2e::RunResult check = e2e::RunBusyroad("--headless --check-assets");
+    EXPECT_EQ(check.exitCode, 1) << root << ": " << check.output.substr(0, 2000);
+    EXPECT_NE(check.output.find("assets checked"), std::string::npos) << check.output.substr(0, 2000);
+  }
+  fs::remove_all(dir);
+}
+
+TEST(Hostile, BadCommandLinesAreAClearErrorWithExitCodeTwo) {
+  struct Case {
+    std::string args, says;
+  };
+  const Case cases[] = {
+      {"--headless --input /dev/zero --seconds 1", "--input needs a pointer script file"},
+      {"--headless --input /tmp --strict --seconds 1", "--input needs a pointer script file"},
+      {"--headless --seconds inf", "--seconds takes"},
+      {"--headless --seconds 1e309", "--seconds takes"},
+      {"--headless --seconds 0x10", "--seconds takes"},
+      {"--headless --scene ''", "--scene needs a non-empty value"},
+      {"--headless --report '' --seconds 1", "--report needs a non-empty value"},
+      {"--headless --screenshot-every 1 --seconds 1", "--screenshot-every needs --screenshot"},
+      {"--headless --vehicle Taxi --seconds 1", "--vehicle chooses for the automatic player"},
+      {"--headless '--\x1b]0;retitled\x07'", "unknown option '--\\x1b]0;retitled\\x07'"},
+      // Known only once the game has its figures: the automatic player's wishes.
+      {"--headless --no-render --scene CharacterSelection --autoplay --driver Brom --skin no_such_outfit --seconds 20",
+       "has no outfit named 'no_such_outfit'"},
+      {"--headless --no-render --scene CharacterSelection --autoplay --vehicle NoSuchCar --seconds 20",
+       "no vehicle named 'NoSuchCar'"},
+  };
+  for (const Case& c : cases) {
+    e2e::RunResult run = e2e::RunBusyroad(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output.substr(0, 2000);
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output.substr(0, 2000);
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << c.args;
+  }
+}
+
+TEST(Hostile, ALaunchWithoutASeedTakesAFreshOneAndASeedReplaysItsQuestion) {
+  fs::path dir = e2e::TempDir("fresh_seed");
+  const std::string base = "--headless --no-render --scene Start --seconds 2 --input " + std::string(E2E_DATA_DIR) +
+                           "/parents_gate.txt --report ";
+  std::set<uint64_t> seeds;
+  std::set<std::string> questions;
+  nlohmann::json first;
+  for (int i = 0; i < 4; ++i) {
+    fs::path report = dir / ("r" + std::to_string(i) + ".json");
+    e2e::RunResult run = e2e::RunBusyroad(base + report.string(), /*fixedSeed=*/false);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    nlohmann::json r = e2e::ReadJson(report);
+    auto shown = Events(r, "parent_gate_shown");
+    ASSERT_EQ(shown.size(), 1u) << r["events"].dump();
+    seeds.insert(r["seed"].get<uint64_t>());
+    questions.insert(shown[0]["question"].dump() + "/" + shown[0]["right"].dump());
+    if (i == 0) first = r;
+  }
+  EXPECT_EQ(seeds.size(), 4u);
+  // Four questions from 64 sums in three orders: all alike once in millions of runs.
+  EXPECT_GT(questions.size(), 1u);
+  // The seed a run took replays that run.
+  fs::path again = dir / "again.json";
+  e2e::RunResult run = e2e::RunBusyroad(base + again.string() + " --seed " + first["seed"].dump());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Events(e2e::ReadJson(again), "parent_gate_shown")[0], Events(first, "parent_gate_shown")[0]);
+  fs::remove_all(dir);
+}
+
+TEST(Hostile, AHeadlessRunRecordsTheAddressesItReachesAndOpensAtMostOneInTenSeconds) {
+  fs::path dir = e2e::TempDir("headless_links");
+  Env store("BUSYROAD_STORE_URL", "https://store.example/busy-road");
+  Env privacy("BUSYROAD_PRIVACY_URL", "https://example.org/privacy");
+  Env merch("BUSYROAD_MERCH_URL", "https://shop.example/");
+  // No browser may start: the system's opener, were it run, leaves a mark.
+  fs::create_directories(dir / "bin");
+  {
+    std::ofstream opener(dir / "bin/xdg-open");
+    opener << "#!/bin/sh\necho \"$@\" >> " << (dir / "opened.txt").string() << "\n";
+  }
+  fs::permissions(dir / "bin/xdg-open", fs::perms::owner_all);
+  Env path("PATH", (dir / "bin").string() + ":" + std::getenv("PATH"));
+  e2e::RunResult run = e2e::RunBusyroad("--headless --scene Start --seconds 6 --seed 1 --input " +
+                                        std::string(E2E_DATA_DIR) + "/parents_links.txt --report " +
+                                        (dir / "r.json").string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  nlohmann::json r = e2e::ReadJson(dir / "r.json");
+  auto recorded = Events(r, "url_recorded");
+  ASSERT_EQ(recorded.size(), 1u) << r["events"].dump();
+  EXPECT_EQ(recorded[0]["url"], "https://store.example/busy-road");
+  ASSERT_EQ(Events(r, "link_open").size(), 1u);
+  ASSERT_EQ(Events(r, "link_refused").size(), 1u) << "privacy, a second after the store";
+  EXPECT_EQ(Events(r, "link_refused")[0]["link"], "privacy");
+  EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
+  EXPECT_FALSE(fs::exists(dir / "opened.txt")) << "the system opener ran";
+  fs::remove_all(dir);
+}
+
+}  // namespace
