@@ -398,6 +398,39 @@ TEST_F(ParentsTest, UnsetOrUnopenableAddressesHaveNoButtonAndOpenNothing) {
   }
 }
 
+TEST_F(ParentsTest, TheSettingsPanelClosesUpAroundTheRowsItShows) {
+  ParentSettings* s = ParentSettings::Instance();
+  auto layout = [&](const char* store, const char* privacy) {
+    SetLinks({store, privacy, ""});
+    s->Show();
+    std::vector<float> ys;
+    for (const ParentSettings::Row& r : s->rows) {
+      if (r.rect->gameObject().activeSelf()) ys.push_back(r.rect->anchoredPosition.y);
+    }
+    s->Hide();
+    return std::make_pair(s->backHeight, ys);
+  };
+  auto [none, noneRows] = layout("", "");
+  auto [one, oneRows] = layout("https://store.example/x", "");
+  auto [both, bothRows] = layout("https://store.example/x", "https://example.org/privacy");
+  EXPECT_EQ(noneRows.size(), 4u);
+  EXPECT_EQ(oneRows.size(), 5u);
+  EXPECT_EQ(bothRows.size(), 6u);
+  EXPECT_LT(none, one);
+  EXPECT_LT(one, both);
+  EXPECT_LE(both, 1000.0f) << "within a 1080-unit screen";
+  for (const auto& [height, ys] : {std::make_pair(none, noneRows), std::make_pair(both, bothRows)}) {
+    for (size_t i = 0; i < ys.size(); ++i) {
+      EXPECT_LT(std::abs(ys[i]), height / 2 - 40) << "row " << i << " inside the panel of " << height;
+      if (i > 0) {
+        EXPECT_LE(ys[i], ys[i - 1] - 90) << "rows keep apart: " << i;
+      }
+    }
+  }
+  // The rows shown are spaced as with every row there: no gap where a hidden one would be.
+  EXPECT_FLOAT_EQ(noneRows[0] - noneRows[2], bothRows[0] - bothRows[2]);
+}
+
 TEST_F(ParentsTest, LinksComeFromTheEnvironment) {
   setenv("BUSYROAD_PRIVACY_URL", "https://example.org/privacy", 1);
   unsetenv("BUSYROAD_STORE_URL");
