@@ -28,9 +28,23 @@ std::string DataReader::Name(const char* key, std::string_view field) const {
   return field.empty() ? std::string(key) : std::string(field);
 }
 
+namespace {
+thread_local std::vector<std::string>* t_sink = nullptr;
+}
+
+std::vector<std::string>* DataReader::CollectInto(std::vector<std::string>* sink) {
+  std::vector<std::string>* old = t_sink;
+  t_sink = sink;
+  return old;
+}
+
 void DataReader::Error(std::string_view field, std::string_view what) {
   ++errors_;
-  platform::Log::Error(who_, ": ", file_, ": ", field, " ", what);
+  if (t_sink) {
+    t_sink->push_back(platform::StrCat(field, " ", what));
+  } else {
+    platform::Log::Error(who_, ": ", file_, ": ", field, " ", what);
+  }
 }
 
 float DataReader::Number(const nlohmann::json& obj, const char* key, float fallback, float lo, float hi,

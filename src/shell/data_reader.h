@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/math/vector.h"
 
@@ -30,6 +31,10 @@ class DataReader {
   void Error(std::string_view field, std::string_view what);
 
   int errors() const { return errors_; }
+
+  // While a sink is set (on this thread), error lines go into it instead of the log: the asset
+  // check reports them as its own lines. Returns the sink it replaces.
+  static std::vector<std::string>* CollectInto(std::vector<std::string>* sink);
   const std::string& file() const { return file_; }
 
  private:

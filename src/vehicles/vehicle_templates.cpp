@@ -9,6 +9,7 @@
 #include "garage/car_wheel.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/anim/skeleton_textures.h"
+#include "platform/assets/asset_catalogue.h"
 #include "platform/assets/assets.h"
 #include "platform/core/game_object.h"
 #include "platform/core/file.h"
@@ -373,6 +374,21 @@ void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& 
 }
 
 void RegisterVehicleTemplates() {
+  static bool checksRegistered = false;
+  if (!checksRegistered) {
+    checksRegistered = true;
+    for (int i = 0; i < shell::kCarTypeCount; ++i) {
+      auto type = static_cast<CarType>(i);
+      AssetCatalogue::RegisterDataCheck(ArtPath(type, "vehicle.json"), [type] {
+        std::vector<std::string> problems;
+        std::vector<std::string>* old = shell::DataReader::CollectInto(&problems);
+        VehicleArt art;
+        LoadVehicleArt(type, art);
+        shell::DataReader::CollectInto(old);
+        return problems;
+      });
+    }
+  }
   for (int i = 0; i < shell::kCarTypeCount; ++i) {
     auto type = static_cast<CarType>(i);
     std::string name = VehicleTemplateName(type);

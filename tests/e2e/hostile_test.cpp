@@ -71,6 +71,43 @@ TEST(Hostile, BrokenOrMissingGameDataNeverStopsTheCommandLine) {
   fs::remove_all(dir);
 }
 
+// A copy of the game's assets that a test may damage.
+fs::path CopyOfAssets(const std::string& name) {
+  fs::path dir = e2e::TempDir(name) / "assets";
+  fs::remove_all(dir);
+  fs::copy(fs::path(E2E_DATA_DIR).parent_path().parent_path().parent_path() / "assets", dir,
+           fs::copy_options::recursive);
+  return dir;
+}
+
+TEST(Hostile, AnOutOfRangeWheelIsOneErrorLineTheRoadStillPlaysAndTheCheckReportsIt) {
+  fs::path assets = CopyOfAssets("bad_wheel");
+  fs::path file = assets / "vehicles/Taxi/vehicle.json";
+  nlohmann::json v = e2e::ReadJson(file);
+  v["wheels"][0]["radius"] = 1e308;
+  v["size"] = "big";
+  std::ofstream(file) << v.dump(1);
+  Env root("BUSYROAD_ASSETS", assets.string());
+  fs::path report = assets.parent_path() / "r.json";
+  e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene Taxi --autoplay --seconds 8 --report " +
+                                        report.string());
+  ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 3000);
+  nlohmann::json r = e2e::ReadJson(report);
+  std::set<std::string> errors;
+  for (auto& e : r["errors"]) errors.insert(e.get<std::string>());
+  EXPECT_TRUE(errors.count("vehicles: vehicles/Taxi/vehicle.json: wheels[0].radius is 1e+308, outside 0.1..3; 0.5 is used"))
+      << r["errors"].dump();
+  EXPECT_TRUE(errors.count("vehicles: vehicles/Taxi/vehicle.json: size is \"big\", not a pair of numbers; [4, 2] is used"))
+      << r["errors"].dump();
+  e2e::RunResult check = e2e::RunBusyroad("--headless --check-assets");
+  EXPECT_EQ(check.exitCode, 1) << check.output.substr(0, 3000);
+  EXPECT_NE(check.output.find("broken   vehicles/Taxi/vehicle.json"), std::string::npos) << check.output.substr(0, 3000);
+  EXPECT_NE(check.output.find("): wheels[0].radius is 1e+308, outside 0.1..3"),
+            std::string::npos) << check.output.substr(0, 3000);
+  EXPECT_NE(check.output.find("0 missing, 1 broken"), std::string::npos) << check.output.substr(0, 3000);
+  fs::remove_all(assets.parent_path());
+}
+
 TEST(Hostile, BadCommandLinesAreAClearErrorWithExitCodeTwo) {
   struct Case {
     std::string args, says;
