@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -73,10 +74,15 @@ void ParentCheck::Show(Action<> onPassed) {
   }
   action = std::move(onPassed);
   hold_ = 0.0f;
+  holding_ = false;
   if (GameObject* g = go.Get()) g->SetActive(true);
   SetupButtons();
   Report::Event("parent_gate_shown", {{"question", question_.a * 100 + question_.b},
                                       {"right", question_.rightIndex}});
+}
+
+void ParentCheck::PressedBeside() {
+  if (IsShown()) Fail(buttons.size());
 }
 
 void ParentCheck::Update() {
@@ -91,7 +97,20 @@ void ParentCheck::Update() {
     }
     rightHeld = true;
   }
-  hold_ = rightHeld ? hold_ + world().time().unscaledDeltaTime : 0.0f;
+  // One finger, held still: a drift or a second finger starts the hold again.
+  const Input& input = world().GetSubsystem<Input>();
+  const Vector2 at = input.pointerPosition();
+  if (!rightHeld) {
+    holding_ = false;
+    hold_ = 0.0f;
+  } else if (!holding_ || input.touchCount() > 1 ||
+             (at - holdStart_).Magnitude() > holdSlop * input.screenSize().y) {
+    holding_ = true;
+    holdStart_ = at;
+    hold_ = 0.0f;
+  } else {
+    hold_ += world().time().unscaledDeltaTime;
+  }
   if (RectTransform* bar = holdBar.Get()) bar->sizeDelta.x = holdBarWidth * std::min(1.0f, HoldProgress());
   if (hold_ >= holdSeconds) Pass();
 }
@@ -117,6 +136,7 @@ void ParentCheck::Fail(size_t button) {
 
 void ParentCheck::Hide() {
   hold_ = 0.0f;
+  holding_ = false;
   if (RectTransform* bar = holdBar.Get()) bar->sizeDelta.x = 0.0f;
   if (GameObject* g = go.Get()) g->SetActive(false);
 }

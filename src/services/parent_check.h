@@ -2,11 +2,12 @@
 // does not pass by chance:
 // - it is modal: the overlay takes every tap behind it, and asking for the gate while it is shown
 //   keeps the question it shows;
-// - the right answer counts only when pressed and held for holdSeconds without leaving the
-//   button (a tap, a sweep or a burst of taps does not make it), and only while no other finger
-//   presses a wrong one;
-// - pressing a wrong answer closes the gate and keeps it closed for lockSeconds (asking for it
-//   then is the "parent_gate_locked" event and nothing else);
+// - the right answer counts only when pressed and held still (within holdSlop of the screen's
+//   height) by one finger for holdSeconds, without leaving the button: a tap, a sweep, a wobbling
+//   press or a burst of taps does not make it;
+// - pressing a wrong answer, or anywhere on the overlay but the answers and the close button,
+//   closes the gate and keeps it closed for lockSeconds (asking for it then is the
+//   "parent_gate_locked" event and nothing else);
 // - a right answer and a wrong one sound different.
 // Only a passed gate runs what the caller asked for (the parents' settings, a store page). A
 // persistent overlay made from the "ForParents" template on first use.
@@ -20,6 +21,7 @@
 #include "platform/core/events.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
+#include "platform/math/vector.h"
 
 namespace platform {
 class Button;
@@ -42,6 +44,7 @@ class ParentCheck : public platform::Component {
   static constexpr int maxNum = 10;  // operands stay below this
   static constexpr float holdSeconds = 2.0f;  // how long the right answer is held
   static constexpr float lockSeconds = 30.0f;  // how long a wrong answer keeps the gate shut
+  static constexpr float holdSlop = 0.04f;     // how far a held finger may drift, of the screen height
 
   // The singleton; made from the "ForParents" template and initialised when missing.
   static ParentCheck* Instance();
@@ -72,6 +75,8 @@ class ParentCheck : public platform::Component {
   float HoldProgress() const { return hold_ / holdSeconds; }
   void SetupButtons();
   const GateQuestion& Question() const { return question_; }
+  // A press on the overlay that is no answer (the backdrop calls it): a wrong answer.
+  void PressedBeside();
 
   // Draws a question: the wrong answers lie above the larger operand and below answer + that
   // operand, differ from each other and from the answer.
@@ -89,6 +94,8 @@ class ParentCheck : public platform::Component {
   GateQuestion question_;
   bool initialized_ = false;
   float hold_ = 0.0f;
+  bool holding_ = false;
+  platform::Vector2 holdStart_{};
   double lockedUntil_ = -1.0;
 };
 
@@ -96,7 +103,12 @@ class ParentCheck : public platform::Component {
 // it, so nothing behind the overlay (the parents' button, the game) hears a tap while it is shown.
 class ModalBackdrop : public platform::Component {
  public:
-  bool OnPointerDown(platform::PointerEventData&) override { return true; }
+  // Heard on each press the backdrop takes (optional).
+  platform::Action<> onPress;
+  bool OnPointerDown(platform::PointerEventData&) override {
+    if (onPress) onPress();
+    return true;
+  }
   bool OnPointerUp(platform::PointerEventData&) override { return true; }
   bool OnPointerClick(platform::PointerEventData&) override { return true; }
   bool OnBeginDrag(platform::PointerEventData&) override { return true; }

@@ -56,6 +56,11 @@ RectTransform* AddPanel(Transform* parent, Vector2 size) {
 void BuildForParents(GameObject& root) {
   Transform* overlay = OverlayCanvas(root, 900);
   ParentCheck* gate = root.AddComponent<ParentCheck>();
+  // A press beside the answers (on the panel or the dimmed screen) is a wrong answer.
+  Ref<ParentCheck> self = gate;
+  overlay->Find("Dim")->gameObject().GetComponent<ModalBackdrop>()->onPress = [self] {
+    if (ParentCheck* c = self.Get()) c->PressedBeside();
+  };
   RectTransform* panel = AddPanel(overlay, {1000, 700});
   Transform* p = &panel->transform();
   AddLabel(p, "Title", "For grown-ups", {0, 270}, {800, 80}, 64, 0x8A5CC9);

@@ -237,8 +237,6 @@ TEST_F(ParentsTest, TheGateIsModalAndKeepsItsQuestionUntilAnswered) {
   ASSERT_TRUE(gate->IsShown());
   const std::string question = gate->expression->text;
   const int right = gate->Question().rightIndex;
-  for (int i = 0; i < 5; ++i) Tap(Vector2{100, 100});
-  EXPECT_EQ(parentsClicks, 1) << "the overlay takes the taps behind it";
   gate->Show({});  // asked for from code while shown: the same question
   EXPECT_EQ(gate->expression->text, question);
   EXPECT_EQ(gate->Question().rightIndex, right);
@@ -247,6 +245,48 @@ TEST_F(ParentsTest, TheGateIsModalAndKeepsItsQuestionUntilAnswered) {
   Hold(gate->buttons[static_cast<size_t>(right)].Get(), ParentCheck::holdSeconds + 0.1f);
   ASSERT_NE(ParentSettings::Existing(), nullptr);
   EXPECT_TRUE(ParentSettings::Existing()->IsShown());
+  ParentSettings::Existing()->Hide();
+
+  // A tap behind the gate reaches nothing there: it is a press beside the answers, which shuts
+  // the gate like a wrong answer.
+  Tap(Vector2{100, 100});
+  ASSERT_TRUE(gate->IsShown());
+  Tap(Vector2{100, 100});
+  EXPECT_EQ(parentsClicks, 2) << "the overlay takes the taps behind it";
+  EXPECT_FALSE(gate->IsShown());
+  EXPECT_TRUE(gate->IsLocked());
+  Tap(Vector2{100, 100});  // the parents' button again, within the half minute
+  EXPECT_FALSE(gate->IsShown());
+  EXPECT_EQ(Count("parent_gate_locked"), 1);
+}
+
+TEST_F(ParentsTest, AWobblingHoldOrASecondFingerStartsTheHoldAgain) {
+  ParentCheck* gate = Gate();
+  int ran = 0;
+  gate->Show([&] { ++ran; });
+  Button* right = gate->buttons[static_cast<size_t>(gate->Question().rightIndex)].Get();
+  Vector2 c = Centre(right);
+  Input& in = world.GetSubsystem<Input>();
+  // Three seconds on the button, but the finger wanders 60 px (of 1080) every second.
+  in.Push(PointerKind::Down, 0, c);
+  for (int i = 0; i < 3; ++i) {
+    Seconds(0.9f);
+    in.Push(PointerKind::Move, 0, c + Vector2{i % 2 ? 0.0f : 60.0f, 0});
+    Frames(1);
+  }
+  in.Push(PointerKind::Up, 0, c);
+  Frames(1);
+  EXPECT_EQ(ran, 0);
+  ASSERT_TRUE(gate->IsShown());
+  // A small tremor is still a hold.
+  in.Push(PointerKind::Down, 0, c);
+  for (int i = 0; i < 25; ++i) {
+    Seconds(0.1f);
+    in.Push(PointerKind::Move, 0, c + Vector2{i % 2 ? 0.0f : 8.0f, 4.0f});
+  }
+  in.Push(PointerKind::Up, 0, c);
+  Frames(1);
+  EXPECT_EQ(ran, 1);
 }
 
 TEST_F(ParentsTest, AHoldThatSlidesOffTheAnswerStartsAgain) {
