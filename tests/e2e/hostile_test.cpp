@@ -196,3 +196,34 @@ TEST(Hostile, AHeadlessRunRecordsTheAddressesItReachesAndOpensAtMostOneInTenSeco
 }
 
 }  // namespace
+
+namespace {
+
+// The short trial of the monkey (the long ones are tools/monkey): a minute of a small child's
+// hands on the menus with every address set opens nothing and never gets past the gate; then the
+// automatic player takes over and still lifts the cup.
+TEST(Monkey, AMinuteOfRandomHandsOpensNothingAndTheAutomaticPlayerStillReachesTheCup) {
+  fs::path dir = e2e::TempDir("monkey");
+  Env store("BUSYROAD_STORE_URL", "https://store.example/busy-road");
+  Env privacy("BUSYROAD_PRIVACY_URL", "https://example.org/privacy");
+  Env merch("BUSYROAD_MERCH_URL", "https://shop.example/");
+  for (int seed : {11, 12}) {
+    fs::path report = dir / ("r" + std::to_string(seed) + ".json");
+    e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene Start --monkey 60 --autoplay --seconds 150"
+                                          " --seed " + std::to_string(seed) + " --report " + report.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 3000);
+    nlohmann::json r = e2e::ReadJson(report);
+    ASSERT_EQ(Events(r, "monkey").size(), 1u);
+    EXPECT_TRUE(Events(r, "url_recorded").empty()) << "seed " << seed;
+    EXPECT_TRUE(Events(r, "parent_gate_passed").empty()) << "seed " << seed;
+    EXPECT_TRUE(Events(r, "parent_settings_shown").empty()) << "seed " << seed;
+    ASSERT_EQ(Events(r, "autoplay_takes_over").size(), 1u);
+    auto cups = Events(r, "cup_lifted");
+    ASSERT_FALSE(cups.empty()) << "seed " << seed << ": " << r["scenes"].dump();
+    EXPECT_GT(cups[0]["t"].get<double>(), 60.0);
+    EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -73,6 +73,9 @@ int RunApplication(int argc, char** argv) {
   }
   g_options = cl.options;
   if (!g_options.seedGiven) g_options.seed = FreshSeed();
+  // With --monkey, the automatic player waits for the monkey's end, then takes over the scene.
+  bool autoplayAfterMonkey = g_options.autoplay && g_options.monkeySeconds > 0.0;
+  if (autoplayAfterMonkey) g_options.autoplay = false;
   const AppOptions& o = g_options;
 
   if (o.listScenes) {
@@ -168,6 +171,14 @@ int RunApplication(int argc, char** argv) {
         }
         world.Frame(dt);
         for (auto& m : Modules()) m->AfterFrame(world);
+        if (autoplayAfterMonkey && world.time().time >= o.monkeySeconds) {
+          // The scene the monkey left, built again with the automatic player in it.
+          autoplayAfterMonkey = false;
+          g_options.autoplay = true;
+          std::string where = world.ActiveSceneName();
+          Report::Event("autoplay_takes_over", {{"scene", where}});
+          if (Registry::HasScene(where)) world.LoadScene(where);
+        }
 
         if (world.QuitRequested()) {
           exitCode = world.ExitCode();

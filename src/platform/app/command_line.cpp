@@ -49,6 +49,9 @@ const char* UsageText() {
   --skin NAME            with --autoplay: the driver's outfit to choose
   --vehicle NAME         with --autoplay: the vehicle to choose (a CarType name)
   --input FILE           replay the pointer events in FILE at their times
+  --monkey S             S seconds of random taps, drags, long presses, bursts and several
+                         fingers, as a small child gives them (from --seed); with --autoplay the
+                         automatic player takes over after them
   --record-input FILE    record the window's pointer events into FILE
   --screenshot DIR       save PNG frames into DIR (every second unless told otherwise)
   --screenshot-every S   with --screenshot: a frame every S game seconds
@@ -92,6 +95,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
          auto d = ParseDouble(v);
          if (!d || *d < 0) return "--seconds takes a number of seconds >= 0, not '" + v + "'";
          o.seconds = *d;
+         return std::string();
+       }},
+      {"--monkey",
+       [&](const std::string& v) {
+         auto d = ParseDouble(v);
+         if (!d || *d <= 0 || *d > 1e6) return "--monkey takes seconds > 0, not '" + v + "'";
+         o.monkeySeconds = *d;
          return std::string();
        }},
       {"--input",
@@ -191,6 +201,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     cl.error = "--no-render needs --headless (a window always draws)";
   } else if (!o.skeletonPath.empty() && o.screenshotDir.empty()) {
     cl.error = "--skeleton needs --screenshot DIR to write its contact sheet into";
+  } else if (o.monkeySeconds > 0.0 && !o.inputFile.empty()) {
+    cl.error = "--monkey and --input both give the pointer input: choose one";
   } else if ((o.screenshotEvery > 0.0 || !o.screenshotTimes.empty()) && o.screenshotDir.empty()) {
     cl.error = std::string(o.screenshotEvery > 0.0 ? "--screenshot-every" : "--screenshot-at") +
                " needs --screenshot DIR";

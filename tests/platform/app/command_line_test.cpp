@@ -93,6 +93,9 @@ TEST(CommandLineTest, RejectsWhatItCannotUse) {
       {{"--vehicle", "Taxi"}, "--vehicle chooses for the automatic player: it needs --autoplay"},
       {{"--skin", "red"}, "--skin chooses for the automatic player"},
       {{"--driver", "Brom"}, "--driver chooses for the automatic player"},
+      {{"--monkey", "0"}, "--monkey takes seconds > 0"},
+      {{"--monkey", "inf"}, "--monkey takes seconds > 0"},
+      {{"--monkey", "10", "--input", "/etc/hostname"}, "--monkey and --input both give the pointer input"},
   };
   for (const Case& c : cases) {
     CommandLine cl = ParseCommandLine(c.args);

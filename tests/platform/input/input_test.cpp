@@ -4,7 +4,10 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/input/monkey.h"
 #include "platform/input/pointer_script.h"
+
+#include <set>
 
 using namespace platform;
 
@@ -208,6 +211,41 @@ TEST(PointerScript, OnlyARegularFileIsReadAndItsBytesAreEscapedInTheLog) {
   EXPECT_NE(errors[0].find("\\x1b]0;retitled\\x07\\x1b[2J"), std::string::npos) << errors[0];
   EXPECT_NE(errors[0].find("evil\\x1b.txt"), std::string::npos) << errors[0];
   EXPECT_NE(errors.back().find("481 more bad lines skipped"), std::string::npos) << errors.back();
+}
+
+TEST(Monkey, OneSeedOneScriptOfEveryGestureInOrderWithEveryFingerLiftedInTime) {
+  Monkey::Counts counts;
+  auto a = Monkey::Script(7, 300.0, 0.5, &counts);
+  auto b = Monkey::Script(7, 300.0);
+  auto other = Monkey::Script(8, 300.0);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    ASSERT_EQ(a[i].t, b[i].t);
+    ASSERT_EQ(a[i].position, b[i].position);
+  }
+  EXPECT_NE(a.size(), other.size());
+  for (int n : {counts.taps, counts.drags, counts.longPresses, counts.bursts, counts.multiFinger}) EXPECT_GT(n, 5);
+  EXPECT_GT(counts.gestures(), 150) << "a child does something every second or two";
+  std::set<int32_t> down;
+  double last = 0.0;
+  size_t most = 0;
+  for (const PointerSample& s : a) {
+    ASSERT_GE(s.t, last);
+    ASSERT_LT(s.t, 300.0);
+    last = s.t;
+    ASSERT_TRUE(s.position.x >= 0.0f && s.position.x <= 1.0f && s.position.y >= 0.0f && s.position.y <= 1.0f);
+    bool ok = s.kind == PointerKind::Down ? down.insert(s.id).second
+              : s.kind == PointerKind::Move ? down.count(s.id) == 1
+                                            : down.erase(s.id) == 1;
+    ASSERT_TRUE(ok) << PointerScript::KindName(s.kind) << " of pointer " << s.id << " at " << s.t;
+    most = std::max(most, down.size());
+  }
+  EXPECT_TRUE(down.empty());
+  EXPECT_GE(most, 3u) << "several fingers at once";
+  // The script survives the pointer script's own form (it could be saved and replayed).
+  int bad = 0;
+  EXPECT_EQ(PointerScript::Parse(PointerScript::Format(a), "monkey", &bad).size(), a.size());
+  EXPECT_EQ(bad, 0);
 }
 
 }  // namespace
