@@ -15,6 +15,7 @@
 
 #include "platform/core/file.h"
 #include "platform/core/log.h"
+#include "platform/core/svg_header.h"
 #include "platform/render/render_device.h"
 
 namespace platform {
@@ -188,6 +189,10 @@ Texture* Texture::White() {
 }
 
 bool Texture::LoadSvgPixels(float scale, int width, int height) {
+  if (!SvgHasSize(svgSource_)) {
+    SDL_SetError("not an SVG document with a size");
+    return false;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(svgSource_.data(), static_cast<int>(svgSource_.size()));
   if (!rw) return false;
   SDL_Surface* s = nullptr;

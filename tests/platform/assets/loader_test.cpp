@@ -85,6 +85,7 @@ class AssetsTest : public ::testing::Test {
     WriteFile(root / "data/readme.txt", "plain words");
     WriteFile(root / "sfx/beep.wav", Wav16Mono(22050, {0, 16384, 32767, -16384}));
     WriteFile(root / "sfx/broken.ogg", "OggS and then nothing that decodes");
+    WriteFile(root / "img/tag.svg", "<svg");  // cut before its first tag closes: no size
     fs::create_directories(root / "img/folder.svg");
     fs::create_directories(root / "data/folder.json");
   }
@@ -212,6 +213,7 @@ TEST_F(AssetsTest, MissingAndBrokenAssetsFailWithOneLineEach) {
       // A directory where a file should be is a broken asset, not an abort.
       {AssetRef::Image("img/folder.svg"), "img/folder.svg"},
       {AssetRef::Json("data/folder.json"), "data/folder.json"},
+      {AssetRef::Image("img/tag.svg"), "img/tag.svg"},
   };
   std::vector<AssetHandle> handles;
   std::vector<int> calls(std::size(cases), 0);
@@ -436,22 +438,26 @@ TEST_F(AssetsTest, CheckReportsMissingAndBrokenAssets) {
   std::ostringstream out;
   AssetCheckSummary s = CheckAssets(out);
   std::string report = out.str();
-  // On disk: dot.png, box.svg, broken.png, notsvg.svg, tuning.json, broken.json, beep.wav,
-  // broken.ogg (readme.txt has no kind); and three more that are named but not there.
-  EXPECT_EQ(s.checked, 11) << report;
+  // On disk: dot.png, box.svg, broken.png, notsvg.svg, tag.svg, tuning.json, broken.json, beep.wav,
+  // broken.ogg (readme.txt has no kind, the folders are no files); and three more that are named
+  // but not there.
+  EXPECT_EQ(s.checked, 12) << report;
   EXPECT_EQ(s.missing, 2) << report;
-  EXPECT_EQ(s.broken, 5) << report;
+  EXPECT_EQ(s.broken, 6) << report;
   EXPECT_FALSE(s.ok());
   EXPECT_NE(report.find("missing  music/menu.ogg (menu music)"), std::string::npos) << report;
   EXPECT_NE(report.find("missing  img/sign.svg (template TestSign)"), std::string::npos) << report;
   EXPECT_NE(report.find("broken   img/broken.png"), std::string::npos) << report;
   EXPECT_NE(report.find("broken   data/broken.json"), std::string::npos) << report;
   EXPECT_NE(report.find("broken   template NoSuchTemplate (ghost)"), std::string::npos) << report;
-  EXPECT_NE(report.find("11 assets checked, 2 missing, 5 broken"), std::string::npos) << report;
+  EXPECT_NE(report.find("12 assets checked, 2 missing, 6 broken"), std::string::npos) << report;
   EXPECT_EQ(report.find("dot.png"), std::string::npos) << "good assets are not listed";
   EXPECT_EQ(Assets::LoadedCount(), 0u) << "the check lets everything go";
 
-  for (const char* f : {"img/broken.png", "img/notsvg.svg", "data/broken.json", "sfx/broken.ogg"}) fs::remove(root / f);
+  EXPECT_NE(report.find("broken   img/tag.svg"), std::string::npos) << report;
+  for (const char* f : {"img/broken.png", "img/notsvg.svg", "img/tag.svg", "data/broken.json", "sfx/broken.ogg"}) {
+    fs::remove(root / f);
+  }
   AssetCatalogue::Clear();
   Assets::ClearTemplateAssets();
   std::ostringstream clean;

@@ -50,6 +50,39 @@ TEST(TextureLoad, ADirectoryOrADeviceIsTheFallbackPictureWithOneErrorLine) {
   EXPECT_NE(errors[1].find("/dev/zero: is not a regular file"), std::string::npos) << errors[1];
 }
 
+// Random bytes named .svg, and SVG documents cut short: the fallback picture, one error line each
+// and (under the leak checker) nothing left behind.
+TEST(TextureLoad, GarbledAndTruncatedSvgsAreTheFallbackWithoutALeak) {
+  fs::path dir = fs::temp_directory_path() / ("busyroad_badsvg_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string noise;
+  uint32_t x = 12345;
+  for (int i = 0; i < 4096; ++i) {
+    x = x * 1664525u + 1013904223u;
+    noise.push_back(static_cast<char>(x >> 24));
+  }
+  const std::string doc =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><path d="M0 0 L40 0 L40 20 Z" fill="#f00"/></svg>)";
+  const std::pair<const char*, std::string> files[] = {
+      {"noise.svg", noise},
+      {"half.svg", doc.substr(0, doc.size() / 2)},
+      {"tag.svg", "<svg"},
+      {"nul.svg", std::string(64, '\0')},
+  };
+  Log::SetEcho(false);
+  for (const auto& [name, bytes] : files) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+    for (bool defer : {false, true}) {
+      DeferGuard guard(defer);
+      auto t = Texture::Load((dir / name).string());
+      ASSERT_NE(t, nullptr) << name;
+      (void)t->width();
+    }
+  }
+  Log::SetEcho(true);
+  fs::remove_all(dir);
+}
+
 TEST(SvgDocumentSize, ReadsWholePixelSizesAndRefusesTheRest) {
   struct Case {
     const char* svg;
