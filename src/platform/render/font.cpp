@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "platform/core/log.h"
 
@@ -30,7 +31,17 @@ const char* const kSystemFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans
                                     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 }  // namespace
 
+namespace {
+std::string& DefaultOverride() {
+  static std::string path;
+  return path;
+}
+}  // namespace
+
+void Font::SetDefaultPathOverride(std::string path) { DefaultOverride() = std::move(path); }
+
 std::string Font::DefaultPath() {
+  if (!DefaultOverride().empty()) return DefaultOverride();
 #ifdef BUSYROAD_ASSETS_DIR
   std::string game = std::string(BUSYROAD_ASSETS_DIR) + "/fonts/Comfortaa-Bold.ttf";
   if (std::filesystem::exists(game)) return game;
@@ -67,8 +78,14 @@ std::shared_ptr<Font> Font::Get(const std::string& path, int pixelSize, int outl
   std::shared_ptr<Font> f(new Font());
   if (!f->Open(path, pixelSize, outline)) {
     Log::Error("text: cannot open font ", path, ": ", TTF_GetError());
-    std::string fallback = DefaultPath();
-    if (fallback != path) f->Open(fallback, pixelSize, outline);
+    // The first of the usual fonts that opens: a damaged game font falls back to a system one,
+    // so the text (the parents' question among it) is still drawn.
+    std::vector<std::string> candidates{DefaultPath()};
+    for (const char* p : kSystemFonts) candidates.emplace_back(p);
+    for (const std::string& c : candidates) {
+      if (c.empty() || c == path) continue;
+      if (f->Open(c, pixelSize, outline)) break;
+    }
     f->fallback_ = true;
     if (!f->atlas_) f->atlas_ = Texture::Create(4, 4);
   }
