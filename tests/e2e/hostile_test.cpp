@@ -108,6 +108,27 @@ TEST(Hostile, AnOutOfRangeWheelIsOneErrorLineTheRoadStillPlaysAndTheCheckReports
   fs::remove_all(assets.parent_path());
 }
 
+TEST(Hostile, BrokenOrMissingDataTheGameCanDoWithoutIsNamedInTheLog) {
+  fs::path assets = CopyOfAssets("bad_json");
+  std::ofstream(assets / "ui/ui.json") << "{\"points\": [1, 2,";  // cut short
+  fs::remove(assets / "garage/garage.json");
+  fs::remove(assets / "art.json");
+  fs::create_directories(assets / "art.json");  // a folder where the file should be
+  Env root("BUSYROAD_ASSETS", assets.string());
+  fs::path report = assets.parent_path() / "r.json";
+  e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene Start --seconds 3 --report " + report.string());
+  ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 3000);
+  nlohmann::json r = e2e::ReadJson(report);
+  std::string errors = r["errors"].dump();
+  for (const char* file : {"ui/ui.json", "garage/garage.json", "art.json"}) {
+    int lines = 0;
+    for (auto& e : r["errors"]) lines += e.get<std::string>().find(file) != std::string::npos;
+    EXPECT_EQ(lines, 1) << file << ": " << errors;
+  }
+  EXPECT_EQ(r["errors"].size(), 3u) << errors;
+  fs::remove_all(assets.parent_path());
+}
+
 TEST(Hostile, BadCommandLinesAreAClearErrorWithExitCodeTwo) {
   struct Case {
     std::string args, says;
