@@ -13,6 +13,8 @@ packages=(
   fonts-dejavu-core fonts-comfortaa
   # the sound generator (tools/generate-audio.sh): OGG encoding and the spoken lines; not the game's
   libogg-dev espeak-ng
+  # the trials (tools/soak, tools/damage-assets)
+  python3
 )
 
 missing=()
