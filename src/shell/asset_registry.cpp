@@ -9,6 +9,7 @@
 #include "platform/assets/assets.h"
 #include "platform/core/file.h"
 #include "platform/core/log.h"
+#include "platform/render/font.h"
 #include "shell/game_enums.h"
 
 namespace shell {
@@ -186,7 +187,29 @@ void Road(Registrar& r) {
   }
 }
 
+// Fonts: the bytes on a worker, the check on the main thread (the font library is not shared).
+platform::AssetKind FontKind() {
+  static const platform::AssetKind kind = [] {
+    platform::AssetKindInfo info;
+    info.name = "font";
+    info.extensions = {".ttf", ".otf"};
+    info.decode = [](std::vector<uint8_t>& b, const std::string&) {
+      return platform::DecodedAsset::Of(std::make_shared<std::vector<uint8_t>>(std::move(b)));
+    };
+    info.finalise = [](platform::DecodedAsset d, const std::string&) {
+      auto bytes = d.type == typeid(std::vector<uint8_t>) ? static_cast<const std::vector<uint8_t>*>(d.value.get())
+                                                          : nullptr;
+      std::string why = "no bytes";
+      if (!bytes || !platform::Font::CheckBytes(*bytes, &why)) return platform::DecodedAsset::Fail(why);
+      return d;
+    };
+    return platform::Assets::RegisterKind(std::move(info));
+  }();
+  return kind;
+}
+
 void Interface(Registrar& r) {
+  r.Add("interface font", AssetRef{"fonts/Comfortaa-Bold.ttf", FontKind()});
   for (const char* ui : {"btn_play", "btn_back", "btn_parents", "btn_continue", "btn_speed_up", "btn_speed_normal",
                          "btn_home", "btn_close", "btn_ok", "title", "load_screen", "load_wheel", "coin_1",
                          "coin_5", "coin_10", "badge", "badge_green", "badge_pill", "tutorial_hand",

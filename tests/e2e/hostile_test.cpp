@@ -129,6 +129,62 @@ TEST(Hostile, BrokenOrMissingDataTheGameCanDoWithoutIsNamedInTheLog) {
   fs::remove_all(assets.parent_path());
 }
 
+// The short version of tools/damage-assets: one asset of each kind damaged in each way; the check
+// names it, and the game starts and plays on with one error line naming it.
+TEST(Hostile, EachDamageToAnAssetIsReportedByTheCheckAndNamedByTheGame) {
+  fs::path assets = CopyOfAssets("damage");
+  Env root("BUSYROAD_ASSETS", assets.string());
+  struct Case {
+    std::string file, damage;
+    bool gameReadsIt = true;  // the game reads its font from where it is installed
+  };
+  const Case cases[] = {
+      {"ui/btn_play.svg", "half"},        {"ui/btn_play.svg", "directory"},
+      {"sounds/sfx/MenuBtn.ogg", "30%"},  {"sounds/sfx/MenuBtn.ogg", "garble"},
+      {"fonts/Comfortaa-Bold.ttf", "half", false}, {"ui/title.svg", "empty"},
+      {"vehicles/Taxi/vehicle.json", "size big"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " " + c.damage);
+    fs::path file = assets / c.file;
+    std::ifstream in(file, std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    fs::remove(file);
+    if (c.damage == "directory") {
+      fs::create_directories(file);
+    } else {
+      std::string bad = c.damage == "half" ? good.substr(0, good.size() / 2)
+                        : c.damage == "30%" ? good.substr(0, good.size() * 3 / 10)
+                        : c.damage == "empty" ? std::string()
+                                              : good;
+      if (c.damage == "garble") {
+        for (size_t i = good.size() / 3; i < good.size(); i += 7) bad[i] = static_cast<char>(bad[i] ^ 0x5a);
+      }
+      if (c.damage == "size big") {
+        nlohmann::json v = nlohmann::json::parse(good);
+        v["size"] = "big";
+        bad = v.dump();
+      }
+      std::ofstream(file, std::ios::binary) << bad;
+    }
+    e2e::RunResult check = e2e::RunBusyroad("--headless --check-assets");
+    EXPECT_EQ(check.exitCode, 1) << check.output.substr(0, 2000);
+    EXPECT_NE(check.output.find("broken   " + c.file), std::string::npos) << check.output.substr(0, 2000);
+    fs::path report = assets.parent_path() / "r.json";
+    e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene Start --autoplay --vehicle Taxi --seconds 25 --report " +
+                                          report.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
+    nlohmann::json r = e2e::ReadJson(report);
+    int naming = 0;
+    for (auto& e : r["errors"]) naming += e.get<std::string>().find(c.file) != std::string::npos;
+    EXPECT_TRUE(!c.gameReadsIt || naming >= 1) << r["errors"].dump();
+    fs::remove_all(file);
+    std::ofstream(file, std::ios::binary) << good;
+  }
+  fs::remove_all(assets.parent_path());
+}
+
 TEST(Hostile, BadCommandLinesAreAClearErrorWithExitCodeTwo) {
   struct Case {
     std::string args, says;

@@ -41,9 +41,9 @@ std::shared_ptr<ImageData> DecodeImage(const uint8_t* bytes, size_t size, const 
   SDL_Surface* surface = nullptr;
   if (svg) {
     if (!LooksLikeSvg(bytes, size) ||
-        !SvgHasSize(std::string_view(reinterpret_cast<const char*>(bytes), size))) {
+        !SvgIsWhole(std::string_view(reinterpret_cast<const char*>(bytes), size))) {
       SDL_RWclose(rw);
-      if (error) *error = "not an SVG document with a size";
+      if (error) *error = "not a whole SVG document with a size (cut short?)";
       return nullptr;
     }
     surface = (width > 0 || height > 0) ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw);

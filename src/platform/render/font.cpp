@@ -40,6 +40,25 @@ std::string& DefaultOverride() {
 
 void Font::SetDefaultPathOverride(std::string path) { DefaultOverride() = std::move(path); }
 
+bool Font::CheckBytes(const std::vector<uint8_t>& bytes, std::string* why) {
+  auto fail = [why](std::string w) {
+    if (why) *why = std::move(w);
+    return false;
+  };
+  if (bytes.empty()) return fail("empty file");
+  if (!EnsureTtf()) return fail("no font library");
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return fail(SDL_GetError());
+  TTF_Font* f = TTF_OpenFontRW(rw, 1, 32);
+  if (!f) return fail(std::string("not a font that opens: ") + TTF_GetError());
+  int w = 0, h = 0;
+  bool letters = TTF_GlyphIsProvided32(f, 'A') && TTF_GlyphIsProvided32(f, '5');
+  bool sized = TTF_SizeUTF8(f, "Aa5+=", &w, &h) == 0 && w > 0 && h > 0;
+  TTF_CloseFont(f);
+  if (!letters || !sized) return fail("a font without the letters and digits the game writes");
+  return true;
+}
+
 std::string Font::DefaultPath() {
   if (!DefaultOverride().empty()) return DefaultOverride();
 #ifdef BUSYROAD_ASSETS_DIR

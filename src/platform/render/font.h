@@ -57,6 +57,9 @@ class Font {
   static std::string DefaultPath();
   // Tests: the path DefaultPath gives instead of the game's font (empty: back to normal).
   static void SetDefaultPathOverride(std::string path);
+  // Whether these bytes are a font that opens and draws Latin letters (the asset check); why not.
+  // Main thread only (SDL_ttf shares one FreeType library).
+  static bool CheckBytes(const std::vector<uint8_t>& bytes, std::string* why);
   static void ClearCache();
 
   bool valid() const { return font_ != nullptr && !fallback_; }

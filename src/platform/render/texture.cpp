@@ -189,8 +189,8 @@ Texture* Texture::White() {
 }
 
 bool Texture::LoadSvgPixels(float scale, int width, int height) {
-  if (!SvgHasSize(svgSource_)) {
-    SDL_SetError("not an SVG document with a size");
+  if (!SvgIsWhole(svgSource_)) {
+    SDL_SetError("not a whole SVG document with a size");
     return false;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(svgSource_.data(), static_cast<int>(svgSource_.size()));
@@ -245,6 +245,13 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, int width, int h
     return f;
   }
   if (EndsWithSvg(path)) {
+    if (!SvgIsWhole(bytes)) {
+      // Known at once, even when the raster itself waits until it is drawn.
+      Log::Error("render: cannot use image ", path, ": not a whole SVG document with a size (cut short?)");
+      auto f = Fallback();
+      f->path_ = path;
+      return f;
+    }
     auto t = std::make_shared<Texture>(1, 1);
     t->path_ = path;
     t->svgSource_ = std::move(bytes);
