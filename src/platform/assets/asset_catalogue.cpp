@@ -69,7 +69,11 @@ AssetCheckSummary CheckAssets(std::ostream& out) {
     std::vector<std::string> files;
     for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      if (!it->is_regular_file(ec)) continue;
+      // Files, and folders named like one (an asset made a directory is broken, not absent).
+      AssetKind folderKind;
+      bool fileLike = it->is_regular_file(ec) ||
+                      (it->is_directory(ec) && Assets::KindForFile(it->path().filename().string(), &folderKind));
+      if (!fileLike) continue;
       files.push_back(fs::relative(it->path(), root, ec).generic_string());
     }
     std::sort(files.begin(), files.end());

@@ -453,23 +453,26 @@ TEST_F(AssetsTest, CheckReportsMissingAndBrokenAssets) {
   AssetCheckSummary s = CheckAssets(out);
   std::string report = out.str();
   // On disk: dot.png, box.svg, broken.png, notsvg.svg, tag.svg, half.svg, tuning.json, broken.json,
-  // beep.wav, broken.ogg, whole.ogg, cut.ogg (readme.txt has no kind, the folders are no files);
-  // and three more that are named but not there.
-  EXPECT_EQ(s.checked, 15) << report;
+  // beep.wav, broken.ogg, whole.ogg, cut.ogg and the folders folder.svg and folder.json, which are
+  // broken (readme.txt has no kind); and three more that are named but not there.
+  EXPECT_EQ(s.checked, 17) << report;
   EXPECT_EQ(s.missing, 2) << report;
-  EXPECT_EQ(s.broken, 8) << report;
+  EXPECT_EQ(s.broken, 10) << report;
   EXPECT_FALSE(s.ok());
   EXPECT_NE(report.find("missing  music/menu.ogg (menu music)"), std::string::npos) << report;
   EXPECT_NE(report.find("missing  img/sign.svg (template TestSign)"), std::string::npos) << report;
   EXPECT_NE(report.find("broken   img/broken.png"), std::string::npos) << report;
   EXPECT_NE(report.find("broken   data/broken.json"), std::string::npos) << report;
   EXPECT_NE(report.find("broken   template NoSuchTemplate (ghost)"), std::string::npos) << report;
-  EXPECT_NE(report.find("15 assets checked, 2 missing, 8 broken"), std::string::npos) << report;
+  EXPECT_NE(report.find("17 assets checked, 2 missing, 10 broken"), std::string::npos) << report;
   EXPECT_EQ(report.find("dot.png"), std::string::npos) << "good assets are not listed";
   EXPECT_EQ(Assets::LoadedCount(), 0u) << "the check lets everything go";
 
   EXPECT_NE(report.find("broken   img/tag.svg"), std::string::npos) << report;
   EXPECT_NE(report.find("broken   img/half.svg"), std::string::npos) << report;
+  EXPECT_NE(report.find("broken   img/folder.svg: is a directory"), std::string::npos) << report;
+  fs::remove_all(root / "img/folder.svg");
+  fs::remove_all(root / "data/folder.json");
   EXPECT_NE(report.find("broken   sfx/cut.ogg"), std::string::npos) << report;
   for (const char* f : {"img/broken.png", "img/notsvg.svg", "img/tag.svg", "img/half.svg", "data/broken.json",
                         "sfx/broken.ogg", "sfx/cut.ogg"}) {
