@@ -28,7 +28,7 @@ class PhysicsDragSystem : public platform::Component {
 
   void Update() override;
 
- private:
+  // The draggable thing and the drop target under a world point (null when there is none).
   static IDragTarget* DragTargetAt(platform::Vector2 world);
   static IDropTarget* DropTargetAt(platform::Vector2 world);
 };

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "characters/road_character.h"
+#include "characters/route_container.h"
+#include "characters/sub_path.h"
+#include "characters/super_path.h"
 #include "finish/balloons.h"
 #include "platform/anim/skeleton.h"
 #include "platform/anim/skeleton_animation.h"
@@ -112,24 +116,44 @@ SkeletonAnimation* FinishCup::DriverSkeleton() const {
   return d ? d->GetComponentInChildren<SkeletonAnimation>(true) : nullptr;
 }
 
+CupHold FinishCup::HoldOfDriver() const {
+  vehicles::VehicleDriver* d = Driver.Get();
+  auto* character = d ? d->GetComponent<characters::RoadCharacter>() : nullptr;
+  return character ? CupHold{character->CupScale(), character->CupRotation()} : hold;
+}
+
 Routine FinishCup::GoToCupRoutine() {
   co_await Wait::Seconds(exitDelay);
   vehicles::Vehicle* v = TargetVehicle.Get();
-  std::vector<Vector3> points;
+  characters::SuperPath chain;
   if (v) {
     Driver = v->Driver;
     v->Driver.Reset();
     if (GameObject* route = v->ExitRoute()) {
       route->transform().SetParent(nullptr, true);  // stays where it is while the car is left behind
-      for (Transform* wp : route->transform().children()) points.push_back(wp->position());
+      chain.AddPaths(route->GetComponent<characters::RouteContainer>());
     }
   }
-  for (auto& wp : driverExitRoute) {
-    if (GameObject* t = wp.Get()) points.push_back(t->transform().position());
-  }
+  chain.AddPaths(driverExitRoute.Get());
   vehicles::VehicleDriver* driver = Driver.Get();
   Ref<FinishCup> self = this;
-  if (driver) {
+  auto* walker = driver ? driver->GetComponent<characters::RoadCharacter>() : nullptr;
+  if (walker) {
+    // The driver climbs out along the vehicle's exit and walks the paths to the cup, with its
+    // footsteps, each path's drawing order and its size there.
+    Transform& dt = driver->transform();
+    dt.SetParent(nullptr, true);
+    dt.SetLocalRotation(0.0f);
+    chain.MoveAlongSuperPath(walker, [self] { if (self) self->TakeCup(); }, 0);
+  } else if (driver) {
+    // A driver that cannot walk paths goes straight through their way-points.
+    std::vector<Vector3> points;
+    for (auto& path : chain.LinkedSubPaths) {
+      if (!path) continue;
+      for (auto& wp : path->WayPoints) {
+        if (GameObject* g = wp.Get()) points.push_back(g->transform().position());
+      }
+    }
     Transform& dt = driver->transform();
     dt.SetParent(nullptr, true);
     dt.SetLocalRotation(0.0f);
@@ -172,8 +196,9 @@ void FinishCup::TakeCup() {
   Vector3 target = skeleton->GetBoneWorldPosition(cupBoneName);
   Ref<FinishCup> self = this;
   Tween::Move(*c, {target.x, target.y, c->position().z}, 0.2f).OnComplete([self] { if (self) self->AttachCup(); });
-  Tween::Scale(*c, hold.scale, 0.2f);
-  Tween::Rotate(*c, -hold.rotation, 0.2f);
+  CupHold inHand = HoldOfDriver();
+  Tween::Scale(*c, inHand.scale, 0.2f);
+  Tween::Rotate(*c, -inHand.rotation, 0.2f);
 }
 
 void FinishCup::AttachCup() {

@@ -22,6 +22,9 @@ class RectTransform;
 class SkeletonAnimation;
 class Transform;
 }  // namespace platform
+namespace characters {
+class RouteContainer;
+}
 namespace vehicles {
 class Vehicle;
 class VehicleDriver;
@@ -53,7 +56,8 @@ class FinalCanvas : public platform::Component {
   bool bound_ = false;
 };
 
-// What the ceremony expects of the driver's rig: the cup's size and angle in this driver's hand.
+// The cup's size and angle in a driver's hand when the driver does not say (a driver that is a
+// road character gives its own CupScale and CupRotation).
 struct CupHold {
   float scale = 0.5f;
   float rotation = 30.0f;
@@ -67,14 +71,15 @@ class FinishCup : public platform::Component {
   platform::Ref<platform::GameObject> cup;
   std::string cupBoneName = "hand_r";
   platform::Bone* cupBone = nullptr;
-  // The way from the vehicle's exit to the cup: way-points walked in order.
-  std::vector<platform::Ref<platform::GameObject>> driverExitRoute;
+  // The way from the vehicle's exit to the cup: the paths of a route, walked after the vehicle's
+  // own exit route.
+  platform::Ref<characters::RouteContainer> driverExitRoute;
   float exitDelay = 3.0f;
   float canvasDelay = 1.0f;
   float balloonDelay = 3.0f;
   float sceneTransitionDelay = 5.0f;
   CupHold hold;
-  // Walking speed of the driver, units per second.
+  // Walking speed of a driver that is not a road character (straight through the way-points).
   float walkSpeed = 6.0f;
 
   platform::Ref<vehicles::Vehicle> TargetVehicle;
@@ -86,6 +91,8 @@ class FinishCup : public platform::Component {
   void AttachCup();
   void FinalDelayed();
 
+  // The cup's size and angle in the driver's hand: the driver's own when it is a road character.
+  CupHold HoldOfDriver() const;
   // Where the ceremony is (tests and the report).
   bool Started() const { return started_; }
   bool CupTaken() const { return cupTaken_; }

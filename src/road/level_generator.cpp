@@ -197,23 +197,15 @@ void LevelGenerator::ReenableCulling() {
   CullingEnabled = true;
 }
 
-void LevelGenerator::CullRight() {
-  int step = 0;
-  for (TileNode* n = CullCenter; n; n = n->next, ++step) {
-    GameObject& go = n->tile->gameObject();
-    if (step <= cullDistance) {
-      go.SetActive(true);
-    } else if (go.activeSelf()) {
-      go.SetActive(false);
-    } else {
-      break;
-    }
-  }
-}
+void LevelGenerator::CullRight() { CullFromCenter(&TileNode::next); }
 
-void LevelGenerator::CullLeft() {
+void LevelGenerator::CullLeft() { CullFromCenter(&TileNode::previous); }
+
+void LevelGenerator::CullFromCenter(TileNode* TileNode::*towards) {
+  // Tiles within cullDistance of the centre are on; beyond, the first run of active ones goes off
+  // (the ones past it were switched off before).
   int step = 0;
-  for (TileNode* n = CullCenter; n; n = n->previous, ++step) {
+  for (TileNode* n = CullCenter; n; n = n->*towards, ++step) {
     GameObject& go = n->tile->gameObject();
     if (step <= cullDistance) {
       go.SetActive(true);

@@ -123,6 +123,8 @@ class LevelGenerator : public AbstractGenerator {
   int cullShifts = 0;
 
  protected:
+  // Culls along the chain from the centre, one way (&TileNode::next or &TileNode::previous).
+  void CullFromCenter(TileNode* TileNode::*towards);
   void UpdateEnds();
   GenerationTile* DetachEnd(bool left);  // the first (left) or last tile off the chain
   // Moves a tile into place. A tile the pool handed out is already active, so its road collider

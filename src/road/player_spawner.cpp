@@ -1,10 +1,14 @@
 #include "road/player_spawner.h"
 
+#include "characters/character_drag_handler.h"
+#include "characters/passenger_point.h"
+#include "characters/road_character.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/anim/skeleton_textures.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "road/car_road_follower.h"
 #include "road/level_generator.h"
 #include "road/road_level_handler.h"
 #include "shell/session_data.h"
@@ -46,7 +50,7 @@ void PlayerSpawner::Spawn() {
   RoadLevelHandler* handler = RoadLevelHandler::LevelHandler();
   if (handler) {
     handler->PlayerCar = model;
-    if (LevelGenerator* g = handler->Generator()) g->InitializeCulling(model, nullptr);
+    if (LevelGenerator* g = handler->Generator()) g->InitializeCulling(CarRoadFollower::For(model), nullptr);
     handler->InitializeControls(model);
   }
 
@@ -90,7 +94,7 @@ void PlayerSpawner::TakeDriver(GameObject* instance) {
     instance->SetActive(true);
     driver = instance->GetComponentInChildren<vehicles::VehicleDriver>(true);
     // On the road the driver stays in the seat: no drag handle.
-    if (auto* drag = instance->GetComponentInChildren<vehicles::DriverDragHandler>(true)) world().Destroy(drag);
+    if (auto* drag = instance->GetComponentInChildren<characters::DriverDragHandler>(true)) world().Destroy(drag);
   }
   ContinueInitialize(driver);
 }
@@ -100,7 +104,7 @@ void PlayerSpawner::ContinueInitialize(vehicles::VehicleDriver* character) {
   if (v && character) {
     shell::CharacterType type = shell::SessionData::Character().CharacterType;
     character->characterType = type;
-    vehicles::PassengerPoint* seat = v->DriverPoint();
+    characters::PassengerPoint* seat = v->DriverPoint();
     if (!seat && v->GetDriverPlaces()) seat = v->GetDriverPlaces()->GetPlace(type);
     if (seat) {
       Transform& t = character->transform();
@@ -125,6 +129,20 @@ void PlayerSpawner::ContinueInitialize(vehicles::VehicleDriver* character) {
   if (RoadLevelHandler* h = RoadLevelHandler::LevelHandler()) h->ContinueInitialize();
 }
 
+namespace {
+struct CupInHand {
+  float scale, rotation;
+};
+// The children's hands are smaller than their mother's; the smallest child tilts the cup least.
+CupInHand CupInHandOf(shell::CharacterType type) {
+  switch (type) {
+    case shell::CharacterType::Mother: return {0.55f, 25.0f};
+    case shell::CharacterType::Oska: return {0.42f, 15.0f};
+    default: return {0.45f, 20.0f};
+  }
+}
+}  // namespace
+
 void RegisterDriverTemplates() {
   for (shell::CharacterType type : {shell::CharacterType::Brom, shell::CharacterType::Pellin,
                                     shell::CharacterType::Mother, shell::CharacterType::Oska}) {
@@ -138,6 +156,14 @@ void RegisterDriverTemplates() {
       rig->transform().SetLocalPosition({0.0f, -0.4f, 0.0f});  // the hip sits on the seat
       auto* anim = rig->AddComponent<SkeletonAnimation>();
       if (auto data = LoadSkeletonNow("skeletons/" + name + "/" + name + ".skeleton.json")) anim->Initialize(data);
+      // On foot (at the finish) the driver walks the characters' paths, and holds the cup at
+      // a size and angle that suit the hand.
+      auto* walker = go.AddComponent<characters::RoadCharacter>();
+      walker->skeletonAnimation = anim;
+      walker->cloudPrefab.clear();
+      CupInHand hold = CupInHandOf(type);
+      walker->cupScale = hold.scale;
+      walker->cupRotation = hold.rotation;
     });
   }
 }

@@ -1,6 +1,5 @@
 #include "road/road_action_trigger.h"
 
-#include "finish/finish_cup.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/report.h"
@@ -17,7 +16,6 @@ namespace road {
 
 namespace {
 vehicles::CarModel* CarOf(Collider2D* c) { return c ? c->gameObject().GetComponent<vehicles::CarModel>() : nullptr; }
-vehicles::Vehicle* VehicleOf(Collider2D* c) { return c ? c->gameObject().GetComponent<vehicles::Vehicle>() : nullptr; }
 }  // namespace
 
 void RoadActionTrigger::Start() { Manager(); }
@@ -89,40 +87,6 @@ void AutopilotRedirector::OnTriggerEnter2D(Collider2D* other) {
   if (!CarOf(other)) return;
   GameObject* to = redirection.Get();
   DriveTo(to ? to->transform().position().xy() : transform().position().xy());
-}
-
-// --- UniversalFinishTrigger -----------------------------------------------------------------------
-
-void UniversalFinishTrigger::OnTriggerEnter2D(Collider2D* other) {
-  // A trigger that has fired keeps its areas off; the flag also covers a second body entering in
-  // the same step as the first.
-  if (!IsActive) return;
-  vehicles::Vehicle* v = VehicleOf(other);
-  if (!v || !Manager()) return;
-  Vehicle = v;
-  StartActionSequence();
-  DisableTriggers();
-}
-
-void UniversalFinishTrigger::StartActionSequence() {
-  DriveTo(transform().position().xy());
-  ActivateCamera();
-  ++ceremoniesStarted;
-  Report::Event("finish_reached", {{"x", transform().position().x}});
-  if (finish::FinishCup* cup = finish.Get()) {
-    cup->TargetVehicle = Vehicle;
-    cup->GoToCupDelayed();
-  }
-}
-
-void UniversalFinishTrigger::EndActionSequence() {
-  if (vehicles::CarControlManager* m = Manager()) m->ActivatePlayerControll();
-  DisableTriggers();
-  DisableCamera();
-}
-
-void UniversalFinishTrigger::OnAutopilotEnter(vehicles::CarModel* model) {
-  if (model && model->GetComponent<vehicles::Vehicle>()) DriveTo(transform().position().xy());
 }
 
 }  // namespace road

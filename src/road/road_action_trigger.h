@@ -18,9 +18,6 @@ class CarControlManager;
 class CarModel;
 class Vehicle;
 }  // namespace vehicles
-namespace finish {
-class FinishCup;
-}
 
 namespace road {
 
@@ -78,22 +75,6 @@ class AutopilotRedirector : public RoadActionTrigger {
   platform::Ref<platform::GameObject> redirection;
   void StartActionSequence() override {}
   void EndActionSequence() override {}
-  void OnAutopilotEnter(vehicles::CarModel* model) override;
-  void OnAutopilotExit(vehicles::CarModel*) override {}
-  void OnTriggerEnter2D(platform::Collider2D* other) override;
-};
-
-// The finish of every level without a finish of its own: stops the car and starts the cup
-// ceremony once.
-class UniversalFinishTrigger : public RoadActionTrigger {
- public:
-  platform::Ref<finish::FinishCup> finish;
-  platform::Ref<vehicles::Vehicle> Vehicle;
-  // How many times the ceremony was started (tests and the report).
-  int ceremoniesStarted = 0;
-
-  void StartActionSequence() override;
-  void EndActionSequence() override;
   void OnAutopilotEnter(vehicles::CarModel* model) override;
   void OnAutopilotExit(vehicles::CarModel*) override {}
   void OnTriggerEnter2D(platform::Collider2D* other) override;

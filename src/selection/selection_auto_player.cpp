@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/app/app_module.h"
+#include "platform/app/command_line.h"
 #include "platform/core/file.h"
 #include "platform/core/log.h"
 #include "platform/core/pointer_event.h"
@@ -17,10 +18,9 @@ namespace selection {
 using namespace platform;
 
 namespace {
-// A wish the game cannot meet (no such driver, vehicle or outfit) ends the run with exit code 2,
-// as a bad command line does.
+// An outfit the chosen driver does not have ends the run with exit code 2, as a bad command line
+// does (the command line itself refuses an unknown driver or vehicle).
 constexpr int kBadWishExit = 2;
-bool g_badWish = false;
 }  // namespace
 
 AutoPlayWishes& Wishes() {
@@ -34,30 +34,40 @@ void ReadWishesFromOptions() {
   read = true;
   const AppOptions& o = CurrentAppOptions();
   AutoPlayWishes& w = Wishes();
-  if (!o.autoplayDriver.empty()) {
-    w.driver = shell::ParseCharacterType(o.autoplayDriver);
+  if (const std::string& driver = o.Option("--driver"); !driver.empty()) {
+    w.driver = shell::ParseCharacterType(driver);
     if (!w.driver || *w.driver == shell::CharacterType::NonPlayable) {
-      Log::Error("autoplay: no driver named '", EscapeControlBytes(o.autoplayDriver), "'");
+      Log::Error("autoplay: no driver named '", EscapeControlBytes(driver), "'");
       w.driver.reset();
-      g_badWish = true;
     }
   }
-  if (!o.autoplaySkin.empty()) w.skin = o.autoplaySkin;
-  if (!o.autoplayVehicle.empty()) {
-    w.vehicle = shell::ParseCarType(o.autoplayVehicle);
-    if (!w.vehicle) {
-      Log::Error("autoplay: no vehicle named '", EscapeControlBytes(o.autoplayVehicle), "'");
-      g_badWish = true;
-    }
+  if (const std::string& skin = o.Option("--skin"); !skin.empty()) w.skin = skin;
+  if (const std::string& vehicle = o.Option("--vehicle"); !vehicle.empty()) {
+    w.vehicle = shell::ParseCarType(vehicle);
+    if (!w.vehicle) Log::Error("autoplay: no vehicle named '", EscapeControlBytes(vehicle), "'");
   }
+}
+
+void RegisterAutoPlayOptions() {
+  RegisterGameOption({"--driver", "NAME  with --autoplay: the driver to choose (Brom, Pellin, Oska, Mother)",
+                      [](const std::string& v) {
+                        auto c = shell::ParseCharacterType(v);
+                        bool playable = c && *c != shell::CharacterType::NonPlayable;
+                        return playable ? std::string() : "--driver takes Brom, Pellin, Oska or Mother, not '" + v + "'";
+                      },
+                      "--autoplay"});
+  // An outfit is known only once the drivers' data is read: an unknown one ends the run with exit
+  // code 2 when the automatic player looks for it.
+  RegisterGameOption({"--skin", "NAME  with --autoplay: the driver's outfit to choose", nullptr, "--autoplay"});
+  RegisterGameOption({"--vehicle", "NAME  with --autoplay: the vehicle to choose (a CarType name)",
+                      [](const std::string& v) {
+                        return shell::ParseCarType(v) ? std::string() : "--vehicle takes a vehicle's name, not '" + v + "'";
+                      },
+                      "--autoplay"});
 }
 
 void SelectionAutoPlayer::Start() {
   ReadWishesFromOptions();
-  if (g_badWish) {
-    world().RequestQuit(kBadWishExit);
-    return;
-  }
   if (world().FindObjectOfType<CharactersSceneHandler>()) {
     StartRoutine(PlayDrivers());
   } else if (world().FindObjectOfType<CarSceneHandler>()) {

@@ -22,6 +22,8 @@ AutoPlayWishes& Wishes();
 // The wishes from the command line (--driver, --skin, --vehicle); an unknown name is one error
 // line and left to chance.
 void ReadWishesFromOptions();
+// Adds --driver, --skin and --vehicle to the command line (before it is read).
+void RegisterAutoPlayOptions();
 
 class SelectionAutoPlayer : public platform::Component {
  public:

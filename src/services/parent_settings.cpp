@@ -103,6 +103,8 @@ bool OpenLink(const std::string& url, const char* what) {
 
 ParentSettings* ParentSettings::Existing() { return g_instance.Get(); }
 
+void ParentSettings::Install(ParentSettings* settings) { g_instance = settings; }
+
 ParentSettings* ParentSettings::Instance() {
   if (ParentSettings* p = g_instance.Get()) return p;
   World* w = World::Current();

@@ -43,8 +43,11 @@ void ResetLinkLimit();
 
 class ParentSettings : public platform::Component {
  public:
+  // The singleton, made from the "Settings" template on first use.
   static ParentSettings* Instance();
   static ParentSettings* Existing();
+  // Makes settings the singleton (a test's own panel); null lets the next Instance() make one.
+  static void Install(ParentSettings* settings);
 
   platform::Ref<platform::RectTransform> back;  // the panel
   platform::Ref<platform::GameObject> go;

@@ -186,6 +186,8 @@ void CharVoice::Play(CharacterType character) {
 
 // --- the controller ----------------------------------------------------------------------------
 
+void AudioController::Install(AudioController* controller) { g_instance = controller; }
+
 AudioController* AudioController::Instance() {
   if (AudioController* a = g_instance.Get()) return a;
   platform::World* world = platform::World::Current();

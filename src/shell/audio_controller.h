@@ -103,6 +103,9 @@ class AudioController : public platform::Component {
  public:
   // The singleton; created from the "AudioPlayer" template and initialised when missing.
   static AudioController* Instance();
+  // Makes controller the singleton (a test's own, set up as it needs); null lets the next
+  // Instance() build one again.
+  static void Install(AudioController* controller);
 
   platform::Ref<platform::GameObject> musicsTransform, soundsTransform, voiceTransform;
   bool GameplaySoundBlocked = false;

@@ -25,6 +25,7 @@
 #include "platform/render/render_device.h"
 #include "platform/render/renderer2d.h"
 #include "platform/render/screenshot.h"
+#include "platform/render/sheet_grid.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
@@ -199,25 +200,12 @@ class Board {
     for (const Cell& c : cells_) common = std::min(common, fitScale(c));
 
     const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
-    int cols = 1;
-    float best = 0.0f;
-    for (int c = 1; c <= n; ++c) {
-      int rows = (n + c - 1) / c;
-      float w = c * cellW + (c + 1) * gap, h = rows * cellH + (rows + 1) * gap + titleH;
-      float scale = std::min(aspect / w, 1.0f / h);
-      if (scale > best + 1e-6f) {
-        best = scale;
-        cols = c;
-      }
-    }
-    const int rows = (n + cols - 1) / cols;
-    const float sheetW = cols * cellW + (cols + 1) * gap;
-    const float sheetH = rows * cellH + (rows + 1) * gap + titleH;
+    const SheetGrid grid = SheetGrid::For(n, cellW, cellH, gap, titleH, aspect);
+    const float sheetW = grid.width, sheetH = grid.height;
 
     for (int i = 0; i < n; ++i) {
       Cell& c = cells_[static_cast<size_t>(i)];
-      const int col = i % cols, row = i / cols;
-      const Vector2 cellMin{gap + col * (cellW + gap), sheetH - titleH - (row + 1) * (cellH + gap)};
+      const Vector2 cellMin = grid.CellMin(i);
       const Vector2 cellCenter = cellMin + Vector2{cellW, cellH} * 0.5f;
       Box(cellCenter, {cellW, cellH}, c.dark ? kDark : kCell, -3000);
       c.worldMin = cellMin;

@@ -58,10 +58,6 @@ float BaseCarModel::GetGroundHeightAtPosition(Vector3 point) const {
   return hit ? hit.point.y : 0.0f;
 }
 
-road::GenerationTile* BaseCarModel::GetCurrentTile() {
-  return road::GetCurrentTile(transform().position().xy(), heightMeasureLayer);
-}
-
 // --- CarModel: set-up ---------------------------------------------------------------------------
 
 void CarModel::Awake() { Setup(); }

@@ -21,8 +21,6 @@
 #include "shell/timer.h"
 #include "vehicles/car_sound_settings.h"
 
-#include "road/generation_tile.h"
-
 namespace platform {
 class Collider2D;
 class DistanceJoint2D;
@@ -42,7 +40,7 @@ inline constexpr int kNoHitLayer = 17;
 inline constexpr int kSecondGroundLayer = 18;
 inline constexpr uint32_t kSecondGroundMask = 1u << kSecondGroundLayer;  // 0x40000
 
-class BaseCarModel : public platform::Component, public road::IRoadFollower {
+class BaseCarModel : public platform::Component {
  public:
   float maxHeight = 20.0f;
   shell::CarType carType = shell::CarType::Taxi;
@@ -59,7 +57,8 @@ class BaseCarModel : public platform::Component, public road::IRoadFollower {
 
   platform::Vector2 Acceleration() const { return acceleration_; }
   float CarHeight() const { return carHeight_; }
-  float RoadHeight() const override { return roadHeight_; }
+  // The y of the road point below the car, measured in the last physics step.
+  float RoadHeight() const { return roadHeight_; }
   float GroundHeight() const { return groundHeight_; }
   float MaxHeight() const { return maxHeight; }
   // The absolute horizontal velocity of the chassis.
@@ -69,8 +68,6 @@ class BaseCarModel : public platform::Component, public road::IRoadFollower {
   virtual void MeasureAcceleration();
   // The y of the highest road or ground surface below point, or 0 when there is none.
   float GetGroundHeightAtPosition(platform::Vector3 point) const;
-  // The road tile under the car, or null.
-  road::GenerationTile* GetCurrentTile() override;
 
   // For tests and tools that place a car by hand.
   void SetMeasuredAcceleration(platform::Vector2 a) { acceleration_ = a; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "characters/character_drag_handler.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/game_object.h"
@@ -45,7 +46,7 @@ void SkeletonDriver::SetSortingOrder(int order) {
   if (auto* anim = GetComponentInChildren<SkeletonAnimation>(true)) anim->sortingOrder = order;
 }
 
-PassengerPoint* DriverPlaces::GetPlace(shell::CharacterType character) const {
+characters::PassengerPoint* DriverPlaces::GetPlace(shell::CharacterType character) const {
   switch (character) {
     case shell::CharacterType::Brom: return placeBrom.Get();
     case shell::CharacterType::Pellin: return placePellin.Get();
@@ -177,10 +178,10 @@ void Vehicle::MoveToPoint(Vector3 point, float moveTime, float scaleFactor, std:
   Tween::Scale(container, scaleFactor, moveTime);
 }
 
-void Vehicle::DropCallBack(IDragTarget* dragTarget) {
-  auto* handler = dynamic_cast<DriverDragHandler*>(dragTarget);
+void Vehicle::DropCallBack(characters::IDragTarget* dragTarget) {
+  auto* handler = dynamic_cast<characters::DriverDragHandler*>(dragTarget);
   if (!handler) return;
-  PassengerPoint* seat = driverPoint.Get();
+  characters::PassengerPoint* seat = driverPoint.Get();
   auto* character = handler->gameObject().GetComponent<VehicleDriver>();
   if (!seat || !character) return;
   handler->isDragable = false;
@@ -202,7 +203,7 @@ void Vehicle::DropCallBack(IDragTarget* dragTarget) {
 void Vehicle::DriverPlaceCallback(VehicleDriver* character) {
   if (CarControlManager* m = CarControll.Get()) m->ActivatePlayerControll();
   if (character) {
-    if (PassengerPoint* seat = driverPoint.Get()) character->SetSortingOrder(seat->sortingLayer);
+    if (characters::PassengerPoint* seat = driverPoint.Get()) character->SetSortingOrder(seat->sortingLayer);
   }
 }
 

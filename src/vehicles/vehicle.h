@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "characters/drag_targets.h"
+#include "characters/passenger_point.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/math/vector.h"
@@ -27,13 +29,6 @@ namespace vehicles {
 
 class CarModel;
 class CarControlManager;
-
-// A place a character sits: its point, the scale the character takes there and its drawing order.
-class PassengerPoint : public platform::Component {
- public:
-  float scaleFactor = 1.0f;
-  int sortingLayer = 0;
-};
 
 // What the vehicle asks of the character in the driver's seat. The road characters implement it;
 // SkeletonDriver is the plain skeletal one.
@@ -59,28 +54,16 @@ class SkeletonDriver : public VehicleDriver {
   int animationsStarted = 0;
 };
 
-// Something dragged by a finger that can be dropped onto a target.
-class IDragTarget {
- public:
-  virtual ~IDragTarget() = default;
-  virtual platform::GameObject* DragObject() = 0;
-};
-
-// The drag handle of a driver outside the vehicle.
-class DriverDragHandler : public platform::Component, public IDragTarget {
- public:
-  bool isDragable = true;
-  platform::GameObject* DragObject() override { return &gameObject(); }
-};
-
 // One seat per playable driver: they differ in size.
 class DriverPlaces : public platform::Component {
  public:
-  platform::Ref<PassengerPoint> placeBrom, placePellin, placeMother, placeOska;
-  PassengerPoint* GetPlace(shell::CharacterType character) const;
+  platform::Ref<characters::PassengerPoint> placeBrom, placePellin, placeMother, placeOska;
+  characters::PassengerPoint* GetPlace(shell::CharacterType character) const;
 };
 
-class Vehicle : public platform::Component {
+// A vehicle takes a driver dropped on it by a finger (a character with a DriverDragHandler) into
+// its seat.
+class Vehicle : public platform::Component, public characters::IDropTarget {
  public:
   static constexpr float driverMagnetSpeed = 12.0f;
   static constexpr float startTreshold = 5.0f;
@@ -96,7 +79,7 @@ class Vehicle : public platform::Component {
   platform::Ref<DriverPlaces> driverPlaces;
   // The path from the seat out of the vehicle (the characters' route container goes here).
   platform::Ref<platform::GameObject> exitRoute;
-  platform::Ref<PassengerPoint> driverPoint;
+  platform::Ref<characters::PassengerPoint> driverPoint;
 
   platform::Ref<CarControlManager> CarControll;
   platform::Ref<VehicleDriver> Driver;
@@ -104,15 +87,15 @@ class Vehicle : public platform::Component {
   platform::Ref<CarModel> Model;
 
   platform::GameObject* ExitRoute() const { return exitRoute.Get(); }
-  PassengerPoint* DriverPoint() const { return driverPoint.Get(); }
-  void SetDriverPoint(PassengerPoint* p) { driverPoint = p; }
+  characters::PassengerPoint* DriverPoint() const { return driverPoint.Get(); }
+  void SetDriverPoint(characters::PassengerPoint* p) { driverPoint = p; }
   DriverPlaces* GetDriverPlaces() const { return driverPlaces.Get(); }
 
   // Set up: the level's control manager (none outside a road level), the model, the seat of the
   // chosen driver; plays the start sound.
   virtual void Initialize();
   virtual void AccelerationReaction();
-  virtual void DropCallBack(IDragTarget* dragTarget);
+  void DropCallBack(characters::IDragTarget* dragTarget) override;
 
   void UpdateStopNumber() { ++stopNumber; }
   void DisablePhysics();

@@ -271,47 +271,6 @@ void BikeControllerSimplified::Tilt(float direction) {
   FirstInput();
 }
 
-// --- the stand-in autopilot ---------------------------------------------------------------------
-
-void StandInAutopilot::Initialize(BaseCarModel* model) {
-  if (auto* car = dynamic_cast<CarModel*>(model)) Car = car;
-}
-
-float StandInAutopilot::DistanceToDestination() const {
-  CarModel* car = Car.Get();
-  return car ? car->transform().position().x - destination.x : 0.0f;
-}
-
-void StandInAutopilot::MoveToDestination() {
-  CarModel* car = Car.Get();
-  if (!car) return;
-  float d = DistanceToDestination();
-  car->AutoBalance(car->AutopilotOrientation());
-  car->InitialDirection = 0.0f;
-  bool magnet = false;
-  if (car->CarHeight() > 10.0f && !car->Grounded && std::fabs(d) > stopDistance) magnet = true;
-  if (magnet) {
-    car->MagnetTowards(destination);
-    car->ConfineRotationAngles();
-  }
-  if (car->Speed() > car->MagnetSpeed() * 1.1f) {
-    car->MagnetTowards(destination);
-    car->ConfineRotationAngles();
-  }
-  if (std::fabs(d) > stopDistance) {
-    float input;
-    if (std::fabs(d) > fullDistance) input = Mathf::Sign(-d);
-    else if (car->Speed() > stopingSpeed) input = Mathf::Sign(d);
-    else input = -Mathf::Sign(d);
-    car->Move(input);
-  } else {
-    car->Brake();
-    car->Move(0.0f);
-    if (std::fabs(d) < stopDistance * 0.5f) car->MagnetTowards(destination);
-  }
-  car->SetWheelDrag(autopilotDrag);
-}
-
 // --- CarControlManager --------------------------------------------------------------------------
 
 IAutopilot* CarControlManager::Pilot() const { return dynamic_cast<IAutopilot*>(pilot.Get()); }

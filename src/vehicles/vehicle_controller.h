@@ -141,24 +141,6 @@ class IAutopilot {
   virtual void SetDestination(platform::Vector3 destination) = 0;
 };
 
-// A plain autopilot for levels and tracks that have no road level of their own: drives the car
-// towards its destination, brakes near it and holds it there.
-class StandInAutopilot : public platform::Component, public IAutopilot {
- public:
-  static constexpr float autopilotDrag = 10.0f;
-  float stopingSpeed = 10.0f;
-  float stopDistance = 5.0f;
-  float fullDistance = 15.0f;
-  platform::Vector2 destination;
-  platform::Ref<CarModel> Car;
-
-  void Initialize(BaseCarModel* model) override;
-  void SetDestination(platform::Vector3 d) override { destination = {d.x, d.y}; }
-  float DistanceToDestination() const;
-  void MoveToDestination();
-  void FixedUpdate() override { MoveToDestination(); }
-};
-
 class CarControlManager : public platform::Component {
  public:
   // The autopilot: a component implementing IAutopilot (may be absent).

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "characters/route_container.h"
+#include "characters/sub_path.h"
 #include "garage/car_wheel.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/anim/skeleton_textures.h"
@@ -216,13 +218,40 @@ VehicleTuning TuningFor(const VehicleArt& art) {
   return t;
 }
 
-void BuildVehicle(GameObject& root, CarType type) {
+namespace {
+// The kind of Vehicle a vehicle type has: the buses share theirs, the tractor pulls trailers.
+Vehicle* AddVehicleOfType(GameObject& bodyGo, CarType type, const VehicleArt& art) {
+  GameObject* body = &bodyGo;
+  World& world = bodyGo.world();
+  Vehicle* vehicle = nullptr;
+  switch (type) {
+    case CarType::SchoolBus:
+    case CarType::Doubledecker:
+      vehicle = body->AddComponent<Bus>();
+      break;
+    case CarType::Tractor: {
+      auto* tv = body->AddComponent<TrailerVehicle>();
+      GameObject* hitch = world.CreateGameObject("AttachmentPoint", &body->transform());
+      hitch->transform().SetLocalPosition({art.bounds[0], 0.3f, 0.0f});
+      tv->attachmentPoint = hitch;
+      vehicle = tv;
+      break;
+    }
+    default:
+      vehicle = body->AddComponent<Vehicle>();
+      break;
+  }
+  return vehicle;
+}
+}  // namespace
+
+void BuildVehicle(GameObject& root, CarType type, const MakeVehicle& makeVehicle) {
   VehicleArt art;
   if (!LoadVehicleArt(type, art)) art = FallbackArt(type);
-  BuildVehicle(root, art, TuningFor(art));
+  BuildVehicle(root, art, TuningFor(art), makeVehicle);
 }
 
-void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& tuning) {
+void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& tuning, const MakeVehicle& makeVehicle) {
   World& world = root.world();
   CarType type = art.type;
   GameObject* body = world.CreateGameObject("Body", &root.transform());
@@ -331,24 +360,8 @@ void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& 
   garage::AttachWheelsManager(*body, type, wheelObjects, meanRadius);
 
   // --- the vehicle and its seats ----------------------------------------------------------------
-  Vehicle* vehicle = nullptr;
-  switch (type) {
-    case CarType::SchoolBus:
-    case CarType::Doubledecker:
-      vehicle = body->AddComponent<Bus>();
-      break;
-    case CarType::Tractor: {
-      auto* tv = body->AddComponent<TrailerVehicle>();
-      GameObject* hitch = world.CreateGameObject("AttachmentPoint", &body->transform());
-      hitch->transform().SetLocalPosition({art.bounds[0], 0.3f, 0.0f});
-      tv->attachmentPoint = hitch;
-      vehicle = tv;
-      break;
-    }
-    default:
-      vehicle = body->AddComponent<Vehicle>();
-      break;
-  }
+  Vehicle* vehicle = makeVehicle ? makeVehicle(*body) : nullptr;
+  if (!vehicle) vehicle = AddVehicleOfType(*body, type, art);
   if (type == CarType::Bike) body->AddComponent<Bike>();
   GameObject* bottomGo = world.CreateGameObject("VehicleBottom", &body->transform());
   float lowest = 0.0f;
@@ -360,7 +373,7 @@ void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& 
   auto seat = [&](const char* name, Vector2 at, int order) {
     GameObject* go = world.CreateGameObject(name, &body->transform());
     go->transform().SetLocalPosition({at.x, at.y, 0.0f});
-    auto* p = go->AddComponent<PassengerPoint>();
+    auto* p = go->AddComponent<characters::PassengerPoint>();
     p->scaleFactor = art.driverScale;
     p->sortingLayer = order;
     return p;
@@ -371,6 +384,19 @@ void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& 
   places->placeOska = seat("SeatOska", art.seat, driverOrder);
   places->placeMother = seat("SeatMother", art.seatAdult, driverOrder);
   vehicle->driverPlaces = places;
+
+  // The driver's way out: a hop from the seat down to the road in front of the vehicle.
+  GameObject* exitGo = world.CreateGameObject("DriverExit", &body->transform());
+  GameObject* hop = world.CreateGameObject("OutOfSeat", &exitGo->transform());
+  float ground = 0.0f;
+  for (auto& w : art.wheels) ground = std::min(ground, w.position.y - w.radius);
+  world.CreateGameObject("Kerb", &hop->transform())->transform().SetLocalPosition({art.bounds[2] + 0.6f, ground + 0.4f, 0.0f});
+  auto* out = hop->AddComponent<characters::JumpSubPath>();
+  out->Initialize();
+  out->pathParams = {1.0f, kBodyOrder + 10};
+  out->subpathLoopedAnimation.clear();
+  exitGo->AddComponent<characters::RouteContainer>()->Initialize();
+  vehicle->exitRoute = exitGo;
 }
 
 void RegisterVehicleTemplates() {
@@ -415,7 +441,7 @@ Vehicle* VehicleOf(GameObject& container) {
 GameObject* SeatDriver(GameObject& container, shell::CharacterType character) {
   Vehicle* v = VehicleOf(container);
   if (!v || !v->GetDriverPlaces()) return nullptr;
-  PassengerPoint* seat = v->DriverPoint() ? v->DriverPoint() : v->GetDriverPlaces()->GetPlace(character);
+  characters::PassengerPoint* seat = v->DriverPoint() ? v->DriverPoint() : v->GetDriverPlaces()->GetPlace(character);
   if (!seat) return nullptr;
   World& world = container.world();
   std::string name(shell::Name(character));

@@ -8,6 +8,8 @@
 // model and the Vehicle component; the wheels hang below the body.
 #pragma once
 
+#include <functional>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,9 +90,13 @@ VehicleTuning TuningFor(const VehicleArt& art);
 
 // "Vehicle_<CarType>".
 std::string VehicleTemplateName(shell::CarType type);
-// Builds the vehicle into root (the container).
-void BuildVehicle(platform::GameObject& root, shell::CarType type);
-void BuildVehicle(platform::GameObject& root, const VehicleArt& art, const VehicleTuning& tuning);
+// Adds a mission's own Vehicle subclass to the vehicle's body (a taxi, a crane); returns it.
+using MakeVehicle = std::function<Vehicle*(platform::GameObject& body)>;
+// Builds the vehicle into root (the container). The body gets makeVehicle's vehicle when one is
+// given (and makes one), else the kind of Vehicle the vehicle type has (a bus, a tractor, ...).
+void BuildVehicle(platform::GameObject& root, shell::CarType type, const MakeVehicle& makeVehicle = {});
+void BuildVehicle(platform::GameObject& root, const VehicleArt& art, const VehicleTuning& tuning,
+                  const MakeVehicle& makeVehicle = {});
 // Registers the templates of all 25 vehicles. Safe to call more than once.
 void RegisterVehicleTemplates();
 

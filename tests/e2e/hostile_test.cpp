@@ -198,13 +198,13 @@ TEST(Hostile, BadCommandLinesAreAClearErrorWithExitCodeTwo) {
       {"--headless --scene ''", "--scene needs a non-empty value"},
       {"--headless --report '' --seconds 1", "--report needs a non-empty value"},
       {"--headless --screenshot-every 1 --seconds 1", "--screenshot-every needs --screenshot"},
-      {"--headless --vehicle Taxi --seconds 1", "--vehicle chooses for the automatic player"},
+      {"--headless --vehicle Taxi --seconds 1", "--vehicle needs --autoplay"},
+      {"--headless --autoplay --skin '' --seconds 1", "--skin needs a non-empty value"},
       {"--headless '--\x1b]0;retitled\x07'", "unknown option '--\\x1b]0;retitled\\x07'"},
-      // Known only once the game has its figures: the automatic player's wishes.
+      {"--headless --autoplay --vehicle NoSuchCar --seconds 20", "--vehicle takes a vehicle's name, not 'NoSuchCar'"},
+      // Known only once the game has its figures: the automatic player's outfit.
       {"--headless --no-render --scene CharacterSelection --autoplay --driver Brom --skin no_such_outfit --seconds 20",
        "has no outfit named 'no_such_outfit'"},
-      {"--headless --no-render --scene CharacterSelection --autoplay --vehicle NoSuchCar --seconds 20",
-       "no vehicle named 'NoSuchCar'"},
   };
   for (const Case& c : cases) {
     e2e::RunResult run = e2e::RunBusyroad(c.args);

@@ -33,7 +33,7 @@ TEST(SelectionWindow, AMouseFlingMovesTheCarouselAndAClickChooses) {
   fs::path dir = fs::temp_directory_path() / ("busyroad_selwin_" + std::to_string(getpid()));
   fs::create_directories(dir);
   VirtualDisplay display;
-  ASSERT_TRUE(display.Start(190, (dir / "xvfb.log").string())) << "no free X display, or Xvfb did not start";
+  ASSERT_TRUE(display.Start((dir / "xvfb.log").string())) << "Xvfb did not start";
 
   const std::string report = (dir / "report.json").string();
   const std::string gameLog = (dir / "game.log").string();

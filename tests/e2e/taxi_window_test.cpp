@@ -33,7 +33,7 @@ TEST(TaxiWindow, ThePedalAndDraggedCoinsCompleteAPayingStop) {
   fs::path dir = fs::temp_directory_path() / ("busyroad_taxiwin_" + std::to_string(getpid()));
   fs::create_directories(dir);
   VirtualDisplay display;
-  ASSERT_TRUE(display.Start(390, (dir / "xvfb.log").string())) << "no free X display, or Xvfb did not start";
+  ASSERT_TRUE(display.Start((dir / "xvfb.log").string())) << "Xvfb did not start";
 
   const fs::path log = dir / "game.log";
   const std::string report = (dir / "report.json").string();
@@ -73,22 +73,21 @@ TEST(TaxiWindow, ThePedalAndDraggedCoinsCompleteAPayingStop) {
   ASSERT_EQ(fare.size(), 3u) << asked.dump();
 
   // The panel stands over the parked taxi: at 1280x720 its coins of 1, 5 and 10 are at these
-  // window pixels, 1.7 world units (111 pixels) apart. A dragged coin rides 2 units up and left of
-  // the finger, so that the finger does not hide it: to put a coin on the taxi's roof (505, 480)
-  // the finger goes 130 pixels right of and below it.
-  const std::map<int, std::pair<int, int>> coinAt = {{1, {395, 343}}, {5, {507, 343}}, {10, {618, 343}}};
-  const std::pair<int, int> taxiAt = {505 + 130, 480 + 130};
-  // One drag of a coin onto the taxi; the panel answers with coin_accepted or coin_refused. On a
-  // busy machine a press can come while the last coin is still flying back: then it is tried again.
+  // window pixels, 1.7 world units (111 pixels) apart. A dragged coin rides under the finger: it
+  // is let go on the taxi's roof (505, 480). A tap on a coin sends it to the taxi by itself.
+  const std::map<int, std::pair<int, int>> coinAt = {{1, {395, 265}}, {5, {507, 265}}, {10, {618, 265}}};
+  const std::pair<int, int> taxiAt = {505, 480};
+  // One drag (or tap) of a coin; the panel answers with coin_accepted or coin_refused. On a busy
+  // machine a press can come while the last coin is still flying back: then it is tried again.
   // Once (in 1 of some 10 runs on a busy machine) the first four presses on the first coin were not
   // taken, and the next one was at once; later tries press a little around the coin's centre.
   const int nudge[][2] = {{0, 0}, {0, 0}, {-20, 0}, {20, 0}, {0, -20}, {0, 20}, {0, 0}, {0, 0}};
-  auto drag = [&](int denomination) {
+  auto pay = [&](int denomination, bool tap) {
     for (int attempt = 0; attempt < 8; ++attempt) {
       const int cx = coinAt.at(denomination).first + nudge[attempt][0];
       const int cy = coinAt.at(denomination).second + nudge[attempt][1];
       std::system((at(cx, cy) + " mousedown 1").c_str());
-      for (int step = 1; step <= 10; ++step) {
+      for (int step = 1; step <= 10 && !tap; ++step) {
         std::system(at(cx + (taxiAt.first - cx) * step / 10, cy + (taxiAt.second - cy) * step / 10).c_str());
         std::this_thread::sleep_for(30ms);
       }
@@ -102,6 +101,8 @@ TEST(TaxiWindow, ThePedalAndDraggedCoinsCompleteAPayingStop) {
     }
     ADD_FAILURE() << "a coin of " << denomination << " was never taken: " << feed.Names();
   };
+  auto drag = [&](int denomination) { pay(denomination, false); };
+  bool tapped = false;
   std::this_thread::sleep_for(1500ms);  // the passenger's greeting; the coins settle in
   // One coin the passenger does not want, first: one of a value the fare has none of, or else one
   // too many of the first value paid (while more of the fare is still to pay).
@@ -115,7 +116,10 @@ TEST(TaxiWindow, ThePedalAndDraggedCoinsCompleteAPayingStop) {
   int wanted = 0, left = 0;
   for (auto& [denomination, count] : fare) left += count;
   for (auto& [denomination, count] : fare) {
-    for (int i = 0; i < count; ++i) drag(denomination);
+    for (int i = 0; i < count; ++i) {
+      pay(denomination, !tapped);  // the first wanted coin is tapped, the others dragged
+      tapped = true;
+    }
     wanted += count;
     left -= count;
     if (count > 0 && wrong == 0 && left > 0) {

@@ -3,6 +3,10 @@
 // under the finger, recycled at the top line, and the effect ring reused in turn.
 #include <gtest/gtest.h>
 
+#include "characters/road_character.h"
+#include "characters/route_container.h"
+#include "characters/sub_path.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -76,16 +80,21 @@ class FinishTest : public ::testing::Test {
     GameObject* body = world.CreateGameObject("Body");
     vehicle = body->AddComponent<vehicles::Vehicle>();
     GameObject* exit = world.CreateGameObject("Exit", &body->transform());
-    GameObject::Create("Door", &exit->transform())->transform().SetPosition({2, 0, 0});
+    GameObject* door = world.CreateGameObject("ToDoor", &exit->transform());
+    world.CreateGameObject("Door", &door->transform())->transform().SetPosition({2, 0, 0});
+    door->AddComponent<characters::SubPath>();
+    exit->AddComponent<characters::RouteContainer>();
     vehicle->exitRoute = exit;
     if (withDriver) {
       GameObject* d = world.CreateGameObject("Driver", &body->transform());
       driver = d->AddComponent<vehicles::SkeletonDriver>();
       vehicle->Driver = driver;
     }
-    GameObject* wp = world.CreateGameObject("ToCup");
-    wp->transform().SetPosition({8, 0, 0});
-    cup->driverExitRoute.push_back(wp);
+    GameObject* route = world.CreateGameObject("CupRoute");
+    GameObject* toCup = world.CreateGameObject("ToCup", &route->transform());
+    world.CreateGameObject("Point", &toCup->transform())->transform().SetPosition({8, 0, 0});
+    toCup->AddComponent<characters::SubPath>()->subpathLoopedAnimation = "walk";
+    cup->driverExitRoute = route->AddComponent<characters::RouteContainer>();
     GameObject* canvasGo = world.CreateGameObject("FinalCanvas");
     canvas = canvasGo->AddComponent<FinalCanvas>();
     cup->finalCanvas = canvas;
@@ -129,6 +138,37 @@ TEST_F(FinishTest, CeremonyRunsInOrderAndSwitchesOnce) {
   EXPECT_EQ(shell::SessionData::rateCount(), rated + 1);
   EXPECT_EQ(Count("scene_switch"), 1);
   EXPECT_GT(TimeOf("scene_switch"), TimeOf("cup_lifted") + 5.9);
+}
+
+// A driver that is a road character climbs out along the vehicle's exit route, walks the cup
+// route's paths in order (through every way-point), and holds the cup at its own size and angle.
+TEST_F(FinishTest, ARoadCharacterDriverWalksTheExitThenTheCupRouteAndHoldsTheCupItsWay) {
+  FinishCup* cup = MakeFinish(true);
+  auto* walker = driver->gameObject().AddComponent<characters::RoadCharacter>();
+  walker->cloudPrefab.clear();
+  walker->cupScale = 0.7f;
+  walker->cupRotation = 12.0f;
+  int doneWithPaths = 0;
+  std::vector<float> reached;
+  for (characters::SubPath* p : {vehicle->ExitRoute()->GetComponent<characters::RouteContainer>()->subPaths[0].Get(),
+                                 cup->driverExitRoute->subPaths[0].Get()}) {
+    ASSERT_TRUE(p);
+    p->SubPathStartAction = [&, p] {
+      ++doneWithPaths;
+      reached.push_back(driver->transform().position().x);
+    };
+  }
+  cup->GoToCupDelayed();
+  Run(3.05f);
+  EXPECT_EQ(doneWithPaths, 1) << "the exit route first";
+  Run(4.0f);
+  EXPECT_EQ(doneWithPaths, 2) << "then the cup route";
+  ASSERT_EQ(reached.size(), 2u);
+  EXPECT_NEAR(reached[1], 2.0f, 0.05f) << "the cup route starts where the exit route ends";
+  EXPECT_TRUE(cup->CupTaken());
+  EXPECT_NEAR(driver->transform().position().x, 8.0f, 0.05f);
+  EXPECT_EQ(cup->HoldOfDriver().scale, 0.7f) << "the driver's own cup size";
+  EXPECT_EQ(cup->HoldOfDriver().rotation, 12.0f);
 }
 
 TEST_F(FinishTest, WithoutDriverTheCupStaysAndTheCeremonyGoesOn) {

@@ -1,6 +1,6 @@
 // The level's pieces that decide how a stop feels: the autopilot's drive towards a stop, the
-// follow camera's zoom and framing, the quest's timing, the finish trigger firing once and the
-// control manager handed the car once per car.
+// follow camera's zoom and framing, the quest's timing and the control manager handed the car
+// once per car.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +12,6 @@
 #include "road/quest_canvas.h"
 #include "road/road_action_trigger.h"
 #include "road/road_level_handler.h"
-#include "finish/finish_cup.h"
 #include "vehicles/car_model.h"
 #include "vehicles/vehicle.h"
 #include "vehicles/vehicle_controller.h"
@@ -204,35 +203,6 @@ TEST(LevelHandler, ControlsInitialisedOncePerCar) {
   EXPECT_EQ(h->controlInitializations, 2);
   h->InitializeControls(nullptr);
   EXPECT_EQ(h->controlInitializations, 2);
-}
-
-TEST(LevelFinish, SecondEntryStartsNothing) {
-  World w;
-  w.MakeCurrent();
-  auto* m = w.CreateGameObject("Manager")->AddComponent<vehicles::CarControlManager>();
-  GameObject* fgo = w.CreateGameObject("Finish");
-  auto* inner = fgo->AddComponent<platform::BoxCollider2D>(platform::Vector2{1, 10});
-  inner->SetIsTrigger(true);
-  auto* t = fgo->AddComponent<UniversalFinishTrigger>();
-  t->actionTrigger = inner;
-  t->ControllManager = m;
-  auto* cup = fgo->AddComponent<finish::FinishCup>();
-  t->finish = cup;
-  GameObject* body = w.CreateGameObject("Body");
-  body->AddComponent<vehicles::Vehicle>();
-  auto* coll = body->AddComponent<platform::BoxCollider2D>(platform::Vector2{2, 1});
-  GameObject* body2 = w.CreateGameObject("Body2");
-  body2->AddComponent<vehicles::Vehicle>();
-  auto* coll2 = body2->AddComponent<platform::BoxCollider2D>(platform::Vector2{2, 1});
-
-  t->OnTriggerEnter2D(coll);
-  t->OnTriggerEnter2D(coll2);  // a second vehicle, or the same one's other collider
-  t->OnTriggerEnter2D(coll);
-  EXPECT_EQ(t->ceremoniesStarted, 1);
-  EXPECT_FALSE(t->IsActive);
-  EXPECT_FALSE(inner->enabled());
-  EXPECT_TRUE(cup->Started());
-  EXPECT_EQ(cup->TargetVehicle.Get(), body->GetComponent<vehicles::Vehicle>());
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ void RegisterTestTemplates() {
     body->AddComponent<vehicles::CarModel>();
     auto* v = body->AddComponent<vehicles::Vehicle>();
     GameObject* seat = GameObject::Create("Seat", &body->transform());
-    v->SetDriverPoint(seat->AddComponent<vehicles::PassengerPoint>());
+    v->SetDriverPoint(seat->AddComponent<characters::PassengerPoint>());
   });
   platform::Registry::RegisterTemplate("LevelTestDriver", [](GameObject& go) {
     go.AddComponent<vehicles::SkeletonDriver>();

@@ -6,36 +6,13 @@
 
 #include "road_fixture.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// The sanitizer brings its own allocator; counting is left to the plain build there.
-#if defined(__SANITIZE_ADDRESS__)
-#define ROAD_COUNT_ALLOCATIONS 0
-#else
-#define ROAD_COUNT_ALLOCATIONS 1
-namespace {
-// Out of line, so the compiler does not pair an inlined free with operator new.
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-}  // namespace
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
-#endif
+#include "support/allocation_counter.h"
 
 namespace road::testing {
 namespace {
 
 TEST_F(RoadTest, InfiniteRoadAllocatesNothingPerFrameOnceWarm) {
-  if (!ROAD_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the sanitizer";
+  if (!testsupport::CountsAllocations()) GTEST_SKIP() << "allocations are not counted under the sanitizer";
   auto* g = MakeGenerator<InfiniteGenerator>();
   g->leftBoundaryTemplate.clear();
   g->SpecialSpawnChance = 0.3f;
@@ -70,9 +47,9 @@ TEST_F(RoadTest, InfiniteRoadAllocatesNothingPerFrameOnceWarm) {
   long outsideGrowth = 0;
   for (int i = 0; i < 1000; ++i) {
     int pooled = g->Pool.madeCount() + g->SpecialPool.madeCount();
-    long before = gAllocations.load();
+    long before = testsupport::Allocations();
     frame(x += 0.5f);
-    long made = gAllocations.load() - before;
+    long made = testsupport::Allocations() - before;
     if (g->Pool.madeCount() + g->SpecialPool.madeCount() != pooled) ++growthFrames;
     else outsideGrowth += made;
   }

@@ -379,6 +379,31 @@ TEST_F(ParentsTest, TheGateAndTheSettingsSurviveASceneChangeAndStaySingle) {
   EXPECT_EQ(world.FindObjectsOfType<ParentCheck>(true).size(), 1u);
 }
 
+TEST_F(ParentsTest, ATestInstallsItsOwnSettingsAndLetsThemGo) {
+  auto* mine = world.CreateGameObject("MySettings")->AddComponent<ParentSettings>();
+  ParentSettings::Install(mine);
+  EXPECT_EQ(ParentSettings::Instance(), mine) << "the installed panel answers";
+  ParentSettings::Install(nullptr);
+  EXPECT_EQ(ParentSettings::Existing(), nullptr);
+  ParentSettings* made = ParentSettings::Instance();
+  ASSERT_NE(made, nullptr) << "without one installed, the next use makes one from the template";
+  EXPECT_NE(made, mine);
+}
+
+TEST_F(ParentsTest, TheParentsButtonOpensTheSettingsBehindTheGate) {
+  GameObject* go = world.CreateGameObject("ParentsButton");
+  go->AddComponent<RectTransform>();
+  Button* b = go->AddComponent<Button>();
+  go->AddComponent<ParentSettingsButton>();
+  b->Press();
+  ParentCheck* gate = Gate();
+  ASSERT_TRUE(gate->IsShown());
+  Hold(gate->buttons[static_cast<size_t>(gate->Question().rightIndex)].Get(), ParentCheck::holdSeconds + 0.1f);
+  EXPECT_FALSE(gate->IsShown());
+  ASSERT_NE(ParentSettings::Existing(), nullptr);
+  EXPECT_TRUE(ParentSettings::Existing()->IsShown());
+}
+
 TEST_F(ParentsTest, TheMenusParentsButtonOpensTheGate) {
   ASSERT_TRUE(static_cast<bool>(shell::MenuSceneHandler::openParents));
   shell::MenuSceneHandler::openParents();

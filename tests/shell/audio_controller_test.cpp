@@ -84,6 +84,18 @@ TEST_F(AudioControllerTest, TheControllerIsTheSingleton) {
   ASSERT_NE(controller->FindSound(SoundType::CarCrash), nullptr);  // found below an inactive holder
 }
 
+TEST_F(AudioControllerTest, ATestInstallsItsOwnControllerAndLetsItGo) {
+  GameObject* other = world.CreateGameObject("OtherAudio");
+  auto* mine = other->AddComponent<AudioController>();
+  AudioController::Install(mine);
+  EXPECT_EQ(AudioController::Instance(), mine) << "the installed controller answers";
+  AudioController::Install(nullptr);
+  AudioController* made = AudioController::Instance();
+  ASSERT_NE(made, nullptr) << "without one installed, the next use builds one";
+  EXPECT_NE(made, mine);
+  AudioController::Install(controller);
+}
+
 TEST_F(AudioControllerTest, DelayedPlayIsCancelledByAStop) {
   controller->PlaySoundDelayed(SoundType::Sheep, 0.5f);
   Frames(10);  // 0.2 s

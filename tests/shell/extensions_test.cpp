@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "platform/core/random.h"
 #include "shell/extensions.h"
@@ -21,6 +22,25 @@ TEST(ExtensionsTest, IndexSequenceIsAShuffledOrderRepeated) {
   for (size_t i = 5; i < seq.size(); ++i) EXPECT_EQ(seq[i], seq[i % 5]);  // then the same order
   EXPECT_TRUE(Extensions::GenerateIndexSequence(-1, 3).empty());
   EXPECT_EQ(Extensions::GenerateIndexSequence(0, 3), (std::vector<int>{0, 0, 0}));
+}
+
+TEST(ExtensionsTest, IndexSequenceUsesEachIndexOnceBeforeAnyRepeatsForEverySeed) {
+  struct Case {
+    int maxIndex, length;
+  };
+  for (Case c : {Case{2, 4}, Case{0, 4}, Case{3, 2}, Case{4, 11}}) {
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+      Random::InitState(seed);
+      std::vector<int> s = Extensions::GenerateIndexSequence(c.maxIndex, c.length);
+      ASSERT_EQ(static_cast<int>(s.size()), c.length);
+      int period = c.maxIndex + 1;
+      std::set<int> first(s.begin(), s.begin() + std::min(period, c.length));
+      EXPECT_EQ(static_cast<int>(first.size()), std::min(period, c.length)) << "no repeat within the first round";
+      for (int i = period; i < c.length; ++i) EXPECT_EQ(s[static_cast<size_t>(i)], s[static_cast<size_t>(i - period)]);
+      for (int v : s) EXPECT_TRUE(v >= 0 && v <= c.maxIndex);
+    }
+  }
+  EXPECT_TRUE(Extensions::GenerateIndexSequence(-1, 4).empty()) << "no templates: no sequence";
 }
 
 TEST(ExtensionsTest, MoveTimesAndViewSides) {

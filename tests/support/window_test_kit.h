@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -31,9 +32,10 @@ inline bool OnPath(const char* tool) {
 }
 
 // Starts a program with extra environment entries (an entry replaces one of the same name), its
-// output and errors into logFile; returns its pid, or -1.
+// output and errors into logFile; returns its pid, or -1. When passFd is given, the program gets it
+// as its file descriptor 3.
 inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-                   const std::string& logFile) {
+                   const std::string& logFile, int passFd = -1) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
@@ -51,6 +53,7 @@ inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&fa, 1, 2);
+  if (passFd >= 0) posix_spawn_file_actions_adddup2(&fa, passFd, 3);
   pid_t pid = -1;
   int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
@@ -97,27 +100,36 @@ struct ProcessGuard {
   ~ProcessGuard() { Stop(pid); }
 };
 
-// The first X display number from `first` on that has neither a socket nor a lock file; 0 when
-// none of a hundred is free.
-inline int FreeDisplay(int first) {
-  namespace fs = std::filesystem;
-  for (int n = first; n < first + 100; ++n) {
-    if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-      return n;
-    }
+// Starts Xvfb (1600x900) on a display number of its own choosing and waits until it accepts
+// connections; the number, or -1 when it did not come up within thirty seconds. Xvfb picks the
+// number itself (-displayfd): it takes the first one whose lock it can create, so tests running at
+// once, in this suite or in another checkout's, never share a display. A number picked here and
+// then handed to Xvfb could be taken by another test in between, and a second Xvfb refused on a
+// taken number leaves the first one's socket in place: both tests' games then ran on one display,
+// the mouse went to whichever window lay on top, and the display vanished when its owner ended.
+inline int StartXvfb(const std::string& logFile, ProcessGuard& guard) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+  guard.pid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1600x900x24", "-nolisten", "tcp"}, {}, logFile,
+                    fds[1]);
+  close(fds[1]);  // Xvfb holds the only writing end now: the pipe ends when it does
+  if (guard.pid <= 0) {
+    close(fds[0]);
+    return -1;
   }
-  return 0;
-}
-
-// Starts Xvfb on display `number` (1600x900) and waits for its socket; false when it does not come.
-inline bool StartXvfb(int number, const std::string& logFile, ProcessGuard& guard) {
-  namespace fs = std::filesystem;
-  const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-  guard.pid = Spawn({"Xvfb", ":" + std::to_string(number), "-screen", "0", "1600x900x24", "-nolisten", "tcp"}, {},
-                    logFile);
-  if (guard.pid <= 0) return false;
-  for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(50ms);
-  return fs::exists(socket);
+  std::string text;
+  auto end = std::chrono::steady_clock::now() + 30s;
+  while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, 200) <= 0) continue;
+    char buf[32];
+    ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n <= 0) break;  // Xvfb ended without a display
+    text.append(buf, static_cast<size_t>(n));
+  }
+  close(fds[0]);
+  if (text.find('\n') == std::string::npos) return -1;
+  return std::atoi(text.c_str());
 }
 
 #ifdef BUSYROAD_BINARY
@@ -128,16 +140,16 @@ inline std::string GameBinary() {
 }
 #endif
 
-// A private X display for one test: Xvfb on the first free number from `first`, stopped when the
-// test ends. `name` is ":N", for DISPLAY=.
+// A private X display for one test: an Xvfb of its own, stopped when the test ends. `name` is
+// ":N", for DISPLAY=.
 struct VirtualDisplay {
-  int number = 0;
+  int number = -1;
   std::string name;
   ProcessGuard xvfb;
-  bool Start(int first, const std::string& logFile) {
-    number = FreeDisplay(first);
+  bool Start(const std::string& logFile) {
+    number = StartXvfb(logFile, xvfb);
     name = ":" + std::to_string(number);
-    return number != 0 && StartXvfb(number, logFile, xvfb);
+    return number >= 0;
   }
   // Starts the game (args[0] is the binary) on this display, without sound, its output into
   // logFile; its pid, or -1. The system's GL and D-Bus libraries keep a few blocks to the end of
@@ -163,7 +175,8 @@ struct VirtualDisplay {
 // it; failing that, the first window on the display whose name matches is taken.
 inline std::string FindWindow(const std::string& display, const std::string& name, const std::string& gameLog) {
   const std::string marker = "(x11 window ";
-  for (int i = 0; i < 300; ++i) {
+  const auto end = std::chrono::steady_clock::now() + 30s;
+  while (std::chrono::steady_clock::now() < end) {
     if (FILE* f = std::fopen(gameLog.c_str(), "r")) {
       char line[512];
       std::string id;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/render/render_device.h"
+#include "road/autopilot.h"
 #include "shell/press_button.h"
 #include "vehicles/bike.h"
 #include "vehicles/vehicle_controller.h"
@@ -183,14 +184,14 @@ class ManagerTest : public ControllerTest {
     ControllerTest::SetUp();
     GameObject* go = world->CreateGameObject("Manager");
     manager = go->AddComponent<CarControlManager>();
-    pilot = go->AddComponent<StandInAutopilot>();
+    pilot = go->AddComponent<road::Autopilot>();
     manager->pilot = pilot;
     manager->controller = controller;
     manager->Initialize(car);
     manager->ActivatePlayerControll();
   }
   CarControlManager* manager = nullptr;
-  StandInAutopilot* pilot = nullptr;
+  road::Autopilot* pilot = nullptr;
 };
 
 TEST_F(ManagerTest, SwitchesBetweenTheChildAndTheAutopilot) {

@@ -38,7 +38,7 @@ TEST(VehicleDriveUnderXvfb, TheMouseDrivesLiftsAndJumpsTheTaxi) {
   fs::create_directories(dir);
 
   VirtualDisplay display;
-  ASSERT_TRUE(display.Start(290, (dir / "xvfb.log").string())) << "no free X display, or Xvfb did not start";
+  ASSERT_TRUE(display.Start((dir / "xvfb.log").string())) << "Xvfb did not start";
 
   const std::string report = (dir / "report.json").string();
   const std::string gameLog = (dir / "game.log").string();

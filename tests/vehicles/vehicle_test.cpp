@@ -6,6 +6,9 @@
 
 #include "platform/camera/virtual_camera.h"
 #include "platform/tween/tweener.h"
+#include "characters/character_drag_handler.h"
+#include "characters/physics_drag_system.h"
+#include "platform/physics/collider2d.h"
 #include "shell/session_data.h"
 #include "vehicles/vehicle.h"
 #include "vehicles/vehicle_controller.h"
@@ -50,7 +53,7 @@ class VehicleTest : public VehiclesTest {
     auto seat = [&](const char* n, float x) {
       GameObject* go = world->CreateGameObject(n, &car->transform());
       go->transform().SetLocalPosition({x, 0.5f, 0.0f});
-      auto* p = go->AddComponent<PassengerPoint>();
+      auto* p = go->AddComponent<characters::PassengerPoint>();
       p->scaleFactor = 0.8f;
       p->sortingLayer = 19;
       return p;
@@ -94,7 +97,7 @@ TEST_F(VehicleTest, SeatFollowsTheChosenDriverAndNoneForOthers) {
     shell::SessionData::Character().CharacterType = c.who;
     vehicle->SetDriverPoint(nullptr);
     vehicle->Initialize();
-    PassengerPoint* p = vehicle->DriverPoint();
+    characters::PassengerPoint* p = vehicle->DriverPoint();
     if (c.seat) {
       ASSERT_NE(p, nullptr);
       EXPECT_EQ(p->gameObject().name, c.seat);
@@ -234,7 +237,10 @@ TEST_F(VehicleTest, MoveToPointCallsBackAlsoWithPhysicsOn) {
   EXPECT_NEAR(container->transform().localScale().x, 0.5f, 1e-3f);
 }
 
-TEST_F(VehicleTest, DroppedDriverFliesIntoTheSeatAndThenTheChildDrives) {
+// A finger drags the driver and lets go over the car: the drag system finds the vehicle as the
+// drop target under the finger (the car's body is on the drop targets' layer) and hands it the
+// driver, who flies into the seat; then the child drives.
+TEST_F(VehicleTest, DriverDroppedOnTheCarFliesIntoTheSeatAndThenTheChildDrives) {
   auto* manager = world->CreateGameObject("Manager")->AddComponent<CarControlManager>();
   auto* controller = world->CreateGameObject("Zone")->AddComponent<CarController>();
   manager->controller = controller;
@@ -242,11 +248,23 @@ TEST_F(VehicleTest, DroppedDriverFliesIntoTheSeatAndThenTheChildDrives) {
   shell::SessionData::Character().CharacterType = shell::CharacterType::Brom;
   vehicle->Initialize();
   GameObject* person = world->CreateGameObject("Person");
+  person->SetLayer(characters::kDraggableLayer);
   Vector3 seat = places->placeBrom->transform().position();
   person->transform().SetPosition(seat + Vector3{24.0f, 0.0f, 0.0f});
-  auto* handler = person->AddComponent<DriverDragHandler>();
+  person->AddComponent<platform::CircleCollider2D>(0.5f)->SetIsTrigger(true);
+  auto* handler = person->AddComponent<characters::DriverDragHandler>();
   auto* d = person->AddComponent<FakeDriver>();
-  vehicle->DropCallBack(handler);
+  Frames(1);
+  handler->isDragable = true;
+
+  auto* drag = world->CreateGameObject("Drag")->AddComponent<characters::PhysicsDragSystem>();
+  drag->pointerWorldPosition = person->transform().position().xy();
+  drag->ClickStarted();
+  ASSERT_EQ(drag->currentDragTarget.Get(), static_cast<characters::IDragTarget*>(handler));
+  characters::IDropTarget* target = characters::PhysicsDragSystem::DropTargetAt(car->transform().position().xy() + Vector2{0.0f, 0.5f});
+  ASSERT_EQ(target, static_cast<characters::IDropTarget*>(vehicle)) << "the car is the drop target under the finger";
+  drag->Drop(target);
+
   EXPECT_FALSE(handler->isDragable);
   EXPECT_EQ(d->physicsOff, 1);
   EXPECT_EQ(vehicle->Driver.Get(), d);
@@ -260,9 +278,11 @@ TEST_F(VehicleTest, DroppedDriverFliesIntoTheSeatAndThenTheChildDrives) {
 }
 
 TEST_F(VehicleTest, DropOfSomethingElseIsIgnored) {
-  class OtherDrag : public platform::Component, public IDragTarget {
+  class OtherDrag : public platform::Component, public characters::IDragTarget {
    public:
-    GameObject* DragObject() override { return &gameObject(); }
+    void OnClickStarted(Vector2) override {}
+    void OnDrag(Vector2) override {}
+    void OnDrop(Vector2, characters::IDropTarget*) override {}
   };
   auto* other = world->CreateGameObject("Box")->AddComponent<OtherDrag>();
   vehicle->Initialize();

@@ -11,6 +11,7 @@
 #include "platform/core/report.h"
 #include "platform/core/world.h"
 #include "road/tuttorial_canvas.h"
+#include "shell/audio_controller.h"
 #include "vehicles/vehicle.h"
 #include "vehicles/vehicle_controller.h"
 
@@ -18,15 +19,13 @@ using namespace platform;
 
 namespace missions::taxi {
 
-void Taxi::Initialize() {
+void Taxi::PrepareJob() {
   if (initialized_) return;
   initialized_ = true;
-  if (!vehicle) vehicle = GetComponent<vehicles::Vehicle>();
   if (!taxiPanel && !taxiPanelPrefab.empty()) {
     // The panel lives under the vehicle's container (it goes with the taxi) but not under the
     // moving body: its colliders must not ride on the car's rigid body.
-    vehicles::Vehicle* v = vehicle.Get();
-    Transform* parent = v ? &v->Container().transform() : &transform();
+    Transform* parent = &Container().transform();
     if (GameObject* go = world().Instantiate(taxiPanelPrefab, parent)) {
       taxiPanel = go->GetComponent<TaxiPanel>();
       if (!taxiPanel) Log::Error("Taxi: the panel template '", taxiPanelPrefab, "' has no TaxiPanel");
@@ -47,7 +46,7 @@ void Taxi::Initialize() {
 }
 
 void Taxi::StartTaxiSequence() {
-  Initialize();
+  PrepareJob();
   if (Passenger) UnloadPay();
   else Load();
 }
@@ -95,8 +94,7 @@ void Taxi::PlaceCallback() {
 }
 
 void Taxi::SetControlsVisible(bool on) {
-  vehicles::Vehicle* v = vehicle.Get();
-  vehicles::CarControlManager* m = v ? v->CarControll.Get() : nullptr;
+  vehicles::CarControlManager* m = CarControll.Get();
   if (!m) m = world().FindObjectOfType<vehicles::CarControlManager>();
   // The pedal zone goes while the child pays; the autopilot keeps the taxi where it stands.
   if (vehicles::VehicleController* c = m ? m->Controller() : nullptr) c->gameObject().SetActive(on);
@@ -112,16 +110,22 @@ void Taxi::UnloadPay() {
   panel->gameObject().SetActive(true);
   panel->SetPanel();
   if (characters::RoadCharacter* p = Passenger.Get()) {
+    // The passenger waves and says hello, and the cloud shows the coins the ride costs.
     Ref<characters::RoadCharacter> who = p;
     p->RunAnimation("hi", false, [who] {
       if (characters::RoadCharacter* c = who.Get()) c->RunAnimation("idle", true, nullptr);
     });
+    if (shell::AudioController* a = shell::AudioController::Instance()) a->PlayVoice(shell::VoiceType::YooHoo);
+    panel->ShowFareIn(p);
   }
 }
 
 void Taxi::Unload() {
   SetControlsVisible(true);
-  if (TaxiPanel* panel = taxiPanel.Get()) panel->gameObject().SetActive(false);
+  if (TaxiPanel* panel = taxiPanel.Get()) {
+    panel->HideFare();
+    panel->gameObject().SetActive(false);
+  }
   characters::RoadCharacter* p = Passenger.Get();
   // The passenger is out of the taxi from now on, whether or not the stop has one waiting.
   Passenger = nullptr;

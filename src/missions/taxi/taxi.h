@@ -1,14 +1,14 @@
-// The taxi's job at a stop. It rides on the vehicle's body beside the Vehicle: at a stop it takes
-// the waiting passenger along its enter route into the back seat, or, with a passenger on board,
+// The taxi: the road vehicle with the job at a stop. At a stop it takes the waiting passenger
+// along its enter route into the back seat, or, with a passenger on board,
 // opens the payment panel; once the fare is paid the passenger gets out along the exit route and
 // the stop's own route, and the stop's next passenger (if any) walks in.
 #pragma once
 
 #include <string>
 
-#include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/math/vector.h"
+#include "vehicles/vehicle.h"
 
 namespace characters {
 class PassengerPoint;
@@ -18,16 +18,13 @@ class RouteContainer;
 namespace road {
 class TuttorialCanvas;
 }
-namespace vehicles {
-class Vehicle;
-}
 
 namespace missions::taxi {
 
 class TaxiPanel;
 class TaxiPassengerTrigger;
 
-class Taxi : public platform::Component {
+class Taxi : public vehicles::Vehicle {
  public:
   std::string taxiPanelPrefab = "TaxiPanel";
   std::string tuttorialPrefab;  // empty: the scene's tutorial canvas
@@ -37,7 +34,6 @@ class Taxi : public platform::Component {
   platform::Ref<characters::RouteContainer> passengerEnterRoute;
   platform::Ref<characters::RouteContainer> passengerExitRoute;
   int inDestination = -4;
-  platform::Ref<vehicles::Vehicle> vehicle;
 
   platform::Ref<characters::RoadCharacter> Passenger;
   platform::Ref<TaxiPassengerTrigger> PassengerStop;
@@ -45,7 +41,7 @@ class Taxi : public platform::Component {
   TaxiPanel* Panel() const { return taxiPanel.Get(); }
 
   // Makes the panel and finds the tutorial hand; runs once (Start calls it too).
-  void Initialize();
+  void PrepareJob();
   void StartTaxiSequence();
   void Load();
   void PlacePassenger();
@@ -54,7 +50,7 @@ class Taxi : public platform::Component {
   void Unload();
   void UnloadCallback();
 
-  void Start() override { Initialize(); }
+  void Start() override { PrepareJob(); }
 
  private:
   void EndStop();

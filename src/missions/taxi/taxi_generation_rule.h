@@ -6,27 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "road/generator_rule.h"
+#include "missions/kit/mission_rule.h"
 
 namespace missions::taxi {
 
 class TaxiPassengerTile;
 
-class TaxiGenerationRule : public road::SimpleGeneratorRule {
+class TaxiGenerationRule : public kit::MissionRule {
  public:
-  road::TilePool passengerStopPool;
-  int stopCount = 4;
-  int minStopInterval = 200;
-  std::vector<int> sequence;
   std::string lastPassengerPrefab;
-  // Another rule that should know the finish tile (the level dresses its rule's finish).
-  road::SimpleGeneratorRule* finishOwner = nullptr;
-
-  void GenerateTilesByRule() override;
-  void Generate();
-
   // The stops of the last layout, in road order (tests and the automatic player).
-  std::vector<TaxiPassengerTile*> stops;
+  std::vector<TaxiPassengerTile*> passengerStops;
+
+ protected:
+  void OnLayoutStarted() override;
+  void OnStopLaid(int index, road::GenerationTile* tile) override;
 };
 
 }  // namespace missions::taxi

@@ -1,7 +1,10 @@
 #include "missions/taxi/taxi_panel.h"
 
+#include <algorithm>
 #include <string>
 
+#include "characters/character_cloud.h"
+#include "characters/road_character.h"
 #include "missions/taxi/taxi.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -13,9 +16,12 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "road/tuttorial_canvas.h"
 #include "shell/audio_controller.h"
+#include "shell/ui_kit.h"
 #include "shell/utilities.h"
 
 using namespace platform;
@@ -98,6 +104,7 @@ bool TaxiPanel::CoinDrop(int denomination) {
   size_t i = static_cast<size_t>(index);
   --coinCounts[i];
   if (shell::CountPanel* p = countPanels[i].Get()) p->SetPanel(coinCounts[i]);
+  TakeFarePicture(denomination);
   Report::Event("coin_accepted", {{"denomination", denomination}});
   if (CheckForCompletion()) {
     Finished = true;
@@ -125,6 +132,68 @@ int TaxiPanel::NextWanted() const {
     if (coinCounts[i] > 0) return coinDenominations[i];
   }
   return coinDenominations[0];
+}
+
+void TaxiPanel::ShowFareIn(characters::RoadCharacter* passenger) {
+  HideFare();
+  farePassenger_ = passenger;
+  if (!passenger) return;
+  passenger->CloudText.clear();
+  passenger->CloudSprite = nullptr;
+  passenger->CloudAction = nullptr;
+  passenger->ActivateCloud();
+  characters::CharacterCloud* cloud = passenger->Cloud.Get();
+  if (!cloud) return;
+  // The coins of the fare in a row or two inside the cloud's content area (230 x 190 picture).
+  int total = 0;
+  for (int n : coinCounts) total += n;
+  const int perRow = total > 5 ? (total + 1) / 2 : total;
+  const float size = total > 5 ? 44.0f : 52.0f;
+  int k = 0;
+  for (size_t i = 0; i < coinCounts.size(); ++i) {
+    for (int c = 0; c < coinCounts[i]; ++c, ++k) {
+      int row = perRow > 0 ? k / perRow : 0, col = perRow > 0 ? k % perRow : 0;
+      int inRow = row == 0 ? std::min(perRow, total) : total - perRow;
+      RectTransform* rt = CreateUIElement("FareCoin", &cloud->transform());
+      rt->anchoredPosition = {(0.4984f - 0.5f) * 230.0f + (col - (inRow - 1) * 0.5f) * (size + 4.0f),
+                              (0.5514f - 0.5f) * 190.0f + (total > 5 ? (row == 0 ? 1 : -1) * (size * 0.5f + 2.0f) : 0.0f)};
+      rt->sizeDelta = {size, size};
+      auto* img = rt->gameObject().AddComponent<Image>();
+      img->SetSprite(shell::UiKit::LoadSprite("ui/coin_" + std::to_string(coinDenominations[i]) + ".svg"));
+      img->raycastTarget = false;
+      farePictures_.push_back({&rt->gameObject(), coinDenominations[i]});
+    }
+  }
+}
+
+void TaxiPanel::TakeFarePicture(int denomination) {
+  for (auto it = farePictures_.rbegin(); it != farePictures_.rend(); ++it) {
+    GameObject* g = it->picture.Get();
+    if (it->denomination != denomination || !g || !g->activeSelf()) continue;
+    Ref<GameObject> picture = g;
+    Tween::Scale(g->transform(), 0.0f, TaxiCoin::TweenTime).OnComplete([picture] {
+      if (GameObject* p = picture.Get()) p->SetActive(false);
+    });
+    return;
+  }
+}
+
+void TaxiPanel::HideFare() {
+  for (auto& f : farePictures_) {
+    if (GameObject* g = f.picture.Get()) world().Destroy(g);
+  }
+  farePictures_.clear();
+  if (characters::RoadCharacter* p = farePassenger_.Get()) p->DeactivateCloud();
+  farePassenger_ = nullptr;
+}
+
+int TaxiPanel::FarePicturesShown() const {
+  int n = 0;
+  for (auto& f : farePictures_) {
+    GameObject* g = f.picture.Get();
+    n += g && g->activeSelf() && g->transform().localScale().x > 0.5f ? 1 : 0;
+  }
+  return n;
 }
 
 Vector3 TaxiPanel::HintPoint(int denomination) const {
@@ -156,15 +225,18 @@ Routine TaxiPanel::TutorialRoutine() {
   tutorialRoutine_ = 0;
   if (PressDetected || Finished) co_return;
   Vector3 at = HintPoint(NextWanted());
-  ActivateTutorial();
   road::TuttorialCanvas* t = Tuttorial.Get();
   Camera* cam = Camera::main();
+  // The hand's places first (the canvas wakes to take them), then the hand shows: it starts over
+  // the coin that is wanted.
   if (t && cam) {
+    t->gameObject().SetActive(true);
     t->SetFirstPoint(cam->WorldToScreenPoint(at).xy());
     if (Taxi* taxi = CurrentTaxi.Get()) {
       t->SetLastPoint(cam->WorldToScreenPoint(taxi->transform().position() + Vector3{0.0f, 0.8f, 0.0f}).xy());
     }
   }
+  ActivateTutorial();
 }
 
 // --- TaxiCoin ---------------------------------------------------------------------------------------
@@ -193,9 +265,11 @@ void TaxiCoin::SetLayer(int order) {
   if (SpriteRenderer* s = sr.Get()) s->sortingOrder = order;
 }
 
-void TaxiCoin::OnClickStarted(Vector2) {
+void TaxiCoin::OnClickStarted(Vector2 p) {
   if (dragBlocked) return;
   dragging_ = true;
+  pressPoint_ = p;
+  pressTime_ = world().time().time;
   SpriteRenderer* s = sr.Get();
   dragStartLayer = s ? s->sortingOrder : 0;
   SetLayer(dragLayer);
@@ -205,30 +279,59 @@ void TaxiCoin::OnClickStarted(Vector2) {
 
 void TaxiCoin::OnDrag(Vector2 p) {
   if (dragBlocked || !dragging_) return;
+  // The coin stays under the finger (eased in over a couple of frames).
   Vector3 at = transform().position();
-  Vector3 goal{p.x - DragOffset, p.y + DragOffset, 0.0f};
-  transform().SetPosition({(at.x + goal.x) * 0.5f, (at.y + goal.y) * 0.5f, 0.0f});
+  transform().SetPosition({(at.x + p.x) * 0.5f, (at.y + p.y) * 0.5f, 0.0f});
+}
+
+bool TaxiCoin::Accepted() {
+  TaxiPanel* pn = panel.Get();
+  if (!pn || !pn->CoinDrop(denomination)) return false;
+  pn->DeactivateTutorial();
+  return true;
 }
 
 void TaxiCoin::OnDrop(Vector2 p, characters::IDropTarget*) {
   if (dragBlocked || !dragging_) return;
   dragging_ = false;
-  RaycastHit2D hit = Physics2D::Raycast({p.x - DragOffset, p.y + DragOffset}, {0.0f, 0.0f}, 100.0f, DropLayer);
+  bool tap = Vector2::Distance(p, pressPoint_) <= TapDistance && world().time().time - pressTime_ <= TapTime;
+  if (tap) {
+    PayByTap();
+    return;
+  }
+  // Under the finger: the taxi's body, or the area over it.
+  RaycastHit2D hit = Physics2D::Raycast(p, {0.0f, 0.0f}, 100.0f, DropLayer);
   GameObject* on = hit.collider ? &hit.collider->gameObject() : nullptr;
   bool onTaxi = on && (on->GetComponent<Taxi>() || on->GetComponent<CoinCollider>());
   if (!onTaxi) {
     ReturnToStart();
     return;
   }
-  TaxiPanel* pn = panel.Get();
-  if (pn && pn->CoinDrop(denomination)) {
+  if (Accepted()) {
     dragBlocked = true;
     AcceptCoin();
-    pn->DeactivateTutorial();
   } else {
     Shake();
     ReturnToStart();
   }
+}
+
+void TaxiCoin::PayByTap() {
+  TaxiPanel* pn = panel.Get();
+  Taxi* taxi = pn ? pn->CurrentTaxi.Get() : nullptr;
+  if (!taxi || !Accepted()) {
+    // Not wanted: the coin shakes its head where it is and settles back.
+    Shake();
+    Tween::ShakePosition(transform(), 0.3f, {0.25f, 0.0f, 0.0f}, 20);
+    ReturnToStart();
+    return;
+  }
+  dragBlocked = true;
+  Vector3 to = taxi->transform().position() + Vector3{0.0f, 0.8f, 0.0f};
+  Ref<TaxiCoin> self = this;
+  Tween::Move(transform(), {to.x, to.y, 0.0f}, TapFlightTime).OnComplete([self] {
+    if (TaxiCoin* c = self.Get()) c->AcceptCoin();
+  });
 }
 
 void TaxiCoin::ReturnToStart() {

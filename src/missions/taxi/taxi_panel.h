@@ -1,7 +1,9 @@
 // The fare: the panel over the taxi shows how many coins of 1, 5 and 10 the passenger asks for
-// (a badge per value, hidden at zero) and holds one coin of each value. The child drags coins onto
-// the taxi (TaxiCoin) or taps them (TaxiCoinButton); a coin that is not wanted is refused with a
-// shake. The tutorial hand shows the drag until the first coin of the level is paid.
+// (a badge per value, hidden at zero, and the coins themselves in the passenger's speech cloud)
+// and holds one coin of each value. The child drags a coin onto the taxi (it rides under the
+// finger, and a drop anywhere on the taxi counts) or taps it (it flies to the taxi); a coin that
+// is not wanted is refused with a shake. The tutorial hand shows the drag until the first coin of
+// the level is paid.
 #pragma once
 
 #include <array>
@@ -21,6 +23,9 @@ class Transform;
 }  // namespace platform
 namespace road {
 class TuttorialCanvas;
+}
+namespace characters {
+class RoadCharacter;
 }
 namespace shell {
 class CountPanel;
@@ -48,7 +53,7 @@ class TaxiPanel : public platform::Component {
   std::array<int, 3> coinDenominations{1, 5, 10};
   std::array<int, 3> coinCounts{0, 0, 0};
   int maxCoinCount = 3;
-  platform::Vector2 localOffset{0.0f, 3.4f};
+  platform::Vector2 localOffset{0.0f, 4.6f};  // over the taxi, clear of the passenger's cloud
   platform::Ref<platform::GameObject> coinContainer;
   std::vector<platform::Ref<AbstractTaxiCoin>> coins;
   std::array<platform::Ref<shell::CountPanel>, 3> countPanels;
@@ -70,20 +75,35 @@ class TaxiPanel : public platform::Component {
   platform::Vector3 HintPoint(int denomination) const;
   // The fare's first still-wanted denomination (1, 5, 10 order); the first one when none is.
   int NextWanted() const;
+  // Shows the fare as coin pictures in the passenger's speech cloud; each paid coin leaves it.
+  void ShowFareIn(characters::RoadCharacter* passenger);
+  void HideFare();
+  // The coin pictures still shown in the cloud (tests).
+  int FarePicturesShown() const;
 
  private:
   platform::Routine CompletionRoutine();
   platform::Routine TutorialRoutine();
+  void TakeFarePicture(int denomination);
   platform::RoutineId tutorialRoutine_ = 0;
+  platform::Ref<characters::RoadCharacter> farePassenger_;
+  struct FarePicture {
+    platform::Ref<platform::GameObject> picture;
+    int denomination = 0;
+  };
+  std::vector<FarePicture> farePictures_;
 };
 
 class TaxiCoin : public AbstractTaxiCoin, public characters::IDragTarget {
  public:
   static constexpr uint32_t DropLayer = 1024;
   static constexpr float ReturnSpeed = 20.0f;
-  static constexpr float DragOffset = 2.0f;
   static constexpr float TweenTime = 0.2f;
   static constexpr float DragScaleFactor = 1.5f;
+  // A press let go within this distance (world units) and time (seconds) is a tap, which pays.
+  static constexpr float TapDistance = 0.4f;
+  static constexpr float TapTime = 0.5f;
+  static constexpr float TapFlightTime = 0.3f;
 
   platform::Ref<platform::SpriteRenderer> sr;
   int denomination = 1;
@@ -100,6 +120,8 @@ class TaxiCoin : public AbstractTaxiCoin, public characters::IDragTarget {
   void OnDrag(platform::Vector2 position) override;
   void OnDrop(platform::Vector2 position, characters::IDropTarget* dropTarget) override;
   void ReturnToStart();
+  // A tapped coin flies to the taxi and pays there, or shakes where it is when it is not wanted.
+  void PayByTap();
   void AcceptCoin();
   void AcceptCallback();
   void SetLayer(int order);
@@ -109,8 +131,11 @@ class TaxiCoin : public AbstractTaxiCoin, public characters::IDragTarget {
   bool Dragging() const { return dragging_; }
 
  private:
+  bool Accepted();
   bool dragging_ = false;
   bool initialised_ = false;
+  platform::Vector2 pressPoint_;
+  double pressTime_ = 0.0;
 };
 
 class TaxiCoinButton : public AbstractTaxiCoin {

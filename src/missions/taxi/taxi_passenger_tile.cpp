@@ -18,10 +18,6 @@ using namespace platform;
 
 namespace missions::taxi {
 
-namespace {
-Taxi* TaxiOf(GameObject& go) { return go.GetComponent<Taxi>(); }
-}  // namespace
-
 // --- TaxiPassengerTile ------------------------------------------------------------------------------
 
 std::string TaxiPassengerTile::SpawnPassenger(const std::string& last) {
@@ -66,58 +62,25 @@ characters::RoadCharacter* TaxiPassengerTrigger::Passenger() const {
   return s ? s->Passenger.Get() : nullptr;
 }
 
-void TaxiPassengerTrigger::OnEnable() {
-  // A tile that comes back into view keeps a served stop switched off.
-  if (started_) DisableTriggers();
-  else EnableTriggers();
+bool TaxiPassengerTrigger::Serves(vehicles::Vehicle& vehicle) {
+  auto* taxi = dynamic_cast<Taxi*>(&vehicle);
+  if (taxi) CurrentTaxi = taxi;
+  return taxi != nullptr;
 }
 
-void TaxiPassengerTrigger::OnTriggerEnter2D(Collider2D* other) {
-  // Overshooting, bouncing or a second collider of the taxi entering again start nothing.
-  if (started_ || !IsActive || !other) return;
-  Taxi* taxi = TaxiOf(other->gameObject());
-  if (!taxi || !Manager()) return;
-  CurrentTaxi = taxi;
-  StartActionSequence();
-}
-
-void TaxiPassengerTrigger::StartActionSequence() {
-  if (started_) return;
-  started_ = true;
-  DriveTo(transform().position().xy());
+void TaxiPassengerTrigger::OnStopStarted() {
   if (Taxi* taxi = CurrentTaxi.Get()) taxi->PassengerStop = this;
-  ReportStopStarted();
-  StartRoutine(DelayedStart(static_cast<float>(delay)));
-  ActivateCamera();
 }
 
-Routine TaxiPassengerTrigger::DelayedStart(float seconds) {
-  co_await Wait::Seconds(seconds);
-  if (Taxi* taxi = CurrentTaxi.Get()) taxi->StartTaxiSequence();
-  else EndActionSequence();
+void TaxiPassengerTrigger::OnStopEnding() {
+  if (Taxi* taxi = CurrentTaxi.Get()) taxi->PassengerStop = nullptr;
 }
 
-void TaxiPassengerTrigger::OnAutopilotEnter(vehicles::CarModel* model) {
-  if (!IsActive || ended_ || !model || !TaxiOf(model->gameObject())) return;
-  DriveTo(transform().position().xy());
-}
-
-void TaxiPassengerTrigger::OnAutopilotExit(vehicles::CarModel* model) {
-  // While the job runs the autopilot holds the taxi; the end of the stop gives it back.
-  if (started_ || !model || !TaxiOf(model->gameObject())) return;
-  if (vehicles::CarControlManager* m = Manager()) m->ActivatePlayerControll();
-}
-
-void TaxiPassengerTrigger::EndActionSequence() {
-  if (ended_) return;
-  ended_ = true;
-  DisableCamera();
+Routine TaxiPassengerTrigger::Job() {
   Taxi* taxi = CurrentTaxi.Get();
-  if (taxi) taxi->PassengerStop = nullptr;
-  if (vehicles::CarControlManager* m = Manager()) m->ActivatePlayerControll();
-  DisableTriggers();
-  if (vehicles::Vehicle* v = taxi ? taxi->vehicle.Get() : nullptr) v->UpdateStopNumber();
-  ReportStopEnded();
+  if (!taxi) co_return;
+  taxi->StartTaxiSequence();
+  co_await Wait::Until([this] { return Ended(); });
 }
 
 }  // namespace missions::taxi

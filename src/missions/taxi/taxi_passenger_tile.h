@@ -8,7 +8,7 @@
 
 #include "platform/core/object.h"
 #include "road/generation_tile.h"
-#include "road/road_action_trigger.h"
+#include "missions/kit/mission_stop.h"
 
 namespace platform {
 class GameObject;
@@ -18,6 +18,9 @@ namespace characters {
 class RoadCharacter;
 class RouteContainer;
 }  // namespace characters
+namespace vehicles {
+class Vehicle;
+}
 
 namespace missions::taxi {
 
@@ -49,30 +52,23 @@ class TaxiPassengerTile : public road::GenerationTile {
   std::string passengerTemplate_;
 };
 
-class TaxiPassengerTrigger : public road::RoadActionTrigger {
+// The stop's trigger: the taxi's job begins a second after it arrives (let the passenger on board
+// pay and get out, take the waiting one in) and ends when the taxi says so.
+class TaxiPassengerTrigger : public kit::MissionStop {
  public:
-  int delay = 1;
   platform::Ref<TaxiPassengerTile> stop;
   platform::Ref<characters::RouteContainer> exitRoute;
   platform::Ref<Taxi> CurrentTaxi;
 
   characters::RoadCharacter* Passenger() const;
   characters::RouteContainer* ExitRoute() const { return exitRoute.Get(); }
-  // The job began (once per stop, whatever the car's colliders do) and ended.
-  bool Started() const { return started_; }
-  bool Ended() const { return ended_; }
 
-  void StartActionSequence() override;
-  void EndActionSequence() override;
-  void OnAutopilotEnter(vehicles::CarModel* model) override;
-  void OnAutopilotExit(vehicles::CarModel* model) override;
-  void OnTriggerEnter2D(platform::Collider2D* other) override;
-  void OnEnable() override;
-
- private:
-  platform::Routine DelayedStart(float seconds);
-  bool started_ = false;
-  bool ended_ = false;
+ protected:
+  bool Serves(vehicles::Vehicle& vehicle) override;
+  void OnStopStarted() override;
+  void OnStopEnding() override;
+  // Hands the stop to the taxi, whose chain of moves ends it (EndActionSequence).
+  platform::Routine Job() override;
 };
 
 }  // namespace missions::taxi

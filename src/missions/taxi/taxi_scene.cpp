@@ -3,12 +3,19 @@
 #include <cmath>
 #include <memory>
 
+#include "characters/character_cloud.h"
 #include "characters/passenger_point.h"
 #include "characters/physics_drag_system.h"
 #include "characters/road_character.h"
 #include "characters/route_container.h"
 #include "characters/sub_path.h"
+#include "level/level_scenes.h"
+#include "missions/kit/auto_player.h"
+#include "missions/kit/hint_hand.h"
+#include "missions/kit/mission_rule.h"
+#include "missions/kit/mission_stop.h"
 #include "missions/taxi/taxi.h"
+#include "missions/taxi/taxi_auto_player.h"
 #include "missions/taxi/taxi_generation_rule.h"
 #include "missions/taxi/taxi_panel.h"
 #include "missions/taxi/taxi_passenger_tile.h"
@@ -31,7 +38,6 @@
 #include "platform/ui/text.h"
 #include "road/generation_tile.h"
 #include "road/level_generator.h"
-#include "road/level_scenes.h"
 #include "road/player_spawner.h"
 #include "road/road_level_handler.h"
 #include "road/road_tiles.h"
@@ -96,52 +102,22 @@ characters::RouteContainer* AddRoute(GameObject& parent, const char* name) {
 // A stop: the flat road, a shelter with the taxi sign, the waiting place, the trigger with its
 // autopilot area, the stop's camera and the way the passenger leaves.
 void BuildStopTile(GameObject& go, int variant) {
-  World& w = go.world();
   auto* tile = go.AddComponent<TaxiPassengerTile>();
-  GameObject* roadGo = w.Instantiate(kStopRoad, &go.transform());
-  if (roadGo) {
-    roadGo->transform().SetLocalPosition({0, 0, 0});
-    if (auto* inner = roadGo->GetComponent<road::GenerationTile>()) {
-      tile->roadShape = inner->roadShape ? inner->roadShape.Get() : roadGo->GetComponent<SpriteShapeRenderer>();
-      tile->surfaceShape = inner->surfaceShape;
-      tile->surfaceCollider = inner->surfaceCollider;
-      w.Destroy(inner);  // one tile per stop: the stop is the tile
-    }
-  } else {
-    Log::Error("Taxi stop: no road template '", kStopRoad, "'");
-  }
+  kit::StopParts parts;
+  auto* trigger = kit::AddStop<TaxiPassengerTrigger>(go, kStopX, kStopRoad, &parts);
+  trigger->gameObject().name = "TaxiStopTrigger";
+  trigger->stop = tile;
+  tile->trigger = trigger;
+  tile->vcam = parts.camera;
+
   float shelterX = kStopX + 2.6f + 0.5f * static_cast<float>(variant);
   AddPicture(go, "Shelter", "road/bus_shelter.svg", {0.5f, 0.02f}, {shelterX, 0.25f, 0}, -9, 0.85f);
   AddPicture(go, "TaxiSign", "road/taxi_sign.svg", {0.5f, 0.02f}, {kStopX - 3.0f, 0.25f, 0}, -8, 0.8f);
-
   GameObject* wait = GameObject::Create("WaitingPlace", &go.transform());
   wait->transform().SetLocalPosition({shelterX - 0.2f, 0.3f, 0});
   tile->waitingPlace = wait;
   tile->passengers.clear();
   for (const std::string& rig : PassengerRigs()) tile->passengers.push_back("TaxiPassenger_" + rig);
-
-  GameObject* trigGo = GameObject::Create("TaxiStopTrigger", &go.transform());
-  trigGo->transform().SetLocalPosition({kStopX, 1.0f, 0});
-  auto* inner = trigGo->AddComponent<BoxCollider2D>(Vector2{7.0f, 8.0f});
-  inner->SetIsTrigger(true);
-  auto* trigger = trigGo->AddComponent<TaxiPassengerTrigger>();
-  trigger->actionTrigger = inner;
-  trigger->stop = tile;
-  tile->trigger = trigger;
-  GameObject* volGo = GameObject::Create("AutopilotVolume", &go.transform());
-  volGo->transform().SetLocalPosition({kStopX - 12.0f, 1.0f, 0});
-  auto* outer = volGo->AddComponent<BoxCollider2D>(Vector2{18.0f, 14.0f});
-  outer->SetIsTrigger(true);
-  volGo->AddComponent<road::AutopilotVolume>()->trigger = trigger;
-  trigger->autopilotVolume = outer;
-
-  GameObject* camGo = GameObject::Create("StopCamera", &go.transform());
-  camGo->transform().SetLocalPosition({kStopX - 1.5f, 3.6f, -10});
-  auto* vcam = camGo->AddComponent<VirtualCamera>();
-  vcam->lens.orthographicSize = 5.5f;
-  vcam->SetPriority(trigger->inactiveCameraLayer);
-  trigger->triggerCamera = vcam;
-  tile->vcam = vcam;
 
   // Out of the door and away to the left, off the stop's view, where the passenger stays.
   characters::RouteContainer* away = AddRoute(go, "StopExit");
@@ -155,26 +131,24 @@ void BuildPassenger(GameObject& go, const std::string& rig) {
   skel->skeletonData = LoadSkeletonNow("skeletons/" + rig + "/" + rig + ".skeleton.json");
   skel->startingAnimation = "idle";
   skel->sortingOrder = kWaiting;
-  auto* c = go.AddComponent<characters::RoadCharacter>();
-  c->cloudPrefab.clear();
+  go.AddComponent<characters::RoadCharacter>();  // with the speech cloud that shows the fare
   go.transform().SetLocalScale({0.9f, 0.9f, 1.0f});
 }
 
 // The taxi: the road vehicle with a back seat, the routes in and out of it and the taxi's job.
 void BuildTaxi(GameObject& root) {
-  vehicles::BuildVehicle(root, shell::CarType::Taxi);
+  vehicles::BuildVehicle(root, shell::CarType::Taxi, [](GameObject& body) { return body.AddComponent<Taxi>(); });
   GameObject* body = vehicles::VehicleBody(root);
-  vehicles::Vehicle* vehicle = vehicles::VehicleOf(root);
-  if (!body || !vehicle) {
+  auto* taxi = body ? body->GetComponent<Taxi>() : nullptr;
+  if (!taxi) {
     Log::Error("Taxi: the vehicle was not built; it cannot take passengers");
     return;
   }
-  auto* taxi = body->AddComponent<Taxi>();
-  taxi->vehicle = vehicle;
   taxi->taxiPanelPrefab = kPanelTemplate;
+  vehicles::Vehicle* vehicle = taxi;
   int seatOrder = 19;
   if (vehicles::DriverPlaces* places = vehicle->GetDriverPlaces()) {
-    if (vehicles::PassengerPoint* p = places->placeBrom.Get()) seatOrder = p->sortingLayer;
+    if (characters::PassengerPoint* p = places->placeBrom.Get()) seatOrder = p->sortingLayer;
   }
   GameObject* seatGo = GameObject::Create("PassengerSeat", &body->transform());
   seatGo->transform().SetLocalPosition({-0.95f, 0.42f, 0});
@@ -252,136 +226,19 @@ void BuildPanel(GameObject& go) {
   drop->AddComponent<CoinCollider>();
 }
 
-// The hand: press on a coin, drag it to the taxi, lift.
-road::TuttorialCanvas* BuildTutorial(World& w) {
-  Canvas* canvas = shell::UiKit::CreateCanvas(w, "TaxiTuttorial", 25);
-  RectTransform* container = CreateUIElement("Paths", &canvas->transform());
-  container->Stretch();
-  auto addPath = [&](const char* name, float scale, float time, Vector2 at) {
-    RectTransform* pathRt = CreateUIElement(name, &container->transform());
-    pathRt->Stretch();
-    RectTransform* pt = CreateUIElement("Point", &pathRt->transform());
-    road::SetCanvasPosition(*pt, {at.x, at.y, 0.0f});
-    pt->sizeDelta = {1.0f, 1.0f};
-    auto* path = pathRt->gameObject().AddComponent<road::TuttorialPath>();
-    path->scaleFactor = scale;
-    path->pathTime = time;
-  };
-  addPath("Press", 0.85f, 0.5f, {900.0f, 700.0f});
-  addPath("Drag", 0.85f, 1.2f, {900.0f, 400.0f});
-  addPath("Lift", 1.1f, 0.4f, {900.0f, 400.0f});
-  RectTransform* pointer = CreateUIElement("Hand", &canvas->transform());
-  pointer->sizeDelta = {131.0f, 221.0f};
-  pointer->pivot = {0.4313f, 0.9706f};  // the fingertip
-  auto* hand = pointer->gameObject().AddComponent<Image>();
-  hand->SetSprite(shell::UiKit::LoadSprite("ui/tutorial_hand.svg"));
-  hand->raycastTarget = false;
-  auto* t = canvas->gameObject().AddComponent<road::TuttorialCanvas>();
-  t->pathContainer = &container->gameObject();
-  t->tuttorialPointer = pointer;
-  t->pathsModified = 1;
-  return t;
-}
-
-// The automatic player's part at a paying stop: it drags the wanted coins onto the taxi, and at
-// some stops a wrong one first, which flies back.
-class TaxiAutoPlayer : public Component {
- public:
-  Ref<Taxi> taxi;
-
-  void Update() override {
-    if (!taxi) {
-      if (road::RoadLevelHandler* h = road::RoadLevelHandler::LevelHandler()) {
-        if (vehicles::BaseCarModel* car = h->PlayerCar.Get()) taxi = car->GetComponent<Taxi>();
-      }
-      if (!taxi) return;
-    }
-    TaxiPanel* panel = taxi->Panel();
-    double now = world().time().time;
-    if (!panel || !panel->gameObject().activeInHierarchy() || panel->Finished) {
-      opened_ = false;
-      return;
-    }
-    if (!opened_) {
-      opened_ = true;
-      next_ = now + 1.6;  // the passenger says hello first
-      wrongFirst_ = Random::Range(0, 3) == 0;
-    }
-    if (coin_) {
-      Drive(now);
-      return;
-    }
-    if (now < next_) return;
-    int want = panel->NextWanted();
-    if (wrongFirst_) {
-      wrongFirst_ = false;
-      for (size_t i = 0; i < 3; ++i) {
-        if (panel->coinCounts[i] == 0) want = panel->coinDenominations[i];
-      }
-    }
-    auto* coin = dynamic_cast<TaxiCoin*>(panel->FindCoin(want));
-    if (!coin || coin->dragBlocked) return;
-    coin_ = coin;
-    step_ = 0;
-    from_ = coin->transform().position().xy();
-    Vector2 target = taxi->transform().position().xy() + Vector2{0.0f, 0.8f};
-    to_ = target + Vector2{TaxiCoin::DragOffset, -TaxiCoin::DragOffset};
-    coin->OnClickStarted(from_);
-  }
-
- private:
-  void Drive(double now) {
-    TaxiCoin* c = coin_.Get();
-    if (!c) {
-      coin_ = nullptr;
-      return;
-    }
-    constexpr int kSteps = 24;
-    ++step_;
-    float f = static_cast<float>(step_) / kSteps;
-    Vector2 p = from_ + (to_ - from_) * std::min(f, 1.0f);
-    if (step_ < kSteps + 4) {
-      c->OnDrag(p);
-      return;
-    }
-    c->OnDrop(to_, nullptr);
-    coin_ = nullptr;
-    next_ = now + 0.6;
-  }
-
-  Ref<TaxiCoin> coin_;
-  int step_ = 0;
-  Vector2 from_, to_;
-  bool opened_ = false;
-  bool wrongFirst_ = false;
-  double next_ = 0.0;
-};
-
-// The level dresses the finish tile of its plain rule with the cup: the taxi's rule takes that
-// rule's place on the road and hands it the finish tile it laid.
-void UseTaxiRule(road::RoadLevelHandler& handler) {
-  road::LevelGenerator* generator = handler.Generator();
-  auto* plain = generator ? dynamic_cast<road::SimpleGeneratorRule*>(generator->GetGeneratorRule()) : nullptr;
-  if (!generator) return;
-  GameObject* ruleGo = GameObject::Create("TaxiRule", &generator->transform());
-  auto* rule = ruleGo->AddComponent<TaxiGenerationRule>();
-  rule->passengerStopPool.tileList = StopTileNames();
-  rule->finishTilePool.tileList = road::TileNames(road::TileRole::Finish);
-  rule->startTiles.tileList = road::TileNames(road::TileRole::Start);
-  rule->spawnTiles.tileList = road::TileNames(road::TileRole::Spawn);
-  rule->finishOwner = plain;
-  generator->generatorRule = rule;
+road::GeneratorRule* MakeTaxiRule(GameObject& road) {
+  auto* rule = kit::AddMissionRule<TaxiGenerationRule>(road, "TaxiRule");
+  rule->stopPool.tileList = StopTileNames();
+  return rule;
 }
 
 void DressTaxiLevel(World& w, road::RoadLevelHandler& handler) {
-  UseTaxiRule(handler);
-  if (road::PlayerSpawner* s = handler.Spawner()) s->carTemplate = kTaxiTemplate;
   w.CreateGameObject("DragSystem")->AddComponent<characters::PhysicsDragSystem>();
   if (!shell::ScreenShakeManager::Instance()) w.CreateGameObject("ScreenShake")->AddComponent<shell::ScreenShakeManager>();
-  BuildTutorial(w);
+  // The hand: press on a coin, drag it to the taxi, lift (the panel moves both points).
+  kit::BuildHintHand(w, "TaxiTuttorial", kit::DragHint({900.0f, 700.0f}, {900.0f, 400.0f}));
   if (CurrentAppOptions().autoplay) handler.gameObject().AddComponent<TaxiAutoPlayer>();
 }
-
 
 }  // namespace
 
@@ -394,6 +251,7 @@ std::vector<std::string> StopTileNames() { return {"TaxiStop_0", "TaxiStop_1", "
 
 void RegisterTaxiTemplates() {
   road::RegisterRoadTemplates();
+  characters::RegisterCloudTemplate();
   vehicles::RegisterVehicleTemplates();
   std::vector<std::string> stops = StopTileNames();
   for (size_t i = 0; i < stops.size(); ++i) {
@@ -409,13 +267,13 @@ void RegisterTaxiTemplates() {
   if (!Registry::HasTemplate(kPanelTemplate)) Registry::RegisterTemplate(kPanelTemplate, BuildPanel);
 }
 
-void RegisterScenes() {
+void RegisterMission() {
   RegisterTaxiTemplates();
-  Registry::RegisterScene("Taxi", [](World& w) {
-    road::LevelOptions options;
-    options.dress = DressTaxiLevel;
-    road::BuildRoadLevel(w, shell::CarType::Taxi, options);
-  });
+  level::LevelOptions options;
+  options.makeRule = MakeTaxiRule;
+  options.vehicleTemplate = kTaxiTemplate;
+  options.dress = DressTaxiLevel;
+  level::SetLevelOptions(shell::CarType::Taxi, std::move(options));
 }
 
 }  // namespace missions::taxi

@@ -16,7 +16,7 @@ std::vector<std::string> StopTileNames();
 // Registers the stop tiles, the passengers, the taxi ("TaxiCab"), the panels and the tutorial.
 // Safe to call more than once.
 void RegisterTaxiTemplates();
-// Registers the scenes (before the road scenes, which keep a scene already registered).
-void RegisterScenes();
+// Gives the taxi's road level its rule, vehicle and dressing (and registers the templates).
+void RegisterMission();
 
 }  // namespace missions::taxi

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -31,8 +33,10 @@ struct AppOptions {
   std::string skeletonPath;      // the skeleton viewer
   std::string contactSheetDir;   // where the contact sheets of the game's art go
   bool autoplay = false;
-  // What the automatic player chooses on the selection screens (empty: it draws at random).
-  std::string autoplayDriver, autoplaySkin, autoplayVehicle;
+  // The values of the game's own options (RegisterGameOption), by option name.
+  std::map<std::string, std::string, std::less<>> gameOptions;
+  // The value given for a game option, or "" when it was not given.
+  const std::string& Option(std::string_view name) const;
   int width = 1280;
   int height = 720;
   int targetFrameRate = 60;      // frames per second of the real-time loop

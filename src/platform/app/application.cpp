@@ -68,7 +68,7 @@ int RunApplication(int argc, char** argv) {
     return 2;
   }
   if (cl.help) {
-    std::fputs(UsageText(), stdout);
+    std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
   g_options = cl.options;

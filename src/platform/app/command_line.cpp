@@ -8,6 +8,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
+
+#include "platform/core/log.h"
 
 namespace platform {
 namespace {
@@ -35,19 +38,27 @@ std::optional<uint64_t> ParseU64(const std::string& s) {
   return v;
 }
 
+std::vector<GameOption>& GameOptions() {
+  static std::vector<GameOption> options;
+  return options;
+}
+
 }  // namespace
 
-const char* UsageText() {
-  return R"(Usage: busyroad [options]
+const std::string& AppOptions::Option(std::string_view name) const {
+  static const std::string none;
+  auto it = gameOptions.find(name);
+  return it == gameOptions.end() ? none : it->second;
+}
+
+std::string UsageText() {
+  std::string text = R"(Usage: busyroad [options]
 
   --headless             no window and no sound device; runs as fast as it can
   --scene NAME           start in scene NAME (see --list-scenes)
-  --seed N               seed of the run's random source (default 1)
+  --seed N               seed of the run's random source (default: a fresh one, in the report)
   --seconds S            run S seconds of game time, then exit 0
   --autoplay             an automatic player plays like a child
-  --driver NAME          with --autoplay: the driver to choose (Brom, Pellin, Oska, Mother)
-  --skin NAME            with --autoplay: the driver's outfit to choose
-  --vehicle NAME         with --autoplay: the vehicle to choose (a CarType name)
   --input FILE           replay the pointer events in FILE at their times
   --monkey S             S seconds of random taps, drags, long presses, bursts and several
                          fingers, as a small child gives them (from --seed); with --autoplay the
@@ -68,6 +79,30 @@ const char* UsageText() {
   --list-scenes          print the scenes and exit
   --help                 print this text and exit
 )";
+  if (!GameOptions().empty()) text += "\nThe game's own:\n";
+  for (const GameOption& g : GameOptions()) {
+    std::string head = "  " + g.name + " ";
+    size_t space = g.help.find("  ");
+    // The help's first word is the value's name ("NAME  what it does").
+    std::string value = space == std::string::npos ? "" : g.help.substr(0, space);
+    std::string what = space == std::string::npos ? g.help : g.help.substr(space + 2);
+    head += value;
+    if (head.size() < 25) head.resize(25, ' ');
+    else head += ' ';
+    text += head + what + "\n";
+  }
+  return text;
+}
+
+void RegisterGameOption(GameOption option) {
+  // The engine's own options are looked up first, so a game option cannot hide one.
+  bool taken = option.name.rfind("--", 0) != 0;
+  for (const GameOption& g : GameOptions()) taken = taken || g.name == option.name;
+  if (taken) {
+    Log::Error("Command line: the option '", option.name, "' is taken or not an option name; not added");
+    return;
+  }
+  GameOptions().push_back(std::move(option));
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -148,13 +183,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
          return std::string();
        }},
       {"--report", [&](const std::string& v) { return NotEmpty("--report", v, o.reportFile); }},
-      {"--driver", [&](const std::string& v) { return NotEmpty("--driver", v, o.autoplayDriver); }},
-      {"--skin", [&](const std::string& v) { return NotEmpty("--skin", v, o.autoplaySkin); }},
-      {"--vehicle", [&](const std::string& v) { return NotEmpty("--vehicle", v, o.autoplayVehicle); }},
       {"--skeleton", [&](const std::string& v) { return NotEmpty("--skeleton", v, o.skeletonPath); }},
       {"--contact-sheet", [&](const std::string& v) { return NotEmpty("--contact-sheet", v, o.contactSheetDir); }},
   };
 
+  std::set<std::string> givenFlags;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::optional<std::string> inlineValue;
@@ -167,6 +200,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         cl.error = EscapeControlBytes(arg) + " takes no value";
         return cl;
       }
+      givenFlags.insert(arg);
       if (arg == "--headless") o.headless = true;
       else if (arg == "--strict") o.strict = true;
       else if (arg == "--autoplay") o.autoplay = true;
@@ -179,7 +213,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     auto it = valued.find(arg);
-    if (it == valued.end()) {
+    const GameOption* game = nullptr;
+    for (const GameOption& g : GameOptions()) {
+      if (it == valued.end() && g.name == arg) game = &g;
+    }
+    if (it == valued.end() && !game) {
       cl.error = "unknown option '" + EscapeControlBytes(args[i]) + "' (see --help)";
       return cl;
     }
@@ -189,8 +227,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
-      cl.error = arg + " needs a value (see --help)";
+      cl.error = EscapeControlBytes(arg) + " needs a value (see --help)";
       return cl;
+    }
+    if (game) {
+      if (value.empty()) {
+        cl.error = arg + " needs a non-empty value";
+        return cl;
+      }
+      if (std::string err = game->check ? game->check(value) : std::string(); !err.empty()) {
+        cl.error = EscapeControlBytes(err);
+        return cl;
+      }
+      o.gameOptions[arg] = value;
+      continue;
     }
     if (std::string err = it->second(value); !err.empty()) {
       cl.error = EscapeControlBytes(err);
@@ -206,11 +256,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   } else if ((o.screenshotEvery > 0.0 || !o.screenshotTimes.empty()) && o.screenshotDir.empty()) {
     cl.error = std::string(o.screenshotEvery > 0.0 ? "--screenshot-every" : "--screenshot-at") +
                " needs --screenshot DIR";
-  } else if (!o.autoplay && (!o.autoplayDriver.empty() || !o.autoplaySkin.empty() || !o.autoplayVehicle.empty())) {
-    cl.error = std::string(!o.autoplayDriver.empty() ? "--driver"
-                           : !o.autoplaySkin.empty() ? "--skin"
-                                                     : "--vehicle") +
-               " chooses for the automatic player: it needs --autoplay";
+  }
+  if (cl.error.empty()) {
+    for (const GameOption& g : GameOptions()) {
+      if (g.needs.empty() || !o.gameOptions.count(g.name) || givenFlags.count(g.needs)) continue;
+      cl.error = g.name + " needs " + g.needs;
+      break;
+    }
   }
   return cl;
 }

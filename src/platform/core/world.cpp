@@ -23,9 +23,22 @@ std::map<std::string, TemplateBuilder, std::less<>>& Templates() {
 }
 }  // namespace
 
-void RegisterScene(std::string name, SceneBuilder builder) {
-  Scenes()[std::move(name)] = std::move(builder);
+bool RegisterScene(std::string name, SceneBuilder builder) {
+  auto it = Scenes().find(name);
+  if (it == Scenes().end()) {
+    Scenes().emplace(std::move(name), std::move(builder));
+    return true;
+  }
+  // The same registration again: a builder of the same type, and for plain functions the same one.
+  using Plain = void (*)(World&);
+  const Plain* was = it->second.target<Plain>();
+  const Plain* now = builder.target<Plain>();
+  bool same = it->second.target_type() == builder.target_type() && (!was || !now || *was == *now);
+  if (same) return true;
+  Log::Error("Scenes: '", name, "' is registered twice; the first registration stays");
+  return false;
 }
+void ReplaceScene(std::string name, SceneBuilder builder) { Scenes()[std::move(name)] = std::move(builder); }
 void RegisterTemplate(std::string name, TemplateBuilder builder) {
   Templates()[std::move(name)] = std::move(builder);
 }

@@ -77,7 +77,12 @@ using TemplateBuilder = std::function<void(GameObject&)>;
 
 // Scenes and templates by name; registered once at start-up, shared by every world.
 namespace Registry {
-void RegisterScene(std::string name, SceneBuilder builder);
+// A name belongs to one scene. Registering it again from the same place (a builder of the same
+// type: the same function, the same lambda) is harmless and changes nothing; from elsewhere it is
+// an error line, and the first scene stays. Returns whether the scene under name is this one.
+bool RegisterScene(std::string name, SceneBuilder builder);
+// Puts builder under name whatever was there (tests that swap a scene on purpose).
+void ReplaceScene(std::string name, SceneBuilder builder);
 void RegisterTemplate(std::string name, TemplateBuilder builder);
 bool HasScene(std::string_view name);
 bool HasTemplate(std::string_view name);

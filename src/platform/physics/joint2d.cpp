@@ -283,7 +283,7 @@ float WheelJoint2D::jointSpeed() const {
 
 // --- distance and spring --------------------------------------------------------------------------
 
-b2Joint* DistanceJoint2D::Create(b2World& world, b2Body* self, b2Body* other) {
+b2Joint* DistanceBasedJoint2D::Create(b2World& world, b2Body* self, b2Body* other) {
   Vector2 ws, wo;
   WorldAnchors(ws, wo);
   if (autoDistance_) distance_ = Vector2::Distance(ws, wo);
@@ -293,77 +293,58 @@ b2Joint* DistanceJoint2D::Create(b2World& world, b2Body* self, b2Body* other) {
   def.localAnchorA = other->GetLocalPoint(B2(wo));
   def.localAnchorB = self->GetLocalPoint(B2(ws));
   def.length = distance_;
-  def.maxLength = distance_;
-  def.minLength = maxDistanceOnly_ ? 0.0f : distance_;
+  LengthLimits(def.minLength, def.maxLength);
+  Stiffness(def.stiffness, def.damping, other, self);
   def.collideConnected = enableCollision();
   return world.CreateJoint(&def);
 }
 
-void DistanceJoint2D::SetDistance(float d) {
-  distance_ = std::max(0.0f, d);
-  autoDistance_ = false;
-  if (auto* j = static_cast<b2DistanceJoint*>(joint())) {
-    SetLengths(j, distance_, maxDistanceOnly_ ? 0.0f : distance_, distance_);
-  }
+void DistanceBasedJoint2D::ApplyLengths() {
+  auto* j = static_cast<b2DistanceJoint*>(joint());
+  if (!j) return;
+  float minLength = 0.0f, maxLength = 0.0f;
+  LengthLimits(minLength, maxLength);
+  SetLengths(j, distance_, minLength, maxLength);
 }
 
-void DistanceJoint2D::SetAutoConfigureDistance(bool on) {
+void DistanceBasedJoint2D::SetDistance(float d) {
+  distance_ = std::max(0.0f, d);
+  autoDistance_ = false;
+  ApplyLengths();
+}
+
+void DistanceBasedJoint2D::SetAutoConfigureDistance(bool on) {
   autoDistance_ = on;
   Remake();
 }
 
-void DistanceJoint2D::SetMaxDistanceOnly(bool on) {
-  maxDistanceOnly_ = on;
-  if (auto* j = static_cast<b2DistanceJoint*>(joint())) {
-    SetLengths(j, distance_, on ? 0.0f : distance_, distance_);
-  }
+void DistanceJoint2D::LengthLimits(float& minLength, float& maxLength) const {
+  minLength = maxDistanceOnly_ ? 0.0f : distance_;
+  maxLength = distance_;
 }
 
-b2Joint* SpringJoint2D::Create(b2World& world, b2Body* self, b2Body* other) {
-  Vector2 ws, wo;
-  WorldAnchors(ws, wo);
-  if (autoDistance_) distance_ = Vector2::Distance(ws, wo);
-  b2DistanceJointDef def;
-  def.bodyA = other;
-  def.bodyB = self;
-  def.localAnchorA = other->GetLocalPoint(B2(wo));
-  def.localAnchorB = self->GetLocalPoint(B2(ws));
-  def.length = distance_;
-  if (frequency_ > 0.0f) {
-    def.minLength = 0.0f;
-    def.maxLength = kHuge;
-    b2LinearStiffness(def.stiffness, def.damping, frequency_, dampingRatio_, other, self);
-  } else {
-    def.minLength = def.maxLength = distance_;
-  }
-  def.collideConnected = enableCollision();
-  return world.CreateJoint(&def);
+void DistanceJoint2D::SetMaxDistanceOnly(bool on) {
+  maxDistanceOnly_ = on;
+  ApplyLengths();
+}
+
+void SpringJoint2D::LengthLimits(float& minLength, float& maxLength) const {
+  // A spring stretches and squeezes freely; a rigid one holds the distance.
+  minLength = frequency_ > 0.0f ? 0.0f : distance_;
+  maxLength = frequency_ > 0.0f ? kHuge : distance_;
+}
+
+void SpringJoint2D::Stiffness(float& stiffness, float& damping, b2Body* a, b2Body* b) const {
+  if (frequency_ > 0.0f) b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, a, b);
 }
 
 void SpringJoint2D::Retune() {
   auto* j = static_cast<b2DistanceJoint*>(joint());
   if (!j || frequency_ <= 0.0f) return;
   float k, d;
-  b2LinearStiffness(k, d, frequency_, dampingRatio_, j->GetBodyA(), j->GetBodyB());
+  Stiffness(k, d, j->GetBodyA(), j->GetBodyB());
   j->SetStiffness(k);
   j->SetDamping(d);
-}
-
-void SpringJoint2D::SetDistance(float d) {
-  distance_ = std::max(0.0f, d);
-  autoDistance_ = false;
-  if (auto* j = static_cast<b2DistanceJoint*>(joint())) {
-    if (frequency_ > 0.0f) {
-      SetLengths(j, distance_, 0.0f, kHuge);
-    } else {
-      SetLengths(j, distance_, distance_, distance_);
-    }
-  }
-}
-
-void SpringJoint2D::SetAutoConfigureDistance(bool on) {
-  autoDistance_ = on;
-  Remake();
 }
 
 void SpringJoint2D::SetFrequency(float hz) {

@@ -160,49 +160,57 @@ class WheelJoint2D : public AnchoredJoint2D {
   JointMotor2D motor_;
 };
 
-// Keeps the anchors at a distance: exactly, or at most with maxDistanceOnly (a rope). The
-// connected anchor defaults to the connected body's origin, and the distance to the one between
-// the anchors when the joint is made.
-class DistanceJoint2D : public AnchoredJoint2D {
+// What the distance and the spring joints share: a distance between the anchors that defaults to
+// the one between them when the joint is made (the connected anchor defaults to the connected
+// body's origin). Each says how far the length may stray from it and how springy it is.
+class DistanceBasedJoint2D : public AnchoredJoint2D {
  public:
-  DistanceJoint2D() : AnchoredJoint2D(false) {}
   float distance() const { return distance_; }
   void SetDistance(float d);
   bool autoConfigureDistance() const { return autoDistance_; }
   void SetAutoConfigureDistance(bool on);
+
+ protected:
+  DistanceBasedJoint2D() : AnchoredJoint2D(false) {}
+  b2Joint* Create(b2World& world, b2Body* self, b2Body* other) override;
+  // The shortest and longest the anchors may be apart.
+  virtual void LengthLimits(float& minLength, float& maxLength) const = 0;
+  // The spring's stiffness and damping between the bodies (0 and 0: no spring).
+  virtual void Stiffness(float& /*stiffness*/, float& /*damping*/, b2Body* /*a*/, b2Body* /*b*/) const {}
+  // Puts the distance and the limits on the joint made.
+  void ApplyLengths();
+
+  float distance_ = 1.0f;
+  bool autoDistance_ = true;
+};
+
+// Keeps the anchors at a distance: exactly, or at most with maxDistanceOnly (a rope).
+class DistanceJoint2D : public DistanceBasedJoint2D {
+ public:
   bool maxDistanceOnly() const { return maxDistanceOnly_; }
   void SetMaxDistanceOnly(bool on);
 
  protected:
-  b2Joint* Create(b2World& world, b2Body* self, b2Body* other) override;
+  void LengthLimits(float& minLength, float& maxLength) const override;
 
  private:
-  float distance_ = 1.0f;
-  bool autoDistance_ = true;
   bool maxDistanceOnly_ = false;
 };
 
-// A spring towards a rest distance. A frequency of 0 makes it rigid. Anchors and distance
-// default as for DistanceJoint2D.
-class SpringJoint2D : public AnchoredJoint2D {
+// A spring towards a rest distance. A frequency of 0 makes it rigid.
+class SpringJoint2D : public DistanceBasedJoint2D {
  public:
-  SpringJoint2D() : AnchoredJoint2D(false) {}
   void Retune() override;
-  float distance() const { return distance_; }
-  void SetDistance(float d);
-  bool autoConfigureDistance() const { return autoDistance_; }
-  void SetAutoConfigureDistance(bool on);
   float frequency() const { return frequency_; }
   void SetFrequency(float hz);
   float dampingRatio() const { return dampingRatio_; }
   void SetDampingRatio(float r);
 
  protected:
-  b2Joint* Create(b2World& world, b2Body* self, b2Body* other) override;
+  void LengthLimits(float& minLength, float& maxLength) const override;
+  void Stiffness(float& stiffness, float& damping, b2Body* a, b2Body* b) const override;
 
  private:
-  float distance_ = 1.0f;
-  bool autoDistance_ = true;
   float frequency_ = 1.0f;
   float dampingRatio_ = 0.0f;
 };

@@ -316,75 +316,70 @@ TweenHandle Tweener::Typed(Object* target, TweenGetter get, TweenSetter set, Twe
   return HandleOf(s);
 }
 
-TweenHandle Tweener::Value(float from, float to, float duration, std::function<void(float)> onValue) {
+namespace {
+// Where a function tween of T keeps its getter and setter, and which of the value's floats it moves.
+template <typename T>
+struct FunctionTween;
+template <>
+struct FunctionTween<float> {
+  static constexpr TweenKind kind = TweenKind::FloatFn;
+  static constexpr uint8_t mask = kMaskX;
+  static constexpr auto get = &TweenExtra::getFloat;
+  static constexpr auto set = &TweenExtra::setFloat;
+};
+template <>
+struct FunctionTween<Vector3> {
+  static constexpr TweenKind kind = TweenKind::VectorFn;
+  static constexpr uint8_t mask = kMaskXYZ;
+  static constexpr auto get = &TweenExtra::getVector;
+  static constexpr auto set = &TweenExtra::setVector;
+};
+template <>
+struct FunctionTween<Color> {
+  static constexpr TweenKind kind = TweenKind::ColorFn;
+  static constexpr uint8_t mask = kMaskAll;
+  static constexpr auto get = &TweenExtra::getColor;
+  static constexpr auto set = &TweenExtra::setColor;
+};
+}  // namespace
+
+template <typename T>
+TweenHandle Tweener::FunctionTweenOf(const T* from, T to, float duration, std::function<T()> get,
+                                     std::function<void(T)> set) {
+  using F = FunctionTween<T>;
   uint32_t s = Allocate();
   TweenRecord& r = At(s);
-  r.kind = TweenKind::FloatFn;
-  r.x->setFloat = std::move(onValue);
-  r.start = TweenValue::Of(from);
+  r.kind = F::kind;
+  r.x->*F::get = std::move(get);
+  r.x->*F::set = std::move(set);
+  if (from) {
+    r.start = TweenValue::Of(*from);
+    r.fromGiven = true;
+  }
   r.to = TweenValue::Of(to);
-  r.fromGiven = true;
-  r.mask = kMaskX;
+  r.mask = F::mask;
   r.duration = std::max(0.0f, duration);
   return HandleOf(s);
+}
+
+TweenHandle Tweener::Value(float from, float to, float duration, std::function<void(float)> onValue) {
+  return FunctionTweenOf<float>(&from, to, duration, nullptr, std::move(onValue));
 }
 TweenHandle Tweener::Value(Vector3 from, Vector3 to, float duration, std::function<void(Vector3)> onValue) {
-  uint32_t s = Allocate();
-  TweenRecord& r = At(s);
-  r.kind = TweenKind::VectorFn;
-  r.x->setVector = std::move(onValue);
-  r.start = TweenValue::Of(from);
-  r.to = TweenValue::Of(to);
-  r.fromGiven = true;
-  r.mask = kMaskXYZ;
-  r.duration = std::max(0.0f, duration);
-  return HandleOf(s);
+  return FunctionTweenOf<Vector3>(&from, to, duration, nullptr, std::move(onValue));
 }
 TweenHandle Tweener::Value(Color from, Color to, float duration, std::function<void(Color)> onValue) {
-  uint32_t s = Allocate();
-  TweenRecord& r = At(s);
-  r.kind = TweenKind::ColorFn;
-  r.x->setColor = std::move(onValue);
-  r.start = TweenValue::Of(from);
-  r.to = TweenValue::Of(to);
-  r.fromGiven = true;
-  r.mask = kMaskAll;
-  r.duration = std::max(0.0f, duration);
-  return HandleOf(s);
+  return FunctionTweenOf<Color>(&from, to, duration, nullptr, std::move(onValue));
 }
 TweenHandle Tweener::To(std::function<float()> get, std::function<void(float)> set, float to, float duration) {
-  uint32_t s = Allocate();
-  TweenRecord& r = At(s);
-  r.kind = TweenKind::FloatFn;
-  r.x->getFloat = std::move(get);
-  r.x->setFloat = std::move(set);
-  r.to = TweenValue::Of(to);
-  r.mask = kMaskX;
-  r.duration = std::max(0.0f, duration);
-  return HandleOf(s);
+  return FunctionTweenOf<float>(nullptr, to, duration, std::move(get), std::move(set));
 }
 TweenHandle Tweener::To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 to,
                         float duration) {
-  uint32_t s = Allocate();
-  TweenRecord& r = At(s);
-  r.kind = TweenKind::VectorFn;
-  r.x->getVector = std::move(get);
-  r.x->setVector = std::move(set);
-  r.to = TweenValue::Of(to);
-  r.mask = kMaskXYZ;
-  r.duration = std::max(0.0f, duration);
-  return HandleOf(s);
+  return FunctionTweenOf<Vector3>(nullptr, to, duration, std::move(get), std::move(set));
 }
 TweenHandle Tweener::To(std::function<Color()> get, std::function<void(Color)> set, Color to, float duration) {
-  uint32_t s = Allocate();
-  TweenRecord& r = At(s);
-  r.kind = TweenKind::ColorFn;
-  r.x->getColor = std::move(get);
-  r.x->setColor = std::move(set);
-  r.to = TweenValue::Of(to);
-  r.mask = kMaskAll;
-  r.duration = std::max(0.0f, duration);
-  return HandleOf(s);
+  return FunctionTweenOf<Color>(nullptr, to, duration, std::move(get), std::move(set));
 }
 
 TweenHandle Tweener::Path(Object* target, TweenGetter get, TweenSetter set, const Vector3* points,

@@ -318,6 +318,9 @@ class Tweener : public Subsystem {
  private:
   static constexpr uint32_t kChunk = 256;
 
+  // A tween of a value through functions (a getter, or a start value given, and a setter).
+  template <typename T>
+  TweenHandle FunctionTweenOf(const T* from, T to, float duration, std::function<T()> get, std::function<void(T)> set);
   uint32_t Allocate();
   TweenRecord& At(uint32_t slot);
   const TweenRecord& At(uint32_t slot) const;

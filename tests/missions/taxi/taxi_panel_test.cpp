@@ -2,8 +2,13 @@
 // back, and when the tutorial hand shows.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
+#include "characters/character_cloud.h"
+#include "characters/drag_targets.h"
+#include "characters/road_character.h"
+#include "missions/kit/hint_hand.h"
 #include "missions/taxi/taxi.h"
 #include "missions/taxi/taxi_panel.h"
 #include "missions/taxi/taxi_scene.h"
@@ -11,7 +16,12 @@
 #include "platform/core/random.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
+#include "platform/physics/collider2d.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_device.h"
+#include "platform/ui/rect_transform.h"
 #include "road/tuttorial_canvas.h"
+#include "road/tuttorial_path.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
 #include "shell/ui_kit.h"
@@ -35,7 +45,7 @@ class TaxiPanelTest : public ::testing::Test {
     hand = handGo->AddComponent<road::TuttorialCanvas>();
     taxi = world->CreateGameObject("Taxi")->AddComponent<Taxi>();
     taxi->tuttorial = hand;
-    taxi->Initialize();
+    taxi->PrepareJob();
     panel = taxi->Panel();
     ASSERT_TRUE(panel);
   }
@@ -53,12 +63,18 @@ class TaxiPanelTest : public ::testing::Test {
     world->Frame(1.0f / 60.0f);
   }
   TaxiCoin* Coin(int value) { return dynamic_cast<TaxiCoin*>(panel->FindCoin(value)); }
-  // Drags a coin and lets go where its lower right offset lands on point.
+  // Drags a coin and lets go with the finger on point (a drag of some frames, not a tap).
   void DragTo(TaxiCoin* coin, Vector2 point) {
-    Vector2 p = point + Vector2{TaxiCoin::DragOffset, -TaxiCoin::DragOffset};
     coin->OnClickStarted(coin->transform().position().xy());
-    for (int i = 0; i < 10; ++i) coin->OnDrag(p);
-    coin->OnDrop(p, nullptr);
+    for (int i = 0; i < 10; ++i) coin->OnDrag(point);
+    coin->OnDrop(point, nullptr);
+  }
+  // A press and a release where the coin lies.
+  void Tap(TaxiCoin* coin) {
+    Vector2 at = coin->transform().position().xy();
+    coin->OnClickStarted(at);
+    world->Frame(1.0f / 60.0f);
+    coin->OnDrop(at, nullptr);
   }
   Vector2 OnTaxi() const { return taxi->transform().position().xy() + Vector2{0.0f, 0.8f}; }
 
@@ -151,6 +167,69 @@ TEST_F(TaxiPanelTest, ARightCoinIsTakenAndAWrongOneFliesBackUngrabbable) {
   EXPECT_EQ(refused, 1);
 }
 
+// A child taps as often as it drags: a tapped coin that is wanted flies to the taxi and pays; one
+// that is not shakes where it is. A drag let go anywhere on the taxi's body pays too, not only over
+// the area above it.
+TEST_F(TaxiPanelTest, ATapPaysAWantedCoinAndADropAnywhereOnTheTaxiCounts) {
+  world->CreateGameObject("Shake")->AddComponent<shell::ScreenShakeManager>();
+  taxi->gameObject().SetLayer(characters::kDropTargetLayer);
+  taxi->gameObject().AddComponent<platform::BoxCollider2D>(Vector2{6.0f, 1.2f}, Vector2{0.0f, 0.5f});
+  Open({1, 0, 1});
+  TaxiCoin* one = Coin(1);
+  TaxiCoin* five = Coin(5);
+  TaxiCoin* ten = Coin(10);
+  ASSERT_TRUE(one && five && ten);
+  Vector3 home = one->transform().position();
+
+  Tap(one);
+  EXPECT_EQ(panel->coinCounts[0], 0) << "the tapped coin paid";
+  Run(0.15f);
+  EXPECT_LT(one->transform().position().y, home.y - 0.5f) << "and flies down to the taxi";
+  Run(0.8f);
+  EXPECT_LT(Vector3::Distance(one->transform().position(), home), 1e-3f) << "then a new one lies in its place";
+
+  Vector3 fiveHome = five->transform().position();
+  Tap(five);
+  EXPECT_EQ(panel->coinCounts[1], 0);
+  Run(0.1f);
+  EXPECT_LT(Vector3::Distance(five->transform().position(), fiveHome), 0.4f) << "a refused tap shakes in place";
+  Run(0.8f);
+
+  DragTo(ten, {2.8f, 0.5f});  // on the taxi's body, outside the area over it
+  EXPECT_EQ(panel->coinCounts[2], 0);
+  EXPECT_TRUE(panel->Finished);
+  int accepted = 0, refused = 0;
+  for (auto& e : platform::Report::Events()) {
+    accepted += e.name == "coin_accepted" ? 1 : 0;
+    refused += e.name == "coin_refused" ? 1 : 0;
+  }
+  EXPECT_EQ(accepted, 2);
+  EXPECT_EQ(refused, 1);
+}
+
+// The passenger's cloud shows the fare as coins; each coin paid leaves the cloud.
+TEST_F(TaxiPanelTest, TheFareShowsAsCoinsInThePassengersCloud) {
+  characters::RegisterCloudTemplate();
+  platform::Canvas* main = shell::UiKit::CreateCanvas(*world, "MainCanvas", 10);
+  main->gameObject().tag = "MainCanvas";
+  auto* passenger = world->CreateGameObject("Passenger")->AddComponent<characters::RoadCharacter>();
+  world->Frame(1.0f / 60.0f);
+  ASSERT_TRUE(passenger->Cloud) << "the passenger has a cloud";
+  Open({2, 0, 1});
+  panel->ShowFareIn(passenger);
+  EXPECT_TRUE(passenger->Cloud->gameObject().activeSelf());
+  EXPECT_EQ(panel->FarePicturesShown(), 3);
+  DragTo(Coin(1), OnTaxi());
+  Run(0.3f);
+  EXPECT_EQ(panel->FarePicturesShown(), 2);
+  DragTo(Coin(5), OnTaxi());  // not wanted: the cloud keeps its coins
+  Run(0.6f);
+  EXPECT_EQ(panel->FarePicturesShown(), 2);
+  panel->HideFare();
+  EXPECT_FALSE(passenger->Cloud->gameObject().activeSelf());
+  EXPECT_EQ(panel->FarePicturesShown(), 0);
+}
+
 TEST_F(TaxiPanelTest, ACoinDroppedWhileThePaidFareWaitsIsRefused) {
   Open({0, 1, 0});
   TaxiCoin* five = Coin(5);
@@ -181,6 +260,34 @@ TEST_F(TaxiPanelTest, TheHandShowsUntilTheFirstCoinAndNeverAgain) {
     Run(1.5f);
     EXPECT_FALSE(hand->gameObject().activeSelf()) << stop;
   }
+}
+
+// The first fare's hand starts over the coin that is wanted: its places are set before it shows.
+TEST_F(TaxiPanelTest, TheHandStartsOverTheWantedCoin) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  ASSERT_TRUE(platform::RenderDevice::OpenOffscreen(1280, 720)) << "a screen for the canvas to map points on";
+  platform::GameObject* camGo = world->CreateGameObject("Main Camera");
+  camGo->tag = "MainCamera";
+  camGo->transform().SetPosition({0.0f, 2.0f, -10.0f});
+  auto* cam = camGo->AddComponent<platform::Camera>();
+  cam->orthographicSize = 7.0f;
+  road::TuttorialCanvas* hint = kit::BuildHintHand(*world, "Hint", kit::DragHint({900.0f, 700.0f}, {900.0f, 400.0f}));
+  hint->gameObject().SetActive(false);
+  panel->Tuttorial = hint;
+  Open({0, 0, 2});
+  Run(1.2f);
+  ASSERT_TRUE(hint->gameObject().activeSelf());
+  ASSERT_FALSE(hint->tuttorialPaths.empty());
+  platform::RectTransform* first = hint->tuttorialPaths.front()->PathPoints.front().Get();
+  ASSERT_TRUE(first);
+  platform::Vector3 coinOnScreen = cam->WorldToScreenPoint(Coin(10)->transform().position());
+  // The hand's canvas draws over the screen: its points' positions are screen pixels.
+  platform::Vector3 pointOnScreen = first->transform().position();
+  EXPECT_NEAR(pointOnScreen.x, coinOnScreen.x, 2.0f) << "the gesture begins at the 10";
+  EXPECT_NEAR(pointOnScreen.y, coinOnScreen.y, 2.0f);
+  platform::Vector3 handAt = hint->tuttorialPointer->transform().position();
+  EXPECT_LT(platform::Vector3::Distance(handAt, first->transform().position()), 0.05f)
+      << "and the hand is there when it shows, not where the gesture was before";
 }
 
 TEST_F(TaxiPanelTest, TheHintPointsAtTheCoinOrAtThePanelWhenThereIsNone) {

@@ -9,7 +9,6 @@
 
 #include "../../road/road_fixture.h"
 #include "characters/road_character.h"
-#include "missions/taxi/stop_layout.h"
 #include "missions/taxi/taxi.h"
 #include "missions/taxi/taxi_generation_rule.h"
 #include "missions/taxi/taxi_passenger_tile.h"
@@ -29,25 +28,6 @@ int CountEvents(const char* name) {
   int n = 0;
   for (auto& e : Report::Events()) n += e.name == name ? 1 : 0;
   return n;
-}
-
-TEST(TaxiIndexSequence, EachTemplateOnceBeforeAnyRepeats) {
-  struct Case {
-    int maxIndex, length;
-  };
-  for (Case c : {Case{2, 4}, Case{0, 4}, Case{3, 2}, Case{4, 11}}) {
-    for (uint32_t seed = 1; seed <= 30; ++seed) {
-      platform::Random::InitState(seed);
-      std::vector<int> s = GenerateIndexSequence(c.maxIndex, c.length);
-      ASSERT_EQ(static_cast<int>(s.size()), c.length);
-      int period = c.maxIndex + 1;
-      std::set<int> first(s.begin(), s.begin() + std::min(period, c.length));
-      EXPECT_EQ(static_cast<int>(first.size()), std::min(period, c.length)) << "no repeat within the first round";
-      for (int i = period; i < c.length; ++i) EXPECT_EQ(s[static_cast<size_t>(i)], s[static_cast<size_t>(i - period)]);
-      for (int v : s) EXPECT_TRUE(v >= 0 && v <= c.maxIndex);
-    }
-  }
-  EXPECT_TRUE(GenerateIndexSequence(-1, 4).empty()) << "no templates: no sequence";
 }
 
 class TaxiRoadTest : public road::testing::RoadTest {
@@ -73,7 +53,7 @@ class TaxiRoadTest : public road::testing::RoadTest {
     rule->startTiles.tileList = {FlatTile("TaxiStart", 20.0f)};
     rule->spawnTiles.tileList = {FlatTile("TaxiSpawn", 20.0f, 0.0f, true)};
     rule->finishTilePool.tileList = {FlatTile("TaxiFinish", 30.0f)};
-    rule->passengerStopPool.tileList = std::move(stops);
+    rule->stopPool.tileList = std::move(stops);
     rule->stopCount = stopCount;
     g->Initialize();
     return rule;
@@ -84,7 +64,7 @@ class TaxiRoadTest : public road::testing::RoadTest {
 
 TEST_F(TaxiRoadTest, StopsEvery200UnitsThenTheFinishAndRoadBeyond) {
   TaxiGenerationRule* rule = Make(4);
-  ASSERT_EQ(rule->stops.size(), 4u);
+  ASSERT_EQ(rule->passengerStops.size(), 4u);
   ASSERT_TRUE(rule->finishTile);
   // Path length at the start of each laid tile, counted from the end of the spawn tile.
   std::vector<float> stopAt;
@@ -116,25 +96,25 @@ TEST_F(TaxiRoadTest, FourStopsOnThreeTemplatesRepeatTheFirstAndPassengersAlterna
     TaxiGenerationRule* rule = Make(4);
     ASSERT_EQ(rule->sequence.size(), 4u);
     EXPECT_EQ(rule->sequence[3], rule->sequence[0]) << "seed " << seed;
-    ASSERT_EQ(rule->stops.size(), 4u);
+    ASSERT_EQ(rule->passengerStops.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
-      EXPECT_EQ(rule->stops[i]->gameObject().name, StopTileNames()[static_cast<size_t>(rule->sequence[i])]);
+      EXPECT_EQ(rule->passengerStops[i]->gameObject().name, StopTileNames()[static_cast<size_t>(rule->sequence[i])]);
     }
     // Who waits: the first stop's passenger in sight, the next two beyond the right edge of the
     // stop's view and hidden, nobody at the last stop.
-    characters::RoadCharacter* first = rule->stops[0]->Passenger.Get();
+    characters::RoadCharacter* first = rule->passengerStops[0]->Passenger.Get();
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->gameObject().activeSelf());
     for (size_t i = 1; i < 3; ++i) {
-      TaxiPassengerTile* stop = rule->stops[i];
+      TaxiPassengerTile* stop = rule->passengerStops[i];
       characters::RoadCharacter* p = stop->Passenger.Get();
       ASSERT_TRUE(p) << i;
       EXPECT_FALSE(p->gameObject().activeSelf()) << i;
       platform::VirtualCamera* cam = stop->vcam.Get();
       EXPECT_GT(p->transform().position().x, cam->transform().position().x + cam->lens.HalfWidth()) << i;
-      EXPECT_NE(stop->PassengerTemplate(), rule->stops[i - 1]->PassengerTemplate()) << "seed " << seed << " stop " << i;
+      EXPECT_NE(stop->PassengerTemplate(), rule->passengerStops[i - 1]->PassengerTemplate()) << "seed " << seed << " stop " << i;
     }
-    EXPECT_FALSE(rule->stops[3]->Passenger) << "nobody boards at the last stop";
+    EXPECT_FALSE(rule->passengerStops[3]->Passenger) << "nobody boards at the last stop";
   }
 }
 
@@ -160,9 +140,9 @@ StopRig MakeRig(platform::World& w, TaxiPassengerTile* stop) {
 
 TEST_F(TaxiRoadTest, OneStopOnlyTheTaxiArrivesEmptyAndTheStopEndsAfterTheDelay) {
   TaxiGenerationRule* rule = Make(1);
-  ASSERT_EQ(rule->stops.size(), 1u);
-  EXPECT_FALSE(rule->stops[0]->Passenger) << "the only stop is the last one";
-  StopRig r = MakeRig(*world, rule->stops[0]);
+  ASSERT_EQ(rule->passengerStops.size(), 1u);
+  EXPECT_FALSE(rule->passengerStops[0]->Passenger) << "the only stop is the last one";
+  StopRig r = MakeRig(*world, rule->passengerStops[0]);
   ASSERT_TRUE(r.trigger);
   world->Frame(1.0f / 60.0f);
   // The car's two colliders enter, it bounces out and back in: one job all the same.
@@ -187,7 +167,7 @@ TEST_F(TaxiRoadTest, OneStopOnlyTheTaxiArrivesEmptyAndTheStopEndsAfterTheDelay) 
 
 TEST_F(TaxiRoadTest, UnloadAtAStopWithoutPassengerLeavesTheTaxiEmpty) {
   TaxiGenerationRule* rule = Make(1);
-  StopRig r = MakeRig(*world, rule->stops[0]);
+  StopRig r = MakeRig(*world, rule->passengerStops[0]);
   platform::GameObject* riderGo = world->CreateGameObject("Rider");
   riderGo->transform().SetPosition(r.trigger->transform().position());
   auto* rider = riderGo->AddComponent<characters::RoadCharacter>();

@@ -11,34 +11,7 @@
 #include "platform/anim/skeleton_textures.h"
 #include "platform/core/world.h"
 
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-}  // namespace
-
-// AddressSanitizer brings its own operator new; the count is taken in plain builds only.
-#if defined(__SANITIZE_ADDRESS__)
-#define BUSYROAD_COUNT_ALLOCATIONS 0
-#else
-#define BUSYROAD_COUNT_ALLOCATIONS 1
-#endif
-
-#if BUSYROAD_COUNT_ALLOCATIONS
-// The replacements pair malloc with free; GCC cannot see that through operator new.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-#endif
+#include "support/allocation_counter.h"
 
 namespace platform {
 namespace {
@@ -50,7 +23,7 @@ class NullSink final : public QuadSink {
 };
 
 TEST(SteadyState, PlayingSwitchingAndEmittingAllocateNothing) {
-  if (!BUSYROAD_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the sanitizer";
+  if (!testsupport::CountsAllocations()) GTEST_SKIP() << "allocations are not counted under the sanitizer";
   auto data = LoadSkeletonNow("skeletons/test_figure/test_figure.skeleton.json");
   ASSERT_TRUE(data);
   World world;
@@ -72,16 +45,12 @@ TEST(SteadyState, PlayingSwitchingAndEmittingAllocateNothing) {
   };
   run(400);  // warm up: every animation once, the entry pool and the buffers grown
   // The counter sees allocations at all.
-  g_allocations = 0;
-  g_counting = true;
+  long probe = testsupport::Allocations();
   delete new std::vector<int>(4);
-  g_counting = false;
-  ASSERT_GE(g_allocations, 1);
-  g_allocations = 0;
-  g_counting = true;
+  ASSERT_GE(testsupport::Allocations() - probe, 1);
+  long before = testsupport::Allocations();
   run(1600);
-  g_counting = false;
-  EXPECT_EQ(g_allocations, 0);
+  EXPECT_EQ(testsupport::Allocations() - before, 0);
   EXPECT_GT(events, 10);
   EXPECT_GT(completes, 10);
   EXPECT_GT(sink.total, 1600 * 10);

@@ -9,6 +9,7 @@
 #include "platform/app/command_line.h"
 #include "platform/app/report_writer.h"
 #include "platform/core/file.h"
+#include "platform/core/log.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
 
@@ -90,9 +91,6 @@ TEST(CommandLineTest, RejectsWhatItCannotUse) {
       // Options that only make sense beside another one.
       {{"--screenshot-every", "2"}, "--screenshot-every needs --screenshot"},
       {{"--screenshot-at", "1,2"}, "--screenshot-at needs --screenshot"},
-      {{"--vehicle", "Taxi"}, "--vehicle chooses for the automatic player: it needs --autoplay"},
-      {{"--skin", "red"}, "--skin chooses for the automatic player"},
-      {{"--driver", "Brom"}, "--driver chooses for the automatic player"},
       {{"--monkey", "0"}, "--monkey takes seconds > 0"},
       {{"--monkey", "inf"}, "--monkey takes seconds > 0"},
       {{"--monkey", "10", "--input", "/etc/hostname"}, "--monkey and --input both give the pointer input"},
@@ -172,6 +170,42 @@ TEST(PhaseStatsTest, PercentilesFromTheHistogram) {
   EXPECT_NEAR(s.p50, 50, 50 * 0.08);  // within one bucket
   EXPECT_NEAR(s.p99, 99, 99 * 0.08);
   EXPECT_DOUBLE_EQ(s.max, 100);
+}
+
+// The game adds its own options: parsed like the engine's, checked by the game (a refused value
+// exits with 2), listed under --help, and never hiding an engine option or each other.
+TEST(CommandLineTest, TheGamesOwnOptionsAreParsedCheckedAndListed) {
+  Log::SetEcho(false);
+  RegisterGameOption({"--colour", "NAME  the test's colour (red or blue)", [](const std::string& v) {
+                        return v == "red" || v == "blue" ? std::string() : "--colour takes red or blue, not '" + v + "'";
+                      },
+                      ""});
+  RegisterGameOption({"--shape", "NAME  any shape", nullptr, ""});
+  RegisterGameOption({"--brush", "NAME  with --autoplay: the brush", nullptr, "--autoplay"});
+  int before = Log::ErrorCount();
+  RegisterGameOption({"--colour", "again", nullptr, ""});
+  RegisterGameOption({"colour", "not an option name", nullptr, ""});
+  EXPECT_EQ(Log::ErrorCount(), before + 2) << "a taken name and a non-option are refused";
+  Log::SetEcho(true);
+
+  CommandLine ok = ParseCommandLine({"--colour", "red", "--shape=star", "--headless"});
+  EXPECT_EQ(ok.error, "");
+  EXPECT_EQ(ok.options.Option("--colour"), "red");
+  EXPECT_EQ(ok.options.Option("--shape"), "star");
+  EXPECT_EQ(ok.options.Option("--size-of-moon"), "") << "an option not given reads empty";
+  EXPECT_TRUE(ok.options.headless);
+
+  EXPECT_NE(ParseCommandLine({"--colour", "green"}).error.find("red or blue"), std::string::npos);
+  EXPECT_NE(ParseCommandLine({"--colour"}).error, "") << "a value is needed";
+  EXPECT_EQ(ParseCommandLine({"--shape", ""}).error, "--shape needs a non-empty value");
+  EXPECT_EQ(ParseCommandLine({"--colour", "\x1b[2J"}).error, "--colour takes red or blue, not '\\x1b[2J'");
+  EXPECT_EQ(ParseCommandLine({"--brush", "soft"}).error, "--brush needs --autoplay");
+  EXPECT_EQ(ParseCommandLine({"--brush", "soft", "--autoplay"}).error, "");
+
+  std::string help = UsageText();
+  EXPECT_NE(help.find("--colour NAME"), std::string::npos) << help;
+  EXPECT_NE(help.find("the test's colour (red or blue)"), std::string::npos);
+  EXPECT_LT(help.find("--headless"), help.find("--colour")) << "the engine's first, then the game's";
 }
 
 }  // namespace

@@ -97,6 +97,35 @@ TEST_F(WorldTest, UnknownSceneAndTemplateAreRefusedWithAnError) {
   Log::SetEcho(true);
 }
 
+namespace {
+void BuildTwiceA(World& w) { w.CreateGameObject("a"); }
+void BuildTwiceB(World& w) { w.CreateGameObject("b"); }
+}  // namespace
+
+// A scene's name is taken once: the same registration again (a setup run twice) is harmless; any
+// other registration under that name is an error line and the first stays, whatever the order.
+TEST_F(WorldTest, ASceneNameRegisteredTwiceFromElsewhereIsAnErrorAndTheFirstStays) {
+  Log::SetEcho(false);
+  int before = Log::ErrorCount();
+  EXPECT_TRUE(Registry::RegisterScene("TwiceFn", BuildTwiceA));
+  EXPECT_TRUE(Registry::RegisterScene("TwiceFn", BuildTwiceA)) << "the same function again";
+  EXPECT_EQ(Log::ErrorCount(), before);
+  EXPECT_FALSE(Registry::RegisterScene("TwiceFn", BuildTwiceB)) << "another function";
+  EXPECT_EQ(Log::ErrorCount(), before + 1);
+  auto lambda = [] { return [](World& w) { w.CreateGameObject("lambda"); }; };
+  EXPECT_TRUE(Registry::RegisterScene("TwiceLambda", lambda()));
+  EXPECT_TRUE(Registry::RegisterScene("TwiceLambda", lambda())) << "the same lambda from the same place";
+  EXPECT_FALSE(Registry::RegisterScene("TwiceLambda", [](World& w) { w.CreateGameObject("other"); }));
+  EXPECT_EQ(Log::ErrorCount(), before + 2);
+  Log::SetEcho(true);
+  ASSERT_TRUE(world.LoadScene("TwiceFn"));
+  EXPECT_TRUE(world.Find("a")) << "the first registration stays";
+  EXPECT_FALSE(world.Find("b"));
+  Registry::ReplaceScene("TwiceFn", BuildTwiceB);
+  ASSERT_TRUE(world.LoadScene("TwiceFn"));
+  EXPECT_TRUE(world.Find("b")) << "a deliberate replacement";
+}
+
 TEST_F(WorldTest, TemplateInstanceKeepsItsNameAndTakesPlacement) {
   GameObject* parent = world.CreateGameObject("parent");
   parent->transform().SetLocalPosition({10, 0, 0});

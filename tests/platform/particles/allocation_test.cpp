@@ -10,29 +10,13 @@
 #include "platform/particles/particle_system.h"
 #include "platform/physics/collider2d.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The sanitizer brings its own allocator; counting is left to the plain build there.
-#if defined(__SANITIZE_ADDRESS__)
-#define BUSYROAD_COUNT_ALLOCATIONS 0
-#else
-#define BUSYROAD_COUNT_ALLOCATIONS 1
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
+#include "support/allocation_counter.h"
 
 namespace platform {
 namespace {
 
 TEST(ParticleAllocations, SteadyStateAllocatesNothing) {
-  if (!BUSYROAD_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the sanitizer";
+  if (!testsupport::CountsAllocations()) GTEST_SKIP() << "allocations are not counted under the sanitizer";
   World world;
   GameObject* wall = world.CreateGameObject("wall");
   wall->transform().SetPosition({3, 0, 0});
@@ -55,9 +39,9 @@ TEST(ParticleAllocations, SteadyStateAllocatesNothing) {
   ps->onParticleCollision.AddListener([counter](const ParticleCollisionEvent&) { ++*counter; });
   ps->Play();
   for (int i = 0; i < 120; ++i) ps->Simulate(1.0f / 60.0f);
-  long before = g_allocations.load();
+  long before = testsupport::Allocations();
   for (int i = 0; i < 300; ++i) ps->Simulate(1.0f / 60.0f);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(testsupport::Allocations() - before, 0);
   EXPECT_GT(hits, 100);
   EXPECT_GT(ps->particleCount(), 50);
 }

@@ -10,33 +10,8 @@
 #include "platform/render/text_mesh.h"
 #include "render_fixture.h"
 
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-// Out of line, so the compiler does not pair an inlined free with operator new.
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-// The library's temporary buffers (stable_sort) come from the nothrow form: it must pair with the
-// delete above.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+#define BUSYROAD_COUNT_ALLOCATIONS_UNDER_ASAN
+#include "support/allocation_counter.h"
 
 namespace platform::testing {
 namespace {
@@ -73,19 +48,15 @@ TEST_F(RenderTest, SteadyFramesAllocateNothing) {
 
   for (int i = 0; i < 120; ++i) Frame();  // fill the trail's ring and grow every buffer
   // The counter sees allocations.
-  g_allocations = 0;
-  g_counting = true;
+  long probe = testsupport::Allocations();
   delete new int(1);
-  g_counting = false;
-  ASSERT_EQ(g_allocations.load(), 1);
+  ASSERT_EQ(testsupport::Allocations() - probe, 1);
   // Changing a text rebuilds its layout (allowed to allocate); the frames after it must not.
   text->text = "Hello again";
   Frame();
-  g_allocations = 0;
-  g_counting = true;
+  long before = testsupport::Allocations();
   for (int i = 0; i < 30; ++i) Frame();
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(testsupport::Allocations() - before, 0);
   EXPECT_GT(renderer->stats().drawn, 10);
   EXPECT_GT(renderer->stats().maskedRuns, 0);
 }

@@ -9,29 +9,13 @@
 #include "platform/core/world.h"
 #include "platform/tween/tween.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The sanitizer brings its own allocator; counting is left to the plain build there.
-#if defined(__SANITIZE_ADDRESS__)
-#define BUSYROAD_COUNT_ALLOCATIONS 0
-#else
-#define BUSYROAD_COUNT_ALLOCATIONS 1
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
+#include "support/allocation_counter.h"
 
 namespace platform {
 namespace {
 
 TEST(TweenAllocations, SteadyStateAllocatesNothing) {
-  if (!BUSYROAD_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the sanitizer";
+  if (!testsupport::CountsAllocations()) GTEST_SKIP() << "allocations are not counted under the sanitizer";
   World world;
   Tweener& engine = world.GetSubsystem<Tweener>();
   engine.SetCapacity(400);
@@ -55,10 +39,10 @@ TEST(TweenAllocations, SteadyStateAllocatesNothing) {
   };
   round();
   round();  // every slot has now held every kind
-  long before = g_allocations.load();
+  long before = testsupport::Allocations();
   round();
   round();
-  long during = g_allocations.load() - before;
+  long during = testsupport::Allocations() - before;
   EXPECT_EQ(during, 0);
   EXPECT_EQ(completed, 400);
   EXPECT_EQ(engine.ActiveCount(), 0);

@@ -14,27 +14,18 @@
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#define BUSYROAD_COUNT_ALLOCATIONS_UNDER_ASAN
+#include "support/allocation_counter.h"
 
 namespace platform::testing {
 namespace {
 
 TEST(SteadyState, CanvasFramesAllocateNothingIdleDraggingOrTapping) {
   {  // the counter sees allocations at all
-    long probe = gAllocations;
+    long probe = testsupport::Allocations();
     void* p = ::operator new(16);
     ::operator delete(p);
-    ASSERT_EQ(gAllocations - probe, 1);
+    ASSERT_EQ(testsupport::Allocations() - probe, 1);
   }
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   ASSERT_TRUE(RenderDevice::OpenOffscreen(640, 360));
@@ -79,7 +70,7 @@ TEST(SteadyState, CanvasFramesAllocateNothingIdleDraggingOrTapping) {
     // Warm up: every buffer grows to its size, every glyph is rasterised, one drag and one tap.
     for (int i = 0; i < 10; ++i) frame();
     for (int pass = 0; pass < 2; ++pass) {
-      long before = gAllocations;
+      long before = testsupport::Allocations();
       for (int i = 0; i < 30; ++i) frame();
       in.Push(PointerKind::Down, 0, {300, 180});
       frame();
@@ -94,7 +85,7 @@ TEST(SteadyState, CanvasFramesAllocateNothingIdleDraggingOrTapping) {
       in.Push(PointerKind::Up, 0, {320, 180});
       frame();
       if (pass == 1) {
-        EXPECT_EQ(gAllocations - before, 0);
+        EXPECT_EQ(testsupport::Allocations() - before, 0);
       }
     }
     EXPECT_GE(clicks, 2);  // the taps did reach a button

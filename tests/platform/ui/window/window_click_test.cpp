@@ -40,7 +40,7 @@ TEST(WindowUnderXvfb, ClickOnAButtonAndDragOnAScrollViewReachTheReport) {
   fs::create_directories(dir);
 
   VirtualDisplay display;
-  ASSERT_TRUE(display.Start(90, (dir / "xvfb.log").string())) << "no free X display, or Xvfb did not start";
+  ASSERT_TRUE(display.Start((dir / "xvfb.log").string())) << "Xvfb did not start";
 
   const std::string report = (dir / "report.json").string();
   const std::string recording = (dir / "pointers.txt").string();

@@ -4,9 +4,9 @@
 // (path_done, seated, drop, arrived, exited) as it goes.
 #pragma once
 
-namespace characters {
+namespace level {
 
-// Registers the scene and the characters' templates (the speech cloud).
-void RegisterScenes();
+// Registers the scene and the characters' templates it uses (the speech cloud).
+void RegisterCharacterPlayground();
 
-}  // namespace characters
+}  // namespace level

@@ -1,4 +1,4 @@
-#include "vehicles/vehicle_test_track.h"
+#include "level/vehicle_test_track.h"
 
 #include <algorithm>
 #include <array>
@@ -19,6 +19,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "road/autopilot.h"
 #include "road/generation_tile.h"
 #include "road/road_tiles.h"
 #include "shell/session_data.h"
@@ -30,10 +31,11 @@
 #include "vehicles/vehicle_templates.h"
 
 using namespace platform;
+using namespace vehicles;
 using shell::CarType;
 using shell::SoundType;
 
-namespace vehicles {
+namespace level {
 
 namespace {
 
@@ -530,7 +532,7 @@ void BuildDrive(World& world) {
 
   GameObject* managerGo = world.CreateGameObject("CarControlManager");
   auto* manager = managerGo->AddComponent<CarControlManager>();
-  auto* pilot = managerGo->AddComponent<StandInAutopilot>();
+  auto* pilot = managerGo->AddComponent<road::Autopilot>();
   pilot->SetEnabled(false);
   manager->pilot = pilot;
   manager->controller = controller;
@@ -544,11 +546,11 @@ void BuildDrive(World& world) {
 
 }  // namespace
 
-void RegisterScenes() {
+void RegisterVehicleTestTrack() {
   road::RegisterRoadTemplates();
   RegisterVehicleTemplates();
   Registry::RegisterScene("VehicleTestTrack", BuildTestTrack);
   Registry::RegisterScene("VehicleDrive", BuildDrive);
 }
 
-}  // namespace vehicles
+}  // namespace level

@@ -1,4 +1,4 @@
-#include "characters/character_playground.h"
+#include "level/character_playground.h"
 
 #include <memory>
 #include <string>
@@ -35,8 +35,9 @@
 #include "shell/ui_kit.h"
 
 using namespace platform;
+using namespace characters;
 
-namespace characters {
+namespace level {
 
 namespace {
 
@@ -410,9 +411,9 @@ void BuildCharacterPlayground(World& world) {
 
 }  // namespace
 
-void RegisterScenes() {
+void RegisterCharacterPlayground() {
   RegisterCloudTemplate();
   Registry::RegisterScene("CharacterPlayground", [](World& world) { BuildCharacterPlayground(world); });
 }
 
-}  // namespace characters
+}  // namespace level

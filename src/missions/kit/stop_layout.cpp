@@ -1,7 +1,6 @@
-#include "missions/taxi/stop_layout.h"
+#include "missions/kit/stop_layout.h"
 
 #include "platform/core/log.h"
-#include "platform/core/random.h"
 #include "road/generation_tile.h"
 #include "road/generator_rule.h"
 #include "road/level_generator.h"
@@ -9,23 +8,7 @@
 
 using namespace platform;
 
-namespace missions::taxi {
-
-std::vector<int> GenerateIndexSequence(int maxIndex, int sequenceLength) {
-  std::vector<int> out;
-  if (maxIndex < 0 || sequenceLength <= 0) return out;
-  std::vector<int> rest;
-  for (int i = 0; i <= maxIndex; ++i) rest.push_back(i);
-  std::vector<int> shuffled;
-  while (!rest.empty()) {
-    int k = Random::Range(0, static_cast<int>(rest.size()));
-    shuffled.push_back(rest[static_cast<size_t>(k)]);
-    rest.erase(rest.begin() + k);
-  }
-  out.reserve(static_cast<size_t>(sequenceLength));
-  for (int i = 0; i < sequenceLength; ++i) out.push_back(shuffled[static_cast<size_t>(i) % shuffled.size()]);
-  return out;
-}
+namespace missions::kit {
 
 StopRoad LayStopsAndFinish(road::GeneratorRule& rule, road::TilePool& stopPool, road::TilePool& finishPool,
                            const std::vector<int>& sequence, float minStopInterval,
@@ -68,4 +51,4 @@ StopRoad LayStopsAndFinish(road::GeneratorRule& rule, road::TilePool& stopPool, 
   return laid;
 }
 
-}  // namespace missions::taxi
+}  // namespace missions::kit

@@ -8,9 +8,9 @@
 // VehicleDrive: the taxi on the same road, driven with the mouse or a finger.
 #pragma once
 
-namespace vehicles {
+namespace level {
 
-// Registers the vehicle templates and the scenes above.
-void RegisterScenes();
+// Registers the vehicle templates and the two scenes above.
+void RegisterVehicleTestTrack();
 
-}  // namespace vehicles
+}  // namespace level

@@ -1,14 +1,20 @@
-#include "road/level_scenes.h"
+#include "level/level_scenes.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "characters/route_container.h"
+#include "characters/sub_path.h"
 #include "finish/balloons.h"
 #include "finish/finish_cup.h"
+#include "finish/finish_trigger.h"
 #include "platform/app/app_module.h"
 #include "platform/assets/assets.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -24,6 +30,7 @@
 #include "platform/ui/selectable.h"
 #include "road/autopilot.h"
 #include "road/camera_controller.h"
+#include "road/car_road_follower.h"
 #include "road/generator_rule.h"
 #include "road/level_generator.h"
 #include "road/player_spawner.h"
@@ -41,12 +48,14 @@
 
 using namespace platform;
 using shell::CarType;
+using namespace road;
 
-namespace road {
+namespace level {
 
 namespace {
 
 constexpr int kTweenCapacity = 6000;
+constexpr int kOnFootOrder = 30;  // a driver on foot at the finish: in front of the cars, behind the cup
 const char* const kBalloonColours[] = {"red", "blue", "green", "yellow", "pink", "purple"};
 
 std::shared_ptr<Sprite> LevelSprite(const std::string& file, Vector2 pivot) {
@@ -247,7 +256,7 @@ void DressFinish(World& w, GenerationTile* tile, FinishParts& parts) {
   // Wider than the autopilot's arrival distance, so a car it has stopped stands inside.
   auto* inner = finishGo->AddComponent<BoxCollider2D>(Vector2{12.0f, 12.0f});
   inner->SetIsTrigger(true);
-  auto* trigger = finishGo->AddComponent<UniversalFinishTrigger>();
+  auto* trigger = finishGo->AddComponent<finish::UniversalFinishTrigger>();
   trigger->actionTrigger = inner;
   GameObject* volumeGo = w.CreateGameObject("AutopilotVolume", root);
   volumeGo->transform().SetPosition({start.x - 4.0f, ground + 1.0f, 0});
@@ -275,12 +284,21 @@ void DressFinish(World& w, GenerationTile* tile, FinishParts& parts) {
   cup->cup = cupGo;
   cup->hold.scale = 0.45f;
   cup->hold.rotation = 20.0f;
-  for (Vector3 p : {Vector3{podiumX - 3.0f, ground + 0.4f, 0}, Vector3{podiumX - 1.2f, ground + 0.4f, 0},
-                    Vector3{podiumX - 0.3f, podiumTop + 0.4f, 0}}) {
-    GameObject* wp = w.CreateGameObject("CupRoute", root);
-    wp->transform().SetPosition(p);
-    cup->driverExitRoute.push_back(wp);
-  }
+  // From the vehicle's door: along the road to the podium, then a hop onto its top step.
+  GameObject* routeGo = w.CreateGameObject("CupRoute", root);
+  auto addPath = [&](const char* name, std::initializer_list<Vector3> points, bool jump) {
+    GameObject* go = w.CreateGameObject(name, &routeGo->transform());
+    for (Vector3 p : points) w.CreateGameObject("Point", &go->transform())->transform().SetPosition(p);
+    characters::SubPath* path = jump ? go->AddComponent<characters::JumpSubPath>() : go->AddComponent<characters::SubPath>();
+    path->Initialize();
+    path->pathParams = {1.0f, kOnFootOrder};
+    path->subpathLoopedAnimation = jump ? "" : "walk";
+  };
+  addPath("ToPodium", {Vector3{podiumX - 3.0f, ground + 0.4f, 0}, Vector3{podiumX - 1.2f, ground + 0.4f, 0}}, false);
+  addPath("OntoPodium", {Vector3{podiumX - 0.3f, podiumTop + 0.4f, 0}}, true);
+  auto* cupRoute = routeGo->AddComponent<characters::RouteContainer>();
+  cupRoute->Initialize();
+  cup->driverExitRoute = cupRoute;
   cup->fireworks = MakeFireworks(w, root, {podiumX, podiumTop + 4.0f});
   trigger->finish = cup;
   parts.cup = cup;
@@ -417,22 +435,23 @@ void BuildRoadLevel(World& w, CarType type, const LevelOptions& options) {
   generator->basePosition = {-30.0f, -2.0f};
   generator->leftBoundaryTemplate = kLeftBoundaryTemplate;
   GeneratorRule* rule = nullptr;
-  SimpleGeneratorRule* simple = nullptr;
   if (options.makeRule) rule = options.makeRule(*roadGo);
   if (!rule) {
     GameObject* ruleGo = w.CreateGameObject("Rule", &roadGo->transform());
-    simple = ruleGo->AddComponent<SimpleGeneratorRule>();
-    simple->finishTilePool.tileList = TileNames(TileRole::Finish);
-    simple->pathLength = 200.0f;
-    simple->finishLength = 120.0f;
-    rule = simple;
+    auto* plain = ruleGo->AddComponent<SimpleGeneratorRule>();
+    plain->pathLength = 200.0f;
+    plain->finishLength = 120.0f;
+    rule = plain;
   }
+  // A rule of the SimpleGeneratorRule kind lays a finish tile, which the level dresses.
+  auto* simple = dynamic_cast<SimpleGeneratorRule*>(rule);
+  if (simple && simple->finishTilePool.tileList.empty()) simple->finishTilePool.tileList = TileNames(TileRole::Finish);
   if (rule->startTiles.tileList.empty()) rule->startTiles.tileList = TileNames(TileRole::Start);
   if (rule->spawnTiles.tileList.empty()) rule->spawnTiles.tileList = TileNames(TileRole::Spawn);
   generator->generatorRule = rule;
 
   auto* spawner = roadGo->AddComponent<PlayerSpawner>();
-  spawner->carTemplate = vehicles::VehicleTemplateName(type);
+  spawner->carTemplate = options.vehicleTemplate.empty() ? vehicles::VehicleTemplateName(type) : options.vehicleTemplate;
   spawner->carSpawnOffset = {0.0f, 1.2f, 0.0f};
 
   GameObject* handlerGo = w.CreateGameObject("RoadLevelHandler");
@@ -465,7 +484,7 @@ void BuildRoadLevel(World& w, CarType type, const LevelOptions& options) {
         f->SnapToTarget();
       }
       for (auto& l : lineRefs) {
-        if (l) l->model = model;
+        if (l) l->model = CarRoadFollower::For(model);
       }
     }
     if (universal && simpleRef) DressFinish(hh->world(), simpleRef->finishTile, *parts);
@@ -477,6 +496,30 @@ void BuildRoadLevel(World& w, CarType type, const LevelOptions& options) {
   if (options.dress) options.dress(w, *handler);
 }
 
+namespace {
+std::array<std::optional<LevelOptions>, shell::kCarTypeCount>& MissionOptions() {
+  static std::array<std::optional<LevelOptions>, shell::kCarTypeCount> options;
+  return options;
+}
+}  // namespace
+
+void SetLevelOptions(CarType type, LevelOptions options) {
+  auto index = static_cast<size_t>(type);
+  if (index >= MissionOptions().size()) return;
+  if (MissionOptions()[index]) {
+    Log::Error("Road level: the level of ", shell::Name(type), " was given its options twice; the first stay");
+    return;
+  }
+  MissionOptions()[index] = std::move(options);
+}
+
+const LevelOptions& GetLevelOptions(CarType type) {
+  static const LevelOptions freeDrive;
+  auto index = static_cast<size_t>(type);
+  if (index < MissionOptions().size() && MissionOptions()[index]) return *MissionOptions()[index];
+  return freeDrive;
+}
+
 void RegisterLevelScenes() {
   RegisterRoadTemplates();
   vehicles::RegisterVehicleTemplates();
@@ -485,9 +528,9 @@ void RegisterLevelScenes() {
   for (int i = 0; i < shell::kCarTypeCount; ++i) {
     CarType type = static_cast<CarType>(i);
     std::string name(shell::Name(type));
-    if (Registry::HasScene(name)) continue;  // a mission registered its own level
-    Registry::RegisterScene(name, [type](World& w) { BuildRoadLevel(w, type); });
+    if (Registry::HasScene(name)) continue;  // registered by an earlier call
+    Registry::RegisterScene(name, [type](World& w) { BuildRoadLevel(w, type, GetLevelOptions(type)); });
   }
 }
 
-}  // namespace road
+}  // namespace level

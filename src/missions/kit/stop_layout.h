@@ -1,6 +1,6 @@
 // Laying a mission's road: a fixed number of stop tiles at least a path length apart, then the
-// finish, then road on past it. The taxi uses it, and so can every mission whose stops come one
-// after another along the road (the crane, the ambulance, the double-decker, the sticker car).
+// finish, then road on past it. MissionRule lays its stops with it; a rule of another shape can
+// call it too.
 #pragma once
 
 #include <functional>
@@ -12,11 +12,7 @@ class GenerationTile;
 class TilePool;
 }  // namespace road
 
-namespace missions::taxi {
-
-// The template indices 0..maxIndex shuffled (each once), read cyclically into sequenceLength
-// entries: every template is used once before any repeats. Empty when maxIndex < 0.
-std::vector<int> GenerateIndexSequence(int maxIndex, int sequenceLength);
+namespace missions::kit {
 
 struct StopRoad {
   std::vector<road::GenerationTile*> stops;  // in road order
@@ -31,4 +27,4 @@ StopRoad LayStopsAndFinish(road::GeneratorRule& rule, road::TilePool& stopPool, 
                            const std::vector<int>& sequence, float minStopInterval,
                            const std::function<void(int index, road::GenerationTile* tile)>& onStop);
 
-}  // namespace missions::taxi
+}  // namespace missions::kit

@@ -10,13 +10,13 @@
 #include "platform/tween/tweener.h"
 #include "road/camera_controller.h"
 #include "road/level_generator.h"
-#include "road/level_scenes.h"
+#include "level/level_scenes.h"
 #include "road/player_spawner.h"
 #include "road/road_level_handler.h"
 #include "shell/session_data.h"
 #include "vehicles/vehicle.h"
 
-namespace road {
+namespace level {
 namespace {
 
 TEST(LevelScene, EveryVehicleHasARoadScene) {
@@ -38,7 +38,7 @@ TEST(LevelScene, TaxiLevelStartsWithCarDriverAndCamera) {
     platform::Assets::WaitAll(1.0);
     w.Frame(1.0f / 60.0f);
   }
-  RoadLevelHandler* h = RoadLevelHandler::LevelHandler();
+  road::RoadLevelHandler* h = road::RoadLevelHandler::LevelHandler();
   ASSERT_TRUE(h);
   EXPECT_TRUE(h->Ready());
   ASSERT_TRUE(h->Generator());
@@ -48,7 +48,7 @@ TEST(LevelScene, TaxiLevelStartsWithCarDriverAndCamera) {
   EXPECT_TRUE(car->Driver) << "the driver sits in the car";
   ASSERT_TRUE(platform::Tweener::Current());
   EXPECT_GE(platform::Tweener::Current()->Capacity(), 6000);
-  auto* cam = w.FindObjectOfType<CameraController>();
+  auto* cam = w.FindObjectOfType<road::CameraController>();
   ASSERT_TRUE(cam);
   EXPECT_EQ(cam->car.Get(), h->PlayerCar.Get());
   int ready = 0;
@@ -58,4 +58,4 @@ TEST(LevelScene, TaxiLevelStartsWithCarDriverAndCamera) {
 }
 
 }  // namespace
-}  // namespace road
+}  // namespace level
