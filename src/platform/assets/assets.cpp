@@ -74,14 +74,6 @@ struct JobResult {
 const std::string kNoError;
 const AssetRef kNoRef;
 
-std::string DefaultRoot() {
-  if (const char* env = std::getenv("BUSYROAD_ASSETS"); env && *env) return env;
-#ifdef BUSYROAD_ASSETS_DIR
-  return BUSYROAD_ASSETS_DIR;
-#else
-  return "assets";
-#endif
-}
 
 DecodedAsset ReadAndDecode(const std::string& path, const std::string& fullPath,
                            const DecodeFn& decode) {
@@ -115,7 +107,6 @@ bool EndsWithNoCase(const std::string& s, const std::string& suffix) {
 class Loader {
  public:
   Loader() {
-    root_ = DefaultRoot();
     AddBuiltIn(AssetKind::Bytes, {"bytes", {}, [](std::vector<uint8_t>& b, const std::string&) {
                  return DecodedAsset::Of(std::make_shared<std::vector<uint8_t>>(std::move(b)));
                }, nullptr});
@@ -575,10 +566,9 @@ class Loader {
 
   std::string FullPath(const std::string& path) const {
     if (!path.empty() && path[0] == '/') return path;
-    return root_ + "/" + path;
+    return File::AssetFolder() + "/" + path;
   }
 
-  std::string root_;
   std::map<std::string, std::vector<AssetRef>, std::less<>> templateAssets_;
   std::unordered_map<std::string, std::shared_ptr<Entry>> entries_;
   std::vector<Slot> slots_;
@@ -677,8 +667,8 @@ void AssetHandle::Release() { L().Release(*this); }
 
 namespace Assets {
 
-const std::string& Root() { return L().root_; }
-void SetRoot(std::string root) { L().root_ = std::move(root); }
+const std::string& Root() { return File::AssetFolder(); }
+void SetRoot(std::string root) { File::SetAssetFolder(std::move(root)); }
 std::string FullPath(const std::string& path) { return L().FullPath(path); }
 
 AssetKind RegisterKind(AssetKindInfo info) { return L().Register(std::move(info)); }

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/core/file.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -61,10 +62,8 @@ bool Font::CheckBytes(const std::vector<uint8_t>& bytes, std::string* why) {
 
 std::string Font::DefaultPath() {
   if (!DefaultOverride().empty()) return DefaultOverride();
-#ifdef BUSYROAD_ASSETS_DIR
-  std::string game = std::string(BUSYROAD_ASSETS_DIR) + "/fonts/Comfortaa-Bold.ttf";
+  std::string game = File::AssetFolder() + "/fonts/Comfortaa-Bold.ttf";
   if (std::filesystem::exists(game)) return game;
-#endif
   for (const char* p : kSystemFonts) {
     if (std::filesystem::exists(p)) return p;
   }
