@@ -496,6 +496,36 @@ TEST_F(ParentsTest, TheSettingsPanelClosesUpAroundTheRowsItShows) {
   EXPECT_FLOAT_EQ(noneRows[0] - noneRows[2], bothRows[0] - bothRows[2]);
 }
 
+// The labels are the game's longest words on a button: each link button's drawn background is
+// wider than its label (margins on both sides), and its label's box holds the whole text.
+TEST_F(ParentsTest, TheLinkButtonsFitTheirLabels) {
+  ParentSettings* s = ParentSettings::Instance();
+  SetLinks({"https://store.example/x", "https://example.org/privacy", ""});
+  s->Show();
+  Frames(1);
+  // Laid out as a frame's drawing lays them out (this world draws nothing), then a frame to fit.
+  for (Button* b : {s->rateButton.Get(), s->privacyButton.Get()}) {
+    if (Text* label = b ? b->GetComponentInChildren<Text>() : nullptr) label->UpdateLayout(1.0f);
+  }
+  Frames(1);
+  if (Canvas* canvas = s->GetComponentInParent<Canvas>()) canvas->ForceUpdateLayout();
+  for (Button* b : {s->rateButton.Get(), s->privacyButton.Get()}) {
+    ASSERT_TRUE(b && b->gameObject().activeInHierarchy());
+    Text* label = b->GetComponentInChildren<Text>();
+    ASSERT_NE(label, nullptr);
+    const float text = label->UpdateLayout(1.0f).x;
+    ASSERT_GT(text, 100.0f) << "the label has a width once laid out";
+    Image* pill = b->GetComponent<Image>();
+    ASSERT_TRUE(pill && pill->sprite) << "the button's background is drawn";
+    const Rect button = pill->DrawRect();  // what the pill covers, not only its box
+    const Rect box = label->GetComponent<RectTransform>()->rect();
+    EXPECT_GE(button.width, text + 40.0f) << label->text;
+    EXPECT_GE(box.width, text) << label->text;
+    EXPECT_LE(box.width, button.width) << label->text;
+  }
+  s->Hide();
+}
+
 TEST_F(ParentsTest, LinksComeFromTheEnvironment) {
   setenv("BUSYROAD_PRIVACY_URL", "https://example.org/privacy", 1);
   unsetenv("BUSYROAD_STORE_URL");
