@@ -304,3 +304,34 @@ TEST(Monkey, AMinuteOfRandomHandsOpensNothingAndTheAutomaticPlayerStillReachesTh
 }
 
 }  // namespace
+
+namespace {
+
+uint64_t Fnv1a(const std::string& s) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+// Pinned: the taxi's events for one seed (its stops, the cup and the bonus) are the same in every
+// build, to the last digit of their times. A change here means the game's course changed for that
+// seed: if that was meant, put the new values in and say so in the commit.
+TEST(Determinism, ATaxiSeedGivesThePinnedEventList) {
+  fs::path dir = e2e::TempDir("pinned_taxi");
+  fs::path report = dir / "r.json";
+  e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene Taxi --autoplay --seed 3 --seconds 158 --report " +
+                                        report.string());
+  ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
+  nlohmann::json r = e2e::ReadJson(report);
+  const std::string events = r["events"].dump();
+  constexpr size_t kPinnedCount = 47;
+  constexpr uint64_t kPinnedDigest = 0x637e73f3323c9072ull;
+  EXPECT_EQ(r["events"].size(), kPinnedCount);
+  EXPECT_EQ(Fnv1a(events), kPinnedDigest) << "digest 0x" << std::hex << Fnv1a(events) << " of " << events;
+  fs::remove_all(dir);
+}
+
+}  // namespace
