@@ -22,6 +22,22 @@ namespace services {
 
 using namespace platform;
 
+bool ParseLinksFile(std::string_view text, ParentLinks& links, std::string* why) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object()) {
+    if (why) *why = "not a JSON object";
+    return false;
+  }
+  auto get = [&](const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  links.store = get("store");
+  links.privacy = get("privacy");
+  links.merch = get("merch");
+  return true;
+}
+
 namespace {
 
 Ref<ParentSettings> g_instance;
@@ -29,19 +45,10 @@ Ref<ParentSettings> g_instance;
 ParentLinks ReadLinks() {
   ParentLinks links;
   if (const char* file = std::getenv("BUSYROAD_LINKS_FILE"); file && *file) {
-    std::string text, why = "not a JSON object";
-    nlohmann::json j;
-    if (File::Read(file, text, &why, 1 << 20)) j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object()) {
+    std::string text, why;
+    if (!File::Read(file, text, &why, 1 << 20) || !ParseLinksFile(text, links, &why)) {
       Log::Error("parents' links: cannot read the links file '", EscapeControlBytes(file), "' (",
                  why, ")");
-    } else {
-      auto get = [&](const char* key) {
-        return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
-      };
-      links.store = get("store");
-      links.privacy = get("privacy");
-      links.merch = get("merch");
     }
   }
   auto env = [](const char* name, std::string& into) {

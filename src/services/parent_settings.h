@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -28,6 +29,9 @@ struct ParentLinks {
   std::string merch;    // the merchandise shop
 };
 
+// A links file's text ({"store": "...", "privacy": "...", "merch": "..."}; a key missing or not a
+// string is an unset address) into links. False, with why in words, when it is no JSON object.
+bool ParseLinksFile(std::string_view text, ParentLinks& links, std::string* why = nullptr);
 // The links in use: read once from the environment and the links file, unless set.
 const ParentLinks& Links();
 void SetLinks(ParentLinks links);

@@ -116,12 +116,17 @@ bool LoadVehicleArt(CarType type, VehicleArt& out) {
     Log::Error("vehicles: cannot read the vehicle data at ", path, " (", why, ")");
     return false;
   }
+  return ParseVehicleArt(type, text, ArtPath(type, "vehicle.json"), out);
+}
+
+bool ParseVehicleArt(CarType type, std::string_view text, const std::string& file, VehicleArt& out) {
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("body") || !j["wheels"].is_array() || j["wheels"].empty()) {
-    Log::Error("vehicles: vehicle data at ", path, " is broken");
+  if (j.is_discarded() || !j.is_object() || !j.contains("body") || !j["body"].is_object() ||
+      !j.contains("wheels") || !j["wheels"].is_array() || j["wheels"].empty()) {
+    Log::Error("vehicles: vehicle data at ", Assets::FullPath(file), " is broken");
     return false;
   }
-  shell::DataReader in(ArtPath(type, "vehicle.json"), "vehicles");
+  shell::DataReader in(file, "vehicles");
   VehicleArt a;
   a.type = type;
   a.size = in.Pair(j, "size", {4.0f, 2.0f}, 0.2f, kMaxExtent);

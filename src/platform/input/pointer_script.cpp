@@ -55,7 +55,9 @@ bool ParseInt(std::string_view s, int64_t& v) {
 const char* ParseLine(std::string_view line, double lastTime, PointerSample& s) {
   std::string_view f[5];
   if (Split(line, f, 5) != 5) return "expected 5 fields (time kind id x y)";
-  if (!ParseDouble(f[0], s.t) || s.t < 0.0) return "time must be a number of seconds >= 0";
+  if (!ParseDouble(f[0], s.t) || s.t < 0.0 || s.t > kMaxSeconds) {
+    return "time must be a number of seconds in 0..1e9";
+  }
   if (s.t < lastTime) return "time goes backwards";
   if (f[1] == "down") s.kind = PointerKind::Down;
   else if (f[1] == "move") s.kind = PointerKind::Move;

@@ -8,7 +8,7 @@
 //     1.30    move  0   0.55  0.40
 //     1.40    up    0   0.55  0.40
 //
-// time   game seconds since the start of the run (>= 0, never less than the line before)
+// time   game seconds since the start of the run (0..kMaxSeconds, never less than the line before)
 // kind   down, move or up
 // id     the pointer, a 32-bit integer (the smallest one is reserved: no pointer)
 // x y    the position as fractions of the screen, 0..1, measured from the lower left corner, so a
@@ -30,6 +30,8 @@ namespace platform {
 
 namespace PointerScript {
 inline constexpr size_t kMaxFileBytes = size_t{64} << 20;
+// About 30 years: a later time is a bad line (no run gets there, and Format keeps it exact).
+inline constexpr double kMaxSeconds = 1e9;
 inline constexpr int kMaxReportedLines = 20;
 // Parses a whole script. Each bad line gets one error line in the log; badLines counts them.
 std::vector<PointerSample> Parse(std::string_view text, std::string_view sourceName,

@@ -148,7 +148,8 @@ TEST(PointerScript, ParsesGoodLinesAndSkipsEachBadOneWithOneError) {
       "x up 0 0.5 0.5\n"                 // 9: not a time
       "0.8 up -2147483648 0.5 0.5\n"     // 10: the reserved id
       "0.9 up 0 0.5 0.5 extra\n"         // 11: six fields
-      "1.0 up 0 0.30 0.75";              // 12: good, no final newline
+      "1e300 up 0 0.5 0.5\n"             // 12: beyond any run (and beyond what Format writes)
+      "1.0 up 0 0.30 0.75";              // 13: good, no final newline
   int bad = 0;
   auto samples = PointerScript::Parse(text, "taps.txt", &bad);
   Log::ClearListeners();
@@ -160,9 +161,9 @@ TEST(PointerScript, ParsesGoodLinesAndSkipsEachBadOneWithOneError) {
   EXPECT_EQ(samples[0].position, Vector2(0.25f, 0.75f));
   EXPECT_EQ(samples[1].kind, PointerKind::Move);
   EXPECT_EQ(samples[2].kind, PointerKind::Up);
-  EXPECT_EQ(bad, 7);
-  ASSERT_EQ(errors.size(), 7u);
-  const int lines[] = {5, 6, 7, 8, 9, 10, 11};
+  EXPECT_EQ(bad, 8);
+  ASSERT_EQ(errors.size(), 8u);
+  const int lines[] = {5, 6, 7, 8, 9, 10, 11, 12};
   for (size_t i = 0; i < errors.size(); ++i) {
     EXPECT_NE(errors[i].find("taps.txt:" + std::to_string(lines[i]) + ":"), std::string::npos)
         << errors[i];
