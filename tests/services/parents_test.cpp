@@ -12,6 +12,8 @@
 #include "platform/render/render_device.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/audio/audio_clip.h"
+#include "shell/audio_controller.h"
 #include "platform/services/services.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -191,6 +193,26 @@ TEST_F(ParentsTest, OnlyAHeldRightAnswerRunsTheActionAndATapOrAShortHoldDoesNot)
 }
 
 TEST_F(ParentsTest, AWrongAnswerShutsTheGateForHalfAMinuteAndSoundsDifferent) {
+  // A controller with the two answers' sounds, each its own clip, so the test hears which plays.
+  shell::AudioController* audio = nullptr;
+  world.Construct([&] {  // built whole before it wakes, as its template is
+    GameObject* player = world.CreateGameObject("TestAudio");
+    GameObject* sounds = world.CreateGameObject("sounds", &player->transform());
+    for (shell::SoundType type : {shell::SoundType::ObjectCorrect, shell::SoundType::ObjectIncorrect}) {
+      GameObject* go = world.CreateGameObject(std::string(shell::Name(type)), &sounds->transform());
+      std::vector<float> samples(16000, 0.25f);
+      go->AddComponent<AudioSource>()->SetClip(
+          AudioClip::FromSamples(std::string(shell::Name(type)), 1, 8000, std::move(samples)));
+      go->AddComponent<shell::Sound>()->soundType = type;
+    }
+    audio = player->AddComponent<shell::AudioController>();
+    audio->soundsTransform = sounds;
+  });
+  shell::AudioController::Install(audio);
+  struct Uninstall {
+    ~Uninstall() { shell::AudioController::Install(nullptr); }
+  } uninstall;
+
   ParentCheck* gate = Gate();
   int ran = 0;
   gate->Show([&] { ++ran; });
@@ -200,6 +222,8 @@ TEST_F(ParentsTest, AWrongAnswerShutsTheGateForHalfAMinuteAndSoundsDifferent) {
   EXPECT_TRUE(gate->IsLocked());
   ASSERT_NE(Last("parent_gate_failed"), nullptr);
   EXPECT_EQ(Field(*Last("parent_gate_failed"), "sound"), "ObjectIncorrect");
+  EXPECT_TRUE(audio->SoundIsPlaying(shell::SoundType::ObjectIncorrect)) << "the wrong answer's own sound";
+  EXPECT_FALSE(audio->SoundIsPlaying(shell::SoundType::ObjectCorrect));
   Release();
   // Asked for again at once, and just before the half minute is over: nothing opens.
   for (float wait : {0.0f, ParentCheck::lockSeconds - 1.0f}) {
@@ -214,6 +238,7 @@ TEST_F(ParentsTest, AWrongAnswerShutsTheGateForHalfAMinuteAndSoundsDifferent) {
   ASSERT_TRUE(gate->IsShown());
   Hold(gate->buttons[static_cast<size_t>(gate->Question().rightIndex)].Get(), ParentCheck::holdSeconds + 0.1f);
   EXPECT_EQ(ran, 1);
+  EXPECT_TRUE(audio->SoundIsPlaying(shell::SoundType::ObjectCorrect)) << "the right answer sounds its own way";
 }
 
 TEST_F(ParentsTest, TheGateIsModalAndKeepsItsQuestionUntilAnswered) {
