@@ -4,6 +4,10 @@
 #include "level/character_playground.h"
 #include "level/level_scenes.h"
 #include "level/vehicle_test_track.h"
+#include "missions/cola/cola_scene.h"
+#include "missions/mail/mail_scene.h"
+#include "missions/monster/monster_scene.h"
+#include "missions/sticker/sticker_scene.h"
 #include "missions/taxi/taxi_scene.h"
 #include "platform/app/app_module.h"
 #include "platform/app/application.h"
@@ -23,6 +27,10 @@ int main(int argc, char** argv) {
   level::RegisterVehicleTestTrack();
   level::RegisterCharacterPlayground();
   missions::taxi::RegisterMission();
+  missions::cola::RegisterMission();
+  missions::sticker::RegisterMission();
+  missions::monster::RegisterMission();
+  missions::mail::RegisterMission();
   garage::RegisterScenes();
   selection::RegisterScenes();
   selection::RegisterAutoPlayOptions();

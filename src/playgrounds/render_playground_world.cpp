@@ -210,7 +210,7 @@ RenderPlaygroundWorld BuildRenderPlaygroundWorld(World& world) {
       out.tappables.push_back(&b->gameObject());
       ++out.spriteCount;
     }
-    const char* props[] = {"props/cola_crate_red.svg", "props/cola_crate_blue.svg", "props/cola_crate_green.svg",
+    const char* props[] = {"props/cola_crate_yellow.svg", "props/cola_crate_blue.svg", "props/cola_crate_green.svg",
                            "props/trash_can.svg"};
     for (int i = 0; i < 40; ++i) {
       float x = out.roadStartX + 2.0f + i * 1.95f;

@@ -44,6 +44,7 @@ void ScreenShakeManager::Awake() {
 }
 
 void ScreenShakeManager::ScreenShake() {
+  ++shakeCount_;
   platform::CameraRig* rig = platform::CameraRig::Current();
   platform::VirtualCamera* live = rig ? rig->LiveCamera() : nullptr;
   if (!live) return;

@@ -38,8 +38,11 @@ class ScreenShakeManager : public platform::Component {
 
   void ScreenShake();
   void Awake() override;
+  // How many shakes were asked for (with or without a live camera to shake).
+  int ShakeCount() const { return shakeCount_; }
 
  private:
+  int shakeCount_ = 0;
   platform::Routine ShakeRoutine(platform::Ref<platform::CameraNoise> noise);
 };
 

@@ -303,3 +303,13 @@ void Trailer::MoveToPoint(Vector2 point, std::function<void()> callback) {
 }
 
 }  // namespace vehicles
+
+namespace vehicles {
+
+void Vehicle::SetPedalVisible(bool on) {
+  CarControlManager* m = CarControll.Get();
+  if (!m) m = world().FindObjectOfType<CarControlManager>();
+  if (VehicleController* c = m ? m->Controller() : nullptr) c->gameObject().SetActive(on);
+}
+
+}  // namespace vehicles

@@ -106,6 +106,9 @@ class Vehicle : public platform::Component, public characters::IDropTarget {
 
   // The object everything of this vehicle lives under: the parent, or the vehicle's own object.
   platform::GameObject& Container() const;
+  // Shows or hides the level's pedal zone: a job at a stop hides it while the child works (the
+  // autopilot keeps the vehicle where it stands).
+  void SetPedalVisible(bool on);
 
   void Update() override;
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -233,6 +234,36 @@ class EventFeed {
     int n = 0;
     for (auto& e : events_) n += e["name"] == name ? 1 : 0;
     return n;
+  }
+  // Waits until more than `already` events with one of these names have arrived in all (a late
+  // answer to an earlier try still counts, and is never taken for the answer to a later one).
+  bool WaitForMore(std::initializer_list<const char*> names, int already, std::chrono::milliseconds limit) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      if (CountOf(names) > already) return true;
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(30ms);
+    }
+  }
+  int CountOf(std::initializer_list<const char*> names) {
+    int n = 0;
+    for (const char* name : names) n += Count(name);
+    return n;
+  }
+  // How many events of that name have `key` equal to `value`.
+  int CountWith(const std::string& name, const std::string& key, const std::string& value) {
+    Read();
+    int n = 0;
+    for (auto& e : events_) n += e["name"] == name && e.value(key, std::string()) == value ? 1 : 0;
+    return n;
+  }
+  // The last event of that name so far (null when there is none).
+  nlohmann::json Last(const std::string& name) {
+    Read();
+    for (auto it = events_.rbegin(); it != events_.rend(); ++it) {
+      if ((*it)["name"] == name) return *it;
+    }
+    return nullptr;
   }
   std::string Names() {
     std::string s;

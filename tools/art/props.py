@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws small mission props that carry meaning: the cola crates (colour *and* symbol), and the
-trash can of the garbage truck.
+"""Draws small mission props that carry meaning: the cola crates (colour *and* symbol), the shop
+they are delivered to, the mailboxes and parcels (colour and symbol again), and the trash can of
+the garbage truck.
 
     python3 tools/art/props.py [ASSETS_DIR]
 """
@@ -31,6 +32,79 @@ def crate(color, symbol):
     return s
 
 
+def cola_shop():
+    """A corner shop, 3.4 wide and 3.3 tall, ground at y 0: cream walls, a striped awning, an open
+    door and a big bottle sign on the roof, so a child sees where the crates go."""
+    s = Sprite()
+    s.rect(-1.7, 0, 1.7, 2.4, P["cream"], r=0.14)
+    s.rect(-1.8, -0.05, 1.8, 0.18, P["grey"], r=0.06)
+    # Shop window with bottles on a shelf, and the open door.
+    s.rect(-1.35, 0.55, 0.15, 1.75, P["glass"], r=0.1, stroke=shade(P["glass"], 0.6))
+    s.rect(-1.25, 0.95, 0.05, 1.02, P["brown"], r=0.02, stroke=None)
+    for i, c in enumerate((P["yellow"], P["blue"], P["green"], P["red"])):
+        x = -1.05 + i * 0.32
+        s.rect(x - 0.08, 1.02, x + 0.08, 1.4, c, r=0.05, sw=DETAIL)
+        s.rect(x - 0.04, 1.4, x + 0.04, 1.52, c, r=0.02, sw=DETAIL)
+    s.line([(-1.15, 1.6), (-0.85, 1.25)], "#FFFFFF", 0.06, opacity=0.6)
+    s.rect(0.5, 0.18, 1.35, 1.85, P["brown"], r=0.1)
+    s.rect(0.62, 0.3, 1.23, 1.73, shade(P["brown"], 0.6), r=0.07, stroke=None)
+    s.circle(1.1, 1.0, 0.06, P["yellow"], stroke=None)
+    # The striped awning.
+    for i in range(6):
+        x0 = -1.85 + i * 0.62
+        s.poly([(x0, 2.45), (x0 + 0.62, 2.45), (x0 + 0.62, 2.0), (x0, 2.0)], P["red"] if i % 2 == 0 else P["white"],
+               r=0.06, sw=DETAIL)
+    s.rect(-1.9, 2.4, 1.9, 2.6, shade(P["red"], 0.85), r=0.08)
+    # A big bottle on the roof.
+    s.rect(-0.22, 2.6, 0.22, 3.05, P["red"], r=0.12)
+    s.rect(-0.1, 3.0, 0.1, 3.3, P["red"], r=0.05)
+    s.rect(-0.13, 3.26, 0.13, 3.36, P["grey"], r=0.03, sw=DETAIL)
+    s.rect(-0.22, 2.75, 0.22, 2.88, P["white"], r=0.03, stroke=None)
+    return s
+
+
+def symbol(s, cx, cy, r, kind, color):
+    """A white symbol with the colour's dark rim: the shape that tells the colours apart."""
+    rim = shade(color, 0.55)
+    if kind == "circle":
+        s.circle(cx, cy, r, P["white"], stroke=rim)
+    elif kind == "triangle":
+        s.poly([(cx - r * 1.1, cy - r * 0.85), (cx + r * 1.1, cy - r * 0.85), (cx, cy + r * 1.05)], P["white"],
+               r=0.04, stroke=rim)
+    else:
+        s.rect(cx - r * 0.9, cy - r * 0.9, cx + r * 0.9, cy + r * 0.9, P["white"], r=0.04, stroke=rim)
+
+
+def mailbox(color, kind):
+    """A mailbox on its post, 1.0 wide and 2.1 tall, ground at y 0: a round-topped box in the
+    colour, its slot, its symbol on the front and a little flag."""
+    s = Sprite()
+    s.rect(-0.08, 0, 0.08, 1.1, P["steel"], r=0.04)
+    s.rect(-0.3, -0.02, 0.3, 0.1, P["grey"], r=0.04)
+    s.rect(-0.5, 1.05, 0.5, 1.85, color, r=0.12)
+    s.ellipse(0.0, 1.85, 0.5, 0.25, color)
+    s.rect(-0.32, 1.62, 0.32, 1.72, P["dark"], r=0.04, stroke=None)
+    symbol(s, 0.0, 1.32, 0.18, kind, color)
+    s.rect(0.5, 1.45, 0.58, 1.95, P["red"], r=0.03, sw=DETAIL)
+    s.rect(0.58, 1.75, 0.85, 1.95, P["red"], r=0.04, sw=DETAIL)
+    return s
+
+
+def parcel(color, kind):
+    """A parcel 0.9 x 0.7 wrapped in the colour, with a white ribbon and the symbol on a label;
+    centred on (0, 0)."""
+    s = Sprite()
+    s.rect(-0.45, -0.35, 0.45, 0.35, color, r=0.08)
+    s.rect(-0.06, -0.35, 0.06, 0.35, P["white"], r=0.02, stroke=None)
+    s.rect(-0.45, -0.05, 0.45, 0.05, P["white"], r=0.02, stroke=None)
+    s.ellipse(-0.12, 0.42, 0.13, 0.08, P["white"], sw=DETAIL)
+    s.ellipse(0.12, 0.42, 0.13, 0.08, P["white"], sw=DETAIL)
+    s.rect(0.12, -0.28, 0.4, -0.06, P["white"], r=0.04, sw=DETAIL)
+    symbol(s, 0.26, -0.17, 0.08, kind, color)
+    s.line([(-0.35, 0.25), (-0.2, 0.25)], "#FFFFFF", 0.05, opacity=0.5)
+    return s
+
+
 def trash_can():
     s = Sprite()
     s.rect(-0.35, 0, 0.35, 0.85, P["green"], r=0.08)
@@ -45,8 +119,14 @@ def trash_can():
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
     d = os.path.join(root, "props")
-    for name, color, symbol in (("red", P["red"], "circle"), ("green", P["green"], "triangle"), ("blue", P["blue"], "square")):
+    for name, color, symbol in (("yellow", P["yellow"], "circle"), ("blue", P["blue"], "square"),
+                                ("green", P["green"], "triangle")):
         crate(color, symbol).save(os.path.join(d, "cola_crate_%s.svg" % name))
+    cola_shop().save(os.path.join(d, "cola_shop.svg"))
+    for name, color, kind in (("yellow", P["yellow"], "circle"), ("blue", P["blue"], "square"),
+                              ("green", P["green"], "triangle")):
+        mailbox(color, kind).save(os.path.join(d, "mailbox_%s.svg" % name), box=(-0.6, -0.06, 0.9, 2.16), margin=0.0)
+        parcel(color, kind).save(os.path.join(d, "parcel_%s.svg" % name), box=(-0.5, -0.5, 0.5, 0.5), margin=0.0)
     trash_can().save(os.path.join(d, "trash_can.svg"))
     print("props: written")
 

@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "characters/drag_targets.h"
+#include "missions/kit/counted_order.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
 #include "platform/core/random.h"
 #include "platform/core/report.h"
 #include "platform/input/input.h"
@@ -87,6 +90,42 @@ bool EventWatch::Happened() {
 void EventWatch::Reset() {
   seen_ = Report::Events().size();
   count_ = taken_ = 0;
+}
+
+void OrderAutoPlayer::Update() {
+  CountedOrder* order = findOrder ? findOrder() : nullptr;
+  double now = world().time().time;
+  if (!order || !order->gameObject().activeInHierarchy() || order->Finished) {
+    opened_ = false;
+    drag_.Cancel();
+    return;
+  }
+  if (!opened_) {
+    opened_ = true;
+    next_ = now + firstLook;
+    wrongFirst_ = ChanceOneIn(3);
+  }
+  if (drag_.Active()) {
+    if (drag_.Step()) next_ = now + between;
+    return;
+  }
+  if (now < next_) return;
+  int want = order->NextWanted();
+  if (wrongFirst_) {
+    wrongFirst_ = false;
+    for (size_t i = 0; i < order->counts.size(); ++i) {
+      if (order->counts[i] == 0) want = order->kinds[i];
+    }
+  }
+  auto* piece = dynamic_cast<DraggedPiece*>(order->FindPiece(want));
+  platform::Vector3 to;
+  if (!piece || piece->dragBlocked || !order->ReceiverPoint(want, to)) return;
+  platform::Vector2 from = piece->transform().position().xy();
+  if (ChanceOneIn(4)) {
+    drag_.Begin(piece, from, from, 1, 0);  // a tap: the piece goes by itself
+    return;
+  }
+  drag_.Begin(piece, from, to.xy());
 }
 
 }  // namespace missions::kit

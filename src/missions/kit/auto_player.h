@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "platform/core/component.h"
@@ -52,6 +53,27 @@ void MoveTo(platform::Vector2 screen, int pointerId = 3);
 void Release(platform::Vector2 screen, int pointerId = 3);
 // Where a world point is on the screen (the main camera's view); false when it is off screen.
 bool OnScreen(platform::Vector3 world, platform::Vector2& screen);
+
+class CountedOrder;
+
+// Plays a counted order (kit::CountedOrder) as a child would: when an order opens it takes a look
+// (firstLook seconds), then hands the wanted pieces over one at a time, mostly dragged onto their
+// receiver, one in four tapped; one order in three begins with a piece that is not wanted, which is
+// refused. findOrder gives the open order each frame (null when none is open).
+class OrderAutoPlayer : public platform::Component {
+ public:
+  std::function<CountedOrder*()> findOrder;
+  float firstLook = 1.4f;
+  float between = 0.5f;
+
+  void Update() override;
+
+ private:
+  ScriptedDrag drag_;
+  bool opened_ = false;
+  bool wrongFirst_ = false;
+  double next_ = 0.0;
+};
 
 // Counts the report events of one name logged since it was made (or since Reset): a player
 // waits for "stop_started", a test for "cup_lifted". Looks only at events logged since it last

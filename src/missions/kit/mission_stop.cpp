@@ -73,23 +73,28 @@ void MissionStop::EndActionSequence() {
   ReportStopEnded();
 }
 
-StopParts AddStopParts(GameObject& tileGo, road::RoadActionTrigger& trigger, float stopX, const std::string& roadTemplate) {
+GameObject* LayTileRoad(GameObject& tileGo, const std::string& roadTemplate) {
   World& w = tileGo.world();
-  StopParts parts;
   auto* tile = tileGo.GetComponent<road::GenerationTile>();
   if (!tile) tile = tileGo.AddComponent<road::GenerationTile>();
-  parts.road = w.Instantiate(roadTemplate, &tileGo.transform());
-  if (parts.road) {
-    parts.road->transform().SetLocalPosition({0, 0, 0});
-    if (auto* inner = parts.road->GetComponent<road::GenerationTile>()) {
-      tile->roadShape = inner->roadShape ? inner->roadShape.Get() : parts.road->GetComponent<SpriteShapeRenderer>();
-      tile->surfaceShape = inner->surfaceShape;
-      tile->surfaceCollider = inner->surfaceCollider;
-      w.Destroy(inner);  // one tile per stop: the stop is the tile
-    }
-  } else {
-    Log::Error("Stop: no road template '", roadTemplate, "'");
+  GameObject* road = w.Instantiate(roadTemplate, &tileGo.transform());
+  if (!road) {
+    Log::Error("Tile: no road template '", roadTemplate, "'");
+    return nullptr;
   }
+  road->transform().SetLocalPosition({0, 0, 0});
+  if (auto* inner = road->GetComponent<road::GenerationTile>()) {
+    tile->roadShape = inner->roadShape ? inner->roadShape.Get() : road->GetComponent<SpriteShapeRenderer>();
+    tile->surfaceShape = inner->surfaceShape;
+    tile->surfaceCollider = inner->surfaceCollider;
+    w.Destroy(inner);  // one tile: the road is this tile's
+  }
+  return road;
+}
+
+StopParts AddStopParts(GameObject& tileGo, road::RoadActionTrigger& trigger, float stopX, const std::string& roadTemplate) {
+  StopParts parts;
+  parts.road = LayTileRoad(tileGo, roadTemplate);
   GameObject& trigGo = trigger.gameObject();
   trigGo.transform().SetLocalPosition({stopX, 1.0f, 0});
   // Wider than the autopilot's arrival distance, so a car it has stopped stands inside.

@@ -60,6 +60,10 @@ struct StopParts {
   platform::VirtualCamera* camera = nullptr;
 };
 
+// Makes tile a road tile laid with roadTemplate's road (for a mission's tiles without a stop, such as
+// an obstacle's); null when there is no such template.
+platform::GameObject* LayTileRoad(platform::GameObject& tile, const std::string& roadTemplate);
+
 // Lays the road of roadTemplate on the tile (the stop's tile is that road), and a stop trigger of
 // type Stop at stopX along it with its outer autopilot area and its close-up camera.
 StopParts AddStopParts(platform::GameObject& tile, road::RoadActionTrigger& trigger, float stopX,

@@ -93,22 +93,15 @@ void Taxi::PlaceCallback() {
   EndStop();
 }
 
-void Taxi::SetControlsVisible(bool on) {
-  vehicles::CarControlManager* m = CarControll.Get();
-  if (!m) m = world().FindObjectOfType<vehicles::CarControlManager>();
-  // The pedal zone goes while the child pays; the autopilot keeps the taxi where it stands.
-  if (vehicles::VehicleController* c = m ? m->Controller() : nullptr) c->gameObject().SetActive(on);
-}
-
 void Taxi::UnloadPay() {
   TaxiPanel* panel = taxiPanel.Get();
   if (!panel) {  // without a panel nobody can pay: the passenger gets out as if paid
     Unload();
     return;
   }
-  SetControlsVisible(false);
+  SetPedalVisible(false);
   panel->gameObject().SetActive(true);
-  panel->SetPanel();
+  panel->Open();
   if (characters::RoadCharacter* p = Passenger.Get()) {
     // The passenger waves and says hello, and the cloud shows the coins the ride costs.
     Ref<characters::RoadCharacter> who = p;
@@ -121,7 +114,7 @@ void Taxi::UnloadPay() {
 }
 
 void Taxi::Unload() {
-  SetControlsVisible(true);
+  SetPedalVisible(true);
   if (TaxiPanel* panel = taxiPanel.Get()) {
     panel->HideFare();
     panel->gameObject().SetActive(false);

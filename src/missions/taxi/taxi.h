@@ -54,7 +54,6 @@ class Taxi : public vehicles::Vehicle {
 
  private:
   void EndStop();
-  void SetControlsVisible(bool on);
   bool initialized_ = false;
 };
 

@@ -1,91 +1,58 @@
-// The fare: the panel over the taxi shows how many coins of 1, 5 and 10 the passenger asks for
-// (a badge per value, hidden at zero, and the coins themselves in the passenger's speech cloud)
-// and holds one coin of each value. The child drags a coin onto the taxi (it rides under the
-// finger, and a drop anywhere on the taxi counts) or taps it (it flies to the taxi); a coin that
-// is not wanted is refused with a shake. The tutorial hand shows the drag until the first coin of
-// the level is paid.
+// The fare: the kit's counted order of coins of 1, 5 and 10 over the taxi. The passenger's speech
+// cloud shows the coins the ride costs, one leaving per coin paid; the coins are the kit's dragged
+// pieces (drag one onto the taxi, or tap it), or buttons that send a coin flying to the taxi.
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
-#include "characters/drag_targets.h"
-#include "platform/core/component.h"
+#include "missions/kit/counted_order.h"
 #include "platform/core/object.h"
 #include "platform/math/vector.h"
 
 namespace platform {
 class Button;
 class GameObject;
-class SpriteRenderer;
-class Transform;
 }  // namespace platform
-namespace road {
-class TuttorialCanvas;
-}
 namespace characters {
 class RoadCharacter;
-}
-namespace shell {
-class CountPanel;
 }
 
 namespace missions::taxi {
 
 class Taxi;
-class TaxiPanel;
 
-class AbstractTaxiCoin : public platform::Component {
+class TaxiPanel : public kit::CountedOrder {
  public:
-  virtual int Denomination() const = 0;
-  virtual void Initialize(TaxiPanel* panel) = 0;
-};
-
-// A collider on the drop layer that takes coins as if it were the taxi.
-class CoinCollider : public platform::Component {};
-
-class TaxiPanel : public platform::Component {
- public:
-  static constexpr float CompletionDelay = 0.7f;
-  static constexpr float TutorialDelay = 1.0f;
-
-  std::array<int, 3> coinDenominations{1, 5, 10};
-  std::array<int, 3> coinCounts{0, 0, 0};
-  int maxCoinCount = 3;
   platform::Vector2 localOffset{0.0f, 4.6f};  // over the taxi, clear of the passenger's cloud
-  platform::Ref<platform::GameObject> coinContainer;
-  std::vector<platform::Ref<AbstractTaxiCoin>> coins;
-  std::array<platform::Ref<shell::CountPanel>, 3> countPanels;
-
   platform::Ref<Taxi> CurrentTaxi;
-  platform::Ref<road::TuttorialCanvas> Tuttorial;
-  bool PressDetected = false;
-  bool Finished = false;
 
-  void SetPanel();
-  void SetupRequiredCoins();
-  bool CoinDrop(int denomination);
-  bool CheckForCompletion() const;
-  AbstractTaxiCoin* FindCoin(int denomination) const;
-  int FindIndexOfDenomination(int denomination) const;
-  void ActivateTutorial();
-  void DeactivateTutorial();
-  // Where the hand points at for a denomination: its coin, or the panel when there is none.
-  platform::Vector3 HintPoint(int denomination) const;
-  // The fare's first still-wanted denomination (1, 5, 10 order); the first one when none is.
-  int NextWanted() const;
+  TaxiPanel() {
+    kinds = {1, 5, 10};
+    completionDelay = 0.7f;
+  }
+
+  // The taxi's roof, where coins go.
+  bool ReceiverPoint(int denomination, platform::Vector3& at) const override;
+  // The taxi's body or the area over it.
+  Drop DropOn(platform::GameObject& hit, int denomination) const override;
+
   // Shows the fare as coin pictures in the passenger's speech cloud; each paid coin leaves it.
   void ShowFareIn(characters::RoadCharacter* passenger);
   void HideFare();
   // The coin pictures still shown in the cloud (tests).
   int FarePicturesShown() const;
 
+ protected:
+  void Place() override;
+  void OnCountsDrawn() override;
+  void OnDelivered(int denomination) override;
+  void OnRefused(int denomination) override;
+  void OnCompleted() override;
+  void OnDone() override;
+
  private:
-  platform::Routine CompletionRoutine();
-  platform::Routine TutorialRoutine();
   void TakeFarePicture(int denomination);
-  platform::RoutineId tutorialRoutine_ = 0;
   platform::Ref<characters::RoadCharacter> farePassenger_;
   struct FarePicture {
     platform::Ref<platform::GameObject> picture;
@@ -94,51 +61,8 @@ class TaxiPanel : public platform::Component {
   std::vector<FarePicture> farePictures_;
 };
 
-class TaxiCoin : public AbstractTaxiCoin, public characters::IDragTarget {
- public:
-  static constexpr uint32_t DropLayer = 1024;
-  static constexpr float ReturnSpeed = 20.0f;
-  static constexpr float TweenTime = 0.2f;
-  static constexpr float DragScaleFactor = 1.5f;
-  // A press let go within this distance (world units) and time (seconds) is a tap, which pays.
-  static constexpr float TapDistance = 0.4f;
-  static constexpr float TapTime = 0.5f;
-  static constexpr float TapFlightTime = 0.3f;
-
-  platform::Ref<platform::SpriteRenderer> sr;
-  int denomination = 1;
-  platform::Vector3 initialPosition{};
-  platform::Vector3 initialScale{1, 1, 1};
-  platform::Ref<TaxiPanel> panel;
-  bool dragBlocked = false;
-  int dragLayer = 1200;
-  int dragStartLayer = 0;
-
-  int Denomination() const override { return denomination; }
-  void Initialize(TaxiPanel* p) override;
-  void OnClickStarted(platform::Vector2 position) override;
-  void OnDrag(platform::Vector2 position) override;
-  void OnDrop(platform::Vector2 position, characters::IDropTarget* dropTarget) override;
-  void ReturnToStart();
-  // A tapped coin flies to the taxi and pays there, or shakes where it is when it is not wanted.
-  void PayByTap();
-  void AcceptCoin();
-  void AcceptCallback();
-  void SetLayer(int order);
-  // What grows and shrinks: the sprite's object (the coin's own when the sprite is on it).
-  platform::Transform& Picture();
-  // Whether a press has been taken (a drag is under way).
-  bool Dragging() const { return dragging_; }
-
- private:
-  bool Accepted();
-  bool dragging_ = false;
-  bool initialised_ = false;
-  platform::Vector2 pressPoint_;
-  double pressTime_ = 0.0;
-};
-
-class TaxiCoinButton : public AbstractTaxiCoin {
+// A coin button on a screen panel: a press pays its value and sends a coin flying to the taxi.
+class TaxiCoinButton : public kit::OrderPiece {
  public:
   static constexpr float moveTime = 0.4f;
   static constexpr float scaleTime = 0.3f;
@@ -149,8 +73,8 @@ class TaxiCoinButton : public AbstractTaxiCoin {
   float cooldown = 0.2f;
   platform::Ref<TaxiPanel> panel;
 
-  int Denomination() const override { return denomination; }
-  void Initialize(TaxiPanel* p) override;
+  int Kind() const override { return denomination; }
+  void Initialize(kit::CountedOrder* order) override;
   void ButtonAction();
   void MoveCoin();
 

@@ -11,11 +11,12 @@
 #include "characters/sub_path.h"
 #include "level/level_scenes.h"
 #include "missions/kit/auto_player.h"
+#include "missions/kit/counted_order.h"
 #include "missions/kit/hint_hand.h"
 #include "missions/kit/mission_rule.h"
 #include "missions/kit/mission_stop.h"
+#include "missions/kit/scene_parts.h"
 #include "missions/taxi/taxi.h"
-#include "missions/taxi/taxi_auto_player.h"
 #include "missions/taxi/taxi_generation_rule.h"
 #include "missions/taxi/taxi_panel.h"
 #include "missions/taxi/taxi_passenger_tile.h"
@@ -63,20 +64,7 @@ constexpr int kOutside = 25;   // characters outside the taxi: in front of it
 constexpr int kWaiting = -6;   // at the shelter, behind the road's edge
 constexpr float kStopX = 20.0f;  // where the taxi stops on the stop tile
 
-std::shared_ptr<Sprite> WorldSprite(const std::string& file, Vector2 pivot) {
-  return Sprite::Load(Assets::FullPath(file), 100.0f, pivot);
-}
-
-SpriteRenderer* AddPicture(GameObject& parent, const char* name, const std::string& file, Vector2 pivot, Vector3 at,
-                           int order, float scale = 1.0f) {
-  GameObject* go = GameObject::Create(name, &parent.transform());
-  go->transform().SetLocalPosition(at);
-  go->transform().SetLocalScale({scale, scale, 1.0f});
-  auto* sr = go->AddComponent<SpriteRenderer>();
-  sr->sprite = WorldSprite(file, pivot);
-  sr->sortingOrder = order;
-  return sr;
-}
+using kit::AddPicture;
 
 template <typename P = characters::SubPath>
 P* AddPath(characters::RouteContainer& route, const char* name, const std::vector<Vector3>& localPoints, float endScale,
@@ -170,22 +158,6 @@ void BuildTaxi(GameObject& root) {
   taxi->passengerExitRoute = out;
 }
 
-Image* AddBadge(Transform* parent, float x, Ref<shell::CountPanel>& slot) {
-  Image* badge = shell::UiKit::AddImage(parent, "Badge", "ui/badge.svg", {0.5f, 0.5f}, {x, 0.0f}, {84.0f, 84.0f});
-  RectTransform* label = CreateUIElement("Count", &badge->transform());
-  label->Stretch();
-  auto* text = label->gameObject().AddComponent<Text>();
-  text->fontSize = 56.0f;
-  text->alignment = TextAnchor::MiddleCenter;
-  text->color = Color::white();
-  text->outlineWidth = 3.0f;
-  text->SetText("0");
-  auto* count = badge->gameObject().AddComponent<shell::CountPanel>();
-  count->text = text;
-  slot = count;
-  return badge;
-}
-
 // The payment panel: a coin of each value on a plate over the taxi, the count badges above them,
 // and the area over the taxi that takes the coins.
 void BuildPanel(GameObject& go) {
@@ -193,10 +165,10 @@ void BuildPanel(GameObject& go) {
   // The plate's picture is drawn around the panel's origin (the middle coin's centre).
   AddPicture(go, "Tray", "ui/coin_tray.svg", {2.81f / 5.82f, 1.06f / 2.27f}, {0, 0, 0}, 59);
   GameObject* coinsGo = GameObject::Create("Coins", &go.transform());
-  panel->coinContainer = coinsGo;
+  panel->pieceContainer = coinsGo;
   const float xs[3] = {-1.7f, 0.0f, 1.7f};
   for (size_t i = 0; i < 3; ++i) {
-    int value = panel->coinDenominations[i];
+    int value = panel->kinds[i];
     GameObject* coinGo = GameObject::Create("Coin_" + std::to_string(value), &coinsGo->transform());
     coinGo->transform().SetLocalPosition({xs[i], 0.0f, 0.0f});
     coinGo->SetLayer(characters::kDraggableLayer);
@@ -205,8 +177,9 @@ void BuildPanel(GameObject& go) {
                                     {0, 0, 0}, 60, 1.1f);
     auto* col = coinGo->AddComponent<CircleCollider2D>(0.6f);
     col->SetIsTrigger(true);
-    auto* coin = coinGo->AddComponent<TaxiCoin>();
-    coin->denomination = value;
+    auto* coin = coinGo->AddComponent<kit::DraggedPiece>();
+    coin->kind = value;
+    coin->acceptSound = shell::SoundType::Coins;
     coin->sr = sr;
   }
   RectTransform* badges = CreateUIElement("Badges", &go.transform());
@@ -216,14 +189,14 @@ void BuildPanel(GameObject& go) {
   badges->sizeDelta = {480.0f, 120.0f};
   badges->transform().SetLocalScale({0.01f, 0.01f, 1.0f});
   badges->transform().SetLocalPosition({0.55f, 0.55f, 0.0f});
-  for (size_t i = 0; i < 3; ++i) AddBadge(&badges->transform(), xs[i] * 100.0f, panel->countPanels[i]);
+  for (size_t i = 0; i < 3; ++i) kit::AddCountBadge(&badges->transform(), xs[i] * 100.0f, panel->countPanels[i]);
 
   GameObject* drop = GameObject::Create("DropArea", &go.transform());
   drop->SetLayer(characters::kDropTargetLayer);
   drop->transform().SetLocalPosition({0.0f, 0.75f - panel->localOffset.y, 0.0f});
   auto* box = drop->AddComponent<BoxCollider2D>(Vector2{4.6f, 2.2f});
   box->SetIsTrigger(true);
-  drop->AddComponent<CoinCollider>();
+  drop->AddComponent<kit::OrderDropArea>();
 }
 
 road::GeneratorRule* MakeTaxiRule(GameObject& road) {
@@ -237,7 +210,17 @@ void DressTaxiLevel(World& w, road::RoadLevelHandler& handler) {
   if (!shell::ScreenShakeManager::Instance()) w.CreateGameObject("ScreenShake")->AddComponent<shell::ScreenShakeManager>();
   // The hand: press on a coin, drag it to the taxi, lift (the panel moves both points).
   kit::BuildHintHand(w, "TaxiTuttorial", kit::DragHint({900.0f, 700.0f}, {900.0f, 400.0f}));
-  if (CurrentAppOptions().autoplay) handler.gameObject().AddComponent<TaxiAutoPlayer>();
+  if (CurrentAppOptions().autoplay) {
+    auto* player = handler.gameObject().AddComponent<kit::OrderAutoPlayer>();
+    player->firstLook = 1.6f;  // the passenger says hello first
+    player->between = 0.6f;
+    player->findOrder = []() -> kit::CountedOrder* {
+      road::RoadLevelHandler* h = road::RoadLevelHandler::LevelHandler();
+      vehicles::BaseCarModel* car = h ? h->PlayerCar.Get() : nullptr;
+      Taxi* taxi = car ? car->GetComponent<Taxi>() : nullptr;
+      return taxi ? taxi->Panel() : nullptr;
+    };
+  }
 }
 
 }  // namespace

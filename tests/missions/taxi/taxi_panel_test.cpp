@@ -57,20 +57,20 @@ class TaxiPanelTest : public ::testing::Test {
   // Opens the panel over the taxi with the given fare.
   void Open(std::array<int, 3> fare) {
     panel->gameObject().SetActive(true);
-    panel->SetPanel();
-    panel->coinCounts = fare;
+    panel->Open();
+    panel->counts = fare;
     world->Frame(1.0f / 60.0f);
     world->Frame(1.0f / 60.0f);
   }
-  TaxiCoin* Coin(int value) { return dynamic_cast<TaxiCoin*>(panel->FindCoin(value)); }
+  kit::DraggedPiece* Coin(int value) { return dynamic_cast<kit::DraggedPiece*>(panel->FindPiece(value)); }
   // Drags a coin and lets go with the finger on point (a drag of some frames, not a tap).
-  void DragTo(TaxiCoin* coin, Vector2 point) {
+  void DragTo(kit::DraggedPiece* coin, Vector2 point) {
     coin->OnClickStarted(coin->transform().position().xy());
     for (int i = 0; i < 10; ++i) coin->OnDrag(point);
     coin->OnDrop(point, nullptr);
   }
   // A press and a release where the coin lies.
-  void Tap(TaxiCoin* coin) {
+  void Tap(kit::DraggedPiece* coin) {
     Vector2 at = coin->transform().position().xy();
     coin->OnClickStarted(at);
     world->Frame(1.0f / 60.0f);
@@ -88,11 +88,11 @@ TEST_F(TaxiPanelTest, AFareAsksForAtLeastOneCoinAndHidesTheZeroBadges) {
   int zeroBadges = 0;
   for (uint32_t seed = 1; seed <= 300; ++seed) {
     platform::Random::InitState(seed);
-    panel->SetupRequiredCoins();
+    panel->DrawCounts();
     int sum = 0;
     for (size_t i = 0; i < 3; ++i) {
-      int n = panel->coinCounts[i];
-      EXPECT_TRUE(n >= 0 && n <= panel->maxCoinCount) << n;
+      int n = panel->counts[i];
+      EXPECT_TRUE(n >= 0 && n <= panel->maxCount) << n;
       sum += n;
       shell::CountPanel* badge = panel->countPanels[i].Get();
       ASSERT_TRUE(badge);
@@ -102,9 +102,9 @@ TEST_F(TaxiPanelTest, AFareAsksForAtLeastOneCoinAndHidesTheZeroBadges) {
     EXPECT_GE(sum, 1) << "seed " << seed;
   }
   EXPECT_GT(zeroBadges, 0) << "some fares leave a value out";
-  panel->maxCoinCount = 0;
-  panel->SetupRequiredCoins();
-  EXPECT_EQ(panel->coinCounts[0] + panel->coinCounts[1] + panel->coinCounts[2], 1);
+  panel->maxCount = 0;
+  panel->DrawCounts();
+  EXPECT_EQ(panel->counts[0] + panel->counts[1] + panel->counts[2], 1);
 }
 
 TEST_F(TaxiPanelTest, CoinDropTakesOnlyWantedKnownValues) {
@@ -122,28 +122,28 @@ TEST_F(TaxiPanelTest, CoinDropTakesOnlyWantedKnownValues) {
       {"negative value", -1, false, {0, 0, 2}},
       {"wanted 10", 10, true, {0, 0, 1}},
   };
-  panel->coinCounts = {1, 0, 2};
+  panel->counts = {1, 0, 2};
   for (const Case& c : cases) {
-    EXPECT_EQ(panel->CoinDrop(c.value), c.taken) << c.name;
-    EXPECT_EQ(panel->coinCounts, c.after) << c.name;
+    EXPECT_EQ(panel->Deliver(c.value), c.taken) << c.name;
+    EXPECT_EQ(panel->counts, c.after) << c.name;
     EXPECT_FALSE(panel->Finished) << c.name;
   }
-  EXPECT_TRUE(panel->CoinDrop(10));
+  EXPECT_TRUE(panel->Deliver(10));
   EXPECT_TRUE(panel->Finished);
-  EXPECT_FALSE(panel->CoinDrop(10)) << "a finished fare takes nothing";
+  EXPECT_FALSE(panel->Deliver(10)) << "a finished fare takes nothing";
 }
 
 TEST_F(TaxiPanelTest, ARightCoinIsTakenAndAWrongOneFliesBackUngrabbable) {
   world->CreateGameObject("Shake")->AddComponent<shell::ScreenShakeManager>();
   Open({0, 1, 0});
-  TaxiCoin* one = Coin(1);
-  TaxiCoin* five = Coin(5);
+  kit::DraggedPiece* one = Coin(1);
+  kit::DraggedPiece* five = Coin(5);
   ASSERT_TRUE(one && five);
   Vector3 home = one->transform().position();
 
   DragTo(one, OnTaxi());
   EXPECT_TRUE(one->dragBlocked) << "the refused coin flies back";
-  EXPECT_EQ(panel->coinCounts[0], 0);
+  EXPECT_EQ(panel->counts[0], 0);
   one->OnClickStarted(one->transform().position().xy());
   EXPECT_FALSE(one->Dragging()) << "a returning coin cannot be grabbed";
   Run(0.6f);
@@ -152,10 +152,10 @@ TEST_F(TaxiPanelTest, ARightCoinIsTakenAndAWrongOneFliesBackUngrabbable) {
 
   // Dropped beside the taxi: back without taking anything.
   DragTo(five, OnTaxi() + Vector2{0.0f, 6.0f});
-  EXPECT_EQ(panel->coinCounts[1], 1);
+  EXPECT_EQ(panel->counts[1], 1);
   Run(0.6f);
   DragTo(five, OnTaxi());
-  EXPECT_EQ(panel->coinCounts[1], 0);
+  EXPECT_EQ(panel->counts[1], 0);
   EXPECT_TRUE(panel->Finished);
   EXPECT_TRUE(panel->PressDetected);
   int accepted = 0, refused = 0;
@@ -175,14 +175,14 @@ TEST_F(TaxiPanelTest, ATapPaysAWantedCoinAndADropAnywhereOnTheTaxiCounts) {
   taxi->gameObject().SetLayer(characters::kDropTargetLayer);
   taxi->gameObject().AddComponent<platform::BoxCollider2D>(Vector2{6.0f, 1.2f}, Vector2{0.0f, 0.5f});
   Open({1, 0, 1});
-  TaxiCoin* one = Coin(1);
-  TaxiCoin* five = Coin(5);
-  TaxiCoin* ten = Coin(10);
+  kit::DraggedPiece* one = Coin(1);
+  kit::DraggedPiece* five = Coin(5);
+  kit::DraggedPiece* ten = Coin(10);
   ASSERT_TRUE(one && five && ten);
   Vector3 home = one->transform().position();
 
   Tap(one);
-  EXPECT_EQ(panel->coinCounts[0], 0) << "the tapped coin paid";
+  EXPECT_EQ(panel->counts[0], 0) << "the tapped coin paid";
   Run(0.15f);
   EXPECT_LT(one->transform().position().y, home.y - 0.5f) << "and flies down to the taxi";
   Run(0.8f);
@@ -190,13 +190,13 @@ TEST_F(TaxiPanelTest, ATapPaysAWantedCoinAndADropAnywhereOnTheTaxiCounts) {
 
   Vector3 fiveHome = five->transform().position();
   Tap(five);
-  EXPECT_EQ(panel->coinCounts[1], 0);
+  EXPECT_EQ(panel->counts[1], 0);
   Run(0.1f);
   EXPECT_LT(Vector3::Distance(five->transform().position(), fiveHome), 0.4f) << "a refused tap shakes in place";
   Run(0.8f);
 
   DragTo(ten, {2.8f, 0.5f});  // on the taxi's body, outside the area over it
-  EXPECT_EQ(panel->coinCounts[2], 0);
+  EXPECT_EQ(panel->counts[2], 0);
   EXPECT_TRUE(panel->Finished);
   int accepted = 0, refused = 0;
   for (auto& e : platform::Report::Events()) {
@@ -230,16 +230,20 @@ TEST_F(TaxiPanelTest, TheFareShowsAsCoinsInThePassengersCloud) {
   EXPECT_EQ(panel->FarePicturesShown(), 0);
 }
 
-TEST_F(TaxiPanelTest, ACoinDroppedWhileThePaidFareWaitsIsRefused) {
+TEST_F(TaxiPanelTest, NoCoinCanBeTakenWhileThePaidFareWaits) {
   Open({0, 1, 0});
-  TaxiCoin* five = Coin(5);
+  kit::DraggedPiece* five = Coin(5);
+  kit::DraggedPiece* ten = Coin(10);
+  Vector3 tenAt = ten->transform().position();
   DragTo(five, OnTaxi());
   ASSERT_TRUE(panel->Finished);
   Run(0.3f);
   ASSERT_TRUE(panel->gameObject().activeSelf()) << "the 0.7-second wait";
-  DragTo(five, OnTaxi());
-  EXPECT_TRUE(five->dragBlocked) << "refused and flying back";
-  EXPECT_EQ(panel->coinCounts[1], 0);
+  DragTo(ten, OnTaxi());
+  EXPECT_FALSE(ten->Dragging()) << "the press is not taken";
+  EXPECT_EQ(ten->transform().position(), tenAt) << "the coin stays in its place";
+  EXPECT_EQ(panel->counts, (std::array<int, 3>{0, 0, 0}));
+  for (auto& e : platform::Report::Events()) EXPECT_NE(e.name, "coin_refused") << "nothing was handed over";
   Run(0.6f);
   EXPECT_FALSE(panel->gameObject().activeSelf()) << "then the passenger gets out and the panel goes";
 }
@@ -307,19 +311,19 @@ TEST_F(TaxiPanelTest, ACoinButtonPaysOneCoinPerTapWithACooldown) {
   button->Initialize(panel);  // set again for the next fare: still one listener
   Open({0, 2, 0});
   b->onClick.Invoke();
-  EXPECT_EQ(panel->coinCounts[1], 1) << "one tap, one coin";
+  EXPECT_EQ(panel->counts[1], 1) << "one tap, one coin";
   EXPECT_FALSE(b->interactable) << "cooling down";
   Run(0.3f);
   EXPECT_TRUE(b->interactable);
   b->onClick.Invoke();
-  EXPECT_EQ(panel->coinCounts[1], 0);
+  EXPECT_EQ(panel->counts[1], 0);
   EXPECT_TRUE(panel->Finished);
   Run(0.3f);
   b->onClick.Invoke();
-  EXPECT_EQ(panel->coinCounts[1], 0) << "a finished fare ignores taps";
+  EXPECT_EQ(panel->counts[1], 0) << "a finished fare ignores taps";
   Open({1, 0, 0});
   b->onClick.Invoke();
-  EXPECT_EQ(panel->coinCounts, (std::array<int, 3>{1, 0, 0})) << "a 5 is not wanted";
+  EXPECT_EQ(panel->counts, (std::array<int, 3>{1, 0, 0})) << "a 5 is not wanted";
   EXPECT_TRUE(b->interactable) << "a refused tap does not cool down";
 }
 

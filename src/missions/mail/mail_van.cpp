@@ -1,0 +1,98 @@
+#include "missions/mail/mail_van.h"
+
+#include "missions/kit/scene_parts.h"
+#include "missions/mail/mail_stop.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/report.h"
+#include "platform/core/world.h"
+#include "road/tuttorial_canvas.h"
+
+using namespace platform;
+
+namespace missions::mail {
+
+// --- MailPanel --------------------------------------------------------------------------------------
+
+void MailPanel::Place() {
+  if (MailVan* van = Van.Get()) {
+    // Over the standing van, not on it: the parcels' colliders must not ride on its body.
+    Vector3 at = van->transform().position();
+    transform().SetPosition({at.x + localOffset.x, at.y + localOffset.y, 0.0f});
+    transform().SetLocalRotation(0.0f);
+  }
+  // The counts show on the stop's mailboxes.
+  if (MailStop* stop = Stop.Get()) countPanels = stop->badges;
+}
+
+bool MailPanel::ReceiverPoint(int kind, Vector3& at) const {
+  MailStop* stop = Stop.Get();
+  GameObject* box = stop && kind >= 0 && kind < 3 ? stop->mailboxes[static_cast<size_t>(kind)].Get() : nullptr;
+  if (!box) return false;
+  at = box->transform().position() + Vector3{0.0f, 1.55f, 0.0f};  // the slot
+  return true;
+}
+
+kit::CountedOrder::Drop MailPanel::DropOn(GameObject& hit, int kind) const {
+  // A mailbox takes its own parcels and shakes off the others.
+  MailStop* stop = Stop.Get();
+  if (!stop) return Drop::Nowhere;
+  for (size_t i = 0; i < stop->mailboxes.size(); ++i) {
+    if (stop->mailboxes[i].Get() == &hit) return static_cast<int>(i) == kind ? Drop::Right : Drop::Wrong;
+  }
+  return Drop::Nowhere;
+}
+
+void MailPanel::OnCountsDrawn() {
+  Report::Event("mail_asked", {{"yellow", counts[0]}, {"blue", counts[1]}, {"green", counts[2]}});
+}
+
+void MailPanel::OnTaken(int kind) { Report::Event("parcel_taken", {{"color", kit::MarkedColorName(kind)}}); }
+
+void MailPanel::OnDelivered(int kind) { Report::Event("parcel_delivered", {{"color", kit::MarkedColorName(kind)}}); }
+
+void MailPanel::OnRefused(int kind) { Report::Event("parcel_refused", {{"color", kit::MarkedColorName(kind)}}); }
+
+void MailPanel::OnCompleted() { Report::Event("task_done", {{"task", "mail"}}); }
+
+// --- MailVan ----------------------------------------------------------------------------------------
+
+void MailVan::PrepareJob() {
+  if (prepared_) return;
+  prepared_ = true;
+  if (!panel && !panelPrefab.empty()) {
+    if (GameObject* go = world().Instantiate(panelPrefab, &Container().transform())) {
+      panel = go->GetComponent<MailPanel>();
+      if (!panel) Log::Error("MailVan: the panel template '", panelPrefab, "' has no MailPanel");
+    } else {
+      Log::Error("MailVan: no panel template '", panelPrefab, "'; no parcels can be delivered");
+    }
+  }
+  if (!tuttorial) tuttorial = world().FindObjectOfType<road::TuttorialCanvas>(true);
+  if (MailPanel* p = panel.Get()) {
+    p->Van = this;
+    p->Tuttorial = tuttorial;
+    p->gameObject().SetActive(false);
+  }
+  if (road::TuttorialCanvas* t = tuttorial.Get()) t->gameObject().SetActive(false);
+}
+
+void MailVan::OpenMail(MailStop& stop) {
+  PrepareJob();
+  MailPanel* p = panel.Get();
+  if (!p) return;
+  SetPedalVisible(false);
+  p->Stop = &stop;
+  p->gameObject().SetActive(true);
+  p->Open();
+}
+
+void MailVan::CloseMail() {
+  if (MailPanel* p = panel.Get()) {
+    p->gameObject().SetActive(false);
+    p->Stop = nullptr;
+  }
+  SetPedalVisible(true);
+}
+
+}  // namespace missions::mail

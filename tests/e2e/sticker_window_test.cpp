@@ -1,0 +1,117 @@
+// The sticker car in a real window under Xvfb, played with the mouse through xdotool: the pedal held
+// to the first stop, then products taken from the moving belt with the mouse (the game says which
+// one the finger holds) and carried to their outlines; a product not on the list is dropped on a
+// place once and goes back. The test follows the game through its --log-events lines. Skips when
+// Xvfb or xdotool is not installed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/window_test_kit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace window_test;
+
+bool IsStop(const nlohmann::json& e, const char* name, int index) {
+  return e["name"] == name && e.value("index", -1) == index;
+}
+
+TEST(StickerWindow, ProductsFromTheBeltDraggedOntoTheirOutlinesFillAList) {
+  if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  fs::path dir = fs::temp_directory_path() / ("busyroad_stickerwin_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start((dir / "xvfb.log").string())) << "Xvfb did not start";
+
+  const fs::path log = dir / "game.log";
+  const std::string report = (dir / "report.json").string();
+  ProcessGuard game;
+  game.pid = display.StartGame({GameBinary(), "--scene", "StickerCar", "--seed", "11", "--seconds", "400",
+                                 "--size", "1280x720", "--log-events", "--report", report},
+                                log.string());
+  ASSERT_GT(game.pid, 0);
+  std::string window = FindWindow(display.name, "Busy Road", log.string());
+  ASSERT_FALSE(window.empty()) << "the game's window did not appear\n" << WindowSearchReport(display.name, log.string());
+  const std::string x = display.Xdotool();
+  auto at = [&](int px, int py) { return display.MouseAt(window, px, py); };
+  auto release = [&] { std::system((x + "mouseup 1").c_str()); };
+
+  EventFeed feed(log);
+  ASSERT_TRUE(feed.WaitFor("level_ready", 20s)) << "see " << log;
+  std::this_thread::sleep_for(500ms);
+  std::system((at(1150, 600) + " mousedown 1").c_str());  // the pedal
+  ASSERT_TRUE(feed.WaitFor([](auto& e) { return IsStop(e, "stop_started", 0); }, 120s)) << feed.Names();
+  release();
+  nlohmann::json shown;
+  ASSERT_TRUE(feed.WaitFor("list_shown", 30s, &shown)) << feed.Names();
+  std::vector<std::string> list;
+  std::istringstream words(shown["products"].get<std::string>());
+  for (std::string w; words >> w;) list.push_back(w);
+  ASSERT_EQ(list.size(), 3u) << shown.dump();
+
+  // At 1280x720 the outlines are at these window pixels, in the list's order; the belt's products
+  // pass along y 657, and the finger waits for one at x 420.
+  const int placeX[3] = {527, 672, 817}, placeY = 183;
+  const int beltX = 420, beltY = 657;
+  std::vector<bool> filled(3, false);
+  bool wrongDone = false;
+  const auto deadline = std::chrono::steady_clock::now() + 90s;
+  while (std::chrono::steady_clock::now() < deadline && !(filled[0] && filled[1] && filled[2])) {
+    const int took = feed.Count("product_taken");
+    const int answers = feed.CountOf({"product_placed", "product_refused"});
+    std::system((at(beltX, beltY) + " mousedown 1").c_str());
+    std::system(at(beltX + 6, beltY - 6).c_str());
+    if (!feed.WaitForMore({"product_taken"}, took, 300ms)) {
+      release();  // nothing was under the finger: wait for the next product
+      feed.WaitForMore({"product_placed", "product_refused"}, answers, 300ms);  // (or it was, late)
+      std::this_thread::sleep_for(120ms);
+      continue;
+    }
+    std::string product = feed.Last("product_taken")["product"];
+    int place = -1;
+    for (int i = 0; i < 3; ++i) {
+      if (list[static_cast<size_t>(i)] == product && !filled[static_cast<size_t>(i)]) place = i;
+    }
+    if (place < 0 && wrongDone) {
+      release();  // let go on the belt: it goes back
+    } else {
+      int to = place >= 0 ? place : 0;  // once: a product not on the list onto the first outline
+      for (int step = 1; step <= 12; ++step) {
+        std::system(at(beltX + (placeX[to] - beltX) * step / 12, beltY + (placeY - beltY) * step / 12).c_str());
+        std::this_thread::sleep_for(25ms);
+      }
+      release();
+      if (place < 0) wrongDone = true;
+    }
+    EXPECT_TRUE(feed.WaitForMore({"product_placed", "product_refused"}, answers, 6s)) << product;
+    if (place >= 0 && feed.Last("product_placed")["product"] == product) filled[static_cast<size_t>(place)] = true;
+    std::this_thread::sleep_for(300ms);
+  }
+  ASSERT_TRUE(feed.WaitFor("list_complete", 15s)) << shown.dump() << " " << feed.Names();
+  ASSERT_TRUE(feed.WaitFor([](auto& e) { return IsStop(e, "stop_ended", 0); }, 30s)) << feed.Names();
+  EXPECT_EQ(feed.Count("product_placed"), 3);
+  EXPECT_EQ(feed.Count("product_refused"), feed.Count("product_taken") - 3) << "every other product taken went back";
+
+  kill(game.pid, SIGTERM);
+  int rc = window_test::WaitFor(game.pid, 15000ms);
+  game.pid = rc < 0 ? game.pid : -1;
+  EXPECT_EQ(rc, 0) << "see " << log;
+  std::ifstream in(report);
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(j.is_discarded()) << "no report; see " << log;
+  EXPECT_TRUE(j["errors"].empty()) << j["errors"].dump();
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+}  // namespace
