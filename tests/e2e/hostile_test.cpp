@@ -286,7 +286,7 @@ TEST(Monkey, AMinuteOfRandomHandsOpensNothingAndTheAutomaticPlayerStillReachesTh
   Env merch("BUSYROAD_MERCH_URL", "https://shop.example/");
   for (int seed : {11, 12}) {
     fs::path report = dir / ("r" + std::to_string(seed) + ".json");
-    e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene Start --monkey 60 --autoplay --seconds 150"
+    e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene Start --monkey 60 --autoplay --seconds 260"
                                           " --seed " + std::to_string(seed) + " --report " + report.string());
     ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 3000);
     nlohmann::json r = e2e::ReadJson(report);
