@@ -2,7 +2,8 @@
 // sprite shapes, 300 particle-like quads and a canvas-like overlay of screen quads, drawn through
 // our renderer (sort, cull, batch, then the multi-threaded software painter) against bare SDL
 // issuing the very same triangles with SDL_RenderGeometry into its software renderer (recorded
-// from our frame drawn through SDL, so the pixels drawn are the same).
+// from our frame drawn through SDL, so the pixels drawn are the same). The OneThread pair holds our
+// painter to one thread.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -20,6 +21,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_device.h"
 #include "platform/render/renderer2d.h"
+#include "platform/render/soft_painter.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/sprite_shape.h"
 
@@ -193,10 +195,19 @@ void BM_BusyFrame_Bare(benchmark::State& state) { RunBare(state, true); }
 // Upright sprites, as most of the game's are: our renderer copies them as rectangles.
 void BM_BusyUprightFrame_Ours(benchmark::State& state) { RunOurs(state, false); }
 void BM_BusyUprightFrame_Bare(benchmark::State& state) { RunBare(state, false); }
+// Our painter held to one thread, as on a one-core machine (SDL's software renderer always is).
+void BM_BusyUprightFrameOneThread_Ours(benchmark::State& state) {
+  SoftPainter::SetDefaultThreads(1);
+  RunOurs(state, false);
+  SoftPainter::SetDefaultThreads(0);
+}
+void BM_BusyUprightFrameOneThread_Bare(benchmark::State& state) { RunBare(state, false); }
 BENCHMARK(BM_BusyFrame_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusyFrame_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusyUprightFrame_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusyUprightFrame_Bare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyUprightFrameOneThread_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyUprightFrameOneThread_Bare)->Unit(benchmark::kMillisecond);
 
 
 

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Busy Road builds and tests with, when any is missing.
 # Quiet and quick when everything is already there.
+#   tools/install-deps.sh         what the game and its tests need
+#   tools/install-deps.sh audio   that, and what only the sound generator needs (the speech
+#                                 synthesisers, the pitch shifter, the recogniser that scores them)
 set -euo pipefail
 
 packages=(
@@ -9,13 +12,28 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the mail tests' local SMTP server and their test certificates
+  python3-aiosmtpd openssl
+  # the fuzz targets (tools/fuzz.sh): clang with libFuzzer
+  clang libclang-rt-dev
   xvfb xdotool x11-utils
+  # the desktop window test's window manager; the package's checks (tools/package.sh)
+  openbox lintian appstream dpkg-dev fakeroot
   fonts-dejavu-core fonts-comfortaa
-  # the sound generator (tools/generate-audio.sh): OGG encoding and the spoken lines; not the game's
-  libogg-dev espeak-ng
-  # the trials (tools/soak, tools/damage-assets)
+  # soundgen (built and tested with the game) writes OGG
+  libogg-dev
+  # the trials (tools/soak, tools/monkey, tools/damage-assets)
   python3
 )
+if [ "${1:-}" = audio ]; then
+  # tools/generate-audio.sh and tools/voice-intelligibility.sh: the spoken lines' synthesisers
+  # (Festival's HTS voice, flite), rubberband for the characters' pitch, sox, pocketsphinx and its
+  # pitch tracker
+  packages+=(
+    festival festvox-us-slt-hts festlex-cmu festlex-poslex flite rubberband-cli sox
+    pocketsphinx pocketsphinx-en-us sphinxbase-utils
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

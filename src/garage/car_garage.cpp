@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "garage/car_wheel.h"
+#include "garage/garage_scene_handler.h"
+#include "garage/kits_controller.h"
+#include "garage/stickers_controller.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/anim/skeleton_asset.h"
 #include "platform/anim/skeleton_textures.h"
@@ -12,6 +15,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/paint/paint_manager.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "shell/session_data.h"
@@ -60,6 +64,34 @@ void CarZone::Initialize() {
   if (!kitsTransform) {
     if (Transform* t = transform().Find("Kits")) kitsTransform = &t->gameObject();
   }
+}
+
+bool CarZone::ClosestPoint(Vector2 world, float radius, Vector2& out) const {
+  paint::PaintManager* m = shape.Get();
+  Vector2 c;
+  if (!m || !m->WorldToLayer(world, c)) return false;
+  const paint::PaintLayer& layer = m->layer();
+  float r = radius * m->PixelsPerWorldUnit();
+  int x0 = std::max(0, static_cast<int>(std::floor(c.x - r))), x1 = std::min(layer.width() - 1, static_cast<int>(std::ceil(c.x + r)));
+  int y0 = std::max(0, static_cast<int>(std::floor(c.y - r))), y1 = std::min(layer.height() - 1, static_cast<int>(std::ceil(c.y + r)));
+  float best = r * r;
+  bool found = false;
+  Vector2 at;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      float dx = static_cast<float>(x) + 0.5f - c.x, dy = static_cast<float>(y) + 0.5f - c.y;
+      float d = dx * dx + dy * dy;
+      if (d > best || !layer.Covers(x, y)) continue;
+      best = d;
+      at = {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+      found = true;
+    }
+  }
+  if (!found) return false;
+  // A point inside the body is its own nearest point.
+  int cx = static_cast<int>(std::floor(c.x)), cy = static_cast<int>(std::floor(c.y));
+  out = layer.Covers(cx, cy) ? world : m->LayerToWorld(at);
+  return true;
 }
 
 Transform* CarZone::GetKitsTransform() {
@@ -305,6 +337,32 @@ float BuildGarageCar(GameObject& root, CarType type) {
   auto* z = zone->AddComponent<CarZone>();
   GameObject* kits = world.CreateGameObject("Kits", &zone->transform());
   z->kitsTransform = kits;
+  auto* km = root.AddComponent<KitsManager>();
+  km->kitsTransform = kits;
+  km->data = GameKits();
+  root.AddComponent<StickersManager>()->data = GameStickers();
+
+  // The body's paint layer, and the sticker layer over it in the body's shape.
+  if (Transform* bodyT = art->transform().Find("Body")) {
+    auto* bodySr = bodyT->gameObject().GetComponent<SpriteRenderer>();
+    auto* paintLayer = bodyT->gameObject().AddComponent<paint::PaintManager>();
+    // The body's own raster at its own size (the screen's copy may be finer by now).
+    std::shared_ptr<Texture> own;
+    if (usable && j["body"].is_object() && j["body"]["file"].is_string())
+      own = Texture::Load(Assets::FullPath(folder + j["body"]["file"].get<std::string>()));
+    if (bodySr && paintLayer->Setup(bodySr, nullptr, own)) {
+      car->paintManager = paintLayer;
+      z->shape = paintLayer;
+      const Sprite& shown = *bodySr->sprite;
+      GameObject* st = world.CreateGameObject("Stickers", bodyT);
+      auto* stSr = st->AddComponent<SpriteRenderer>();
+      stSr->sprite = Sprite::Create(Texture::Create(shown.rect().width, shown.rect().height), shown.pivot(),
+                                    shown.pixelsPerUnit());
+      stSr->sortingOrder = bodySr->sortingOrder;
+      auto* stickerLayer = st->AddComponent<paint::PaintManager>();
+      if (stickerLayer->Setup(stSr, bodySr)) car->stickersManager = stickerLayer;
+    }
+  }
   return radius;
 }
 

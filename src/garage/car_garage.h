@@ -12,10 +12,14 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
+#include "platform/math/vector.h"
 #include "shell/base_scene_handler.h"
 #include "shell/game_enums.h"
 
 namespace platform {
+namespace paint {
+class PaintManager;
+}
 class GameObject;
 class SkeletonAnimation;
 class Transform;
@@ -39,12 +43,17 @@ class GarageDriverPlaces : public platform::Component {
   DriverSeat* GetPlace(shell::CharacterType character) const;
 };
 
-// Where fitted body-kit pieces go; the body-kit section looks it up.
+// Where fitted body-kit pieces go; the body-kit section looks it up. Its outline is the body's
+// picture: the shape of the body's paint layer.
 class CarZone : public platform::Component {
  public:
   platform::Ref<platform::GameObject> kitsTransform;
+  platform::Ref<platform::paint::PaintManager> shape;
   void Initialize();
   platform::Transform* GetKitsTransform();
+  // The point of the body nearest to a world point within radius (world units); false when the
+  // body lies farther off.
+  bool ClosestPoint(platform::Vector2 world, float radius, platform::Vector2& out) const;
 };
 
 class CarGarage : public shell::BaseSceneHandler {
@@ -54,8 +63,13 @@ class CarGarage : public shell::BaseSceneHandler {
   platform::Ref<GarageDriverPlaces> driverPlaces;
   platform::Ref<DriverSeat> driverPoint;
   platform::Ref<CarZone> zone;
+  // The body's paint layer and the sticker layer over it (null when the body has no picture).
+  platform::Ref<platform::paint::PaintManager> paintManager;
+  platform::Ref<platform::paint::PaintManager> stickersManager;
 
   shell::CarType CarType() const { return carType; }
+  platform::paint::PaintManager* PaintManager() const { return paintManager.Get(); }
+  platform::paint::PaintManager* StickersManager() const { return stickersManager.Get(); }
   DriverSeat* DriverPoint() const { return driverPoint.Get(); }
   WheelsManager* Wheels() const;
   void Initialize() override;

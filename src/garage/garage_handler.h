@@ -22,10 +22,7 @@ class GarageHandler : public shell::BaseSceneHandler {
  public:
   platform::Ref<GarageSceneHandler> garageController;
 
-  void Initialize(GarageSceneHandler* controller) {
-    garageController = controller;
-    Initialize();
-  }
+  void Initialize(GarageSceneHandler* controller);
   using shell::BaseSceneHandler::Initialize;
 
   // What a section hands to the road when play is pressed. Each section overrides its own:

@@ -30,6 +30,11 @@ void PlaySound(shell::SoundType s) {
 
 }  // namespace
 
+void GarageHandler::Initialize(GarageSceneHandler* controller) {
+  garageController = controller;
+  Initialize();
+}
+
 // --- GearGarage, PlatformGarage ------------------------------------------------------------------
 
 void GearGarage::Rotate(float ratio) { transform().Rotate(-rotSpeed * ratio * Time::deltaTime()); }
@@ -363,6 +368,7 @@ void GarageSceneHandler::StartMove() {
 
 void GarageSceneHandler::EndMove() {
   moving = false;
+  Report::Event("garage_arrived", {{"section", sectionIndex}});
   if (GameObject* m = Merch(sectionIndex)) {
     m->SetActive(true);
     Tween::Scale(m->transform(), Vector3{1, 1, 1}, 1.0f).SetEase(Ease::OutBounce);

@@ -118,6 +118,7 @@ void PeerRoadRun::OnDestroy() {
     Physics2D::SetLayerCollision(PR::kSensorLayer, l, true);
     Physics2D::SetLayerCollision(PR::kCharacterLayer, l, true);
   }
+  Physics2D::SetLayerCollision(PR::kCarLayer, PR::kCarLayer, true);
 }
 
 namespace {
@@ -133,6 +134,7 @@ void BuildPeerRoad(World& world) {
     Physics2D::SetLayerCollision(PR::kSensorLayer, l, l == PR::kCarLayer);
     Physics2D::SetLayerCollision(PR::kCharacterLayer, l, false);
   }
+  Physics2D::SetLayerCollision(PR::kCarLayer, PR::kCarLayer, false);  // the car's parts, as elsewhere
   world.GetSubsystem<Renderer2D>().drawing = windowed;  // headless: simulation only
 
   GameObject* runGo = world.CreateGameObject("PeerRoad");
@@ -157,26 +159,38 @@ void BuildPeerRoad(World& world) {
     run->tiles[static_cast<size_t>(i)] = tile;
   }
 
-  // The car.
-  float startX = 5.0f;
+  // The car, placed and tuned as the other engines' scenes do: 0.3 m above the road under its
+  // higher wheel, no angular damping, the chassis as grippy as the wheels.
+  const float startX = PR::kStartX;
+  const float wheelDx = 1.4f, wheelDy = 0.8f, wheelRadius = 0.6f;
+  float chassisY = std::max(PR::RoadHeight(startX - wheelDx), PR::RoadHeight(startX + wheelDx)) + wheelDy +
+                   wheelRadius + 0.3f;
   GameObject* car = world.CreateGameObject("Car");
   car->SetLayer(PR::kCarLayer);
-  car->transform().SetPosition({startX, PR::RoadHeight(startX) + 2.0f, 0.0f});
+  car->transform().SetPosition({startX, chassisY, 0.0f});
   auto* body = car->AddComponent<Rigidbody2D>();
-  car->AddComponent<BoxCollider2D>(Vector2{4.0f, 1.2f});
+  car->AddComponent<BoxCollider2D>(Vector2{4.0f, 1.2f})->SetFriction(1.5f);
   body->SetMass(10.0f);
+  body->SetAngularDrag(0.0f);
   run->chassis = body;
-  for (float dx : {-1.4f, 1.4f}) {
+  // The other scenes' library turns a spring's frequency into a stiffness with the mass along the
+  // wheel's axis (chassis and wheel, with the chassis's turning); ours uses the two bodies' reduced
+  // mass. The same spring here is the frequency and damping ratio that give the same stiffness.
+  const float chassisInertia = 10.0f * (4.0f * 4.0f + 1.2f * 1.2f) / 12.0f;
+  const float axisMass = 1.0f / (1.0f / 10.0f + 1.0f / 1.0f + wheelDx * wheelDx / chassisInertia);
+  const float springScale = std::sqrt(axisMass / (10.0f * 1.0f / (10.0f + 1.0f)));
+  for (float dx : {-wheelDx, wheelDx}) {
     GameObject* wheel = world.CreateGameObject("Wheel", &car->transform());
     wheel->SetLayer(PR::kCarLayer);
-    wheel->transform().SetLocalPosition({dx, -0.8f, 0.0f});
+    wheel->transform().SetLocalPosition({dx, -wheelDy, 0.0f});
     auto* wrb = wheel->AddComponent<Rigidbody2D>();
-    wheel->AddComponent<CircleCollider2D>(0.6f)->SetFriction(1.5f);
+    wheel->AddComponent<CircleCollider2D>(wheelRadius)->SetFriction(1.5f);
     wrb->SetMass(1.0f);
+    wrb->SetAngularDrag(0.0f);
     auto* joint = car->AddComponent<WheelJoint2D>();
-    joint->SetAnchor({dx, -0.8f});
+    joint->SetAnchor({dx, -wheelDy});
     joint->SetConnectedBody(wrb);
-    joint->SetSuspension({4.0f, 0.7f, 90.0f});
+    joint->SetSuspension({4.0f * springScale, 0.7f * springScale, 90.0f});
     joint->SetMotor({-25.0f * 57.29577951308232f, 80.0f});  // clockwise: to the right
     joint->SetUseMotor(true);
   }
@@ -186,7 +200,7 @@ void BuildPeerRoad(World& world) {
     float x = 187.5f + 375.0f * i;
     GameObject* c = world.CreateGameObject("Character " + std::to_string(i));
     c->SetLayer(PR::kCharacterLayer);
-    float baseY = PR::RoadHeight(x) + 3.0f;
+    float baseY = PR::RoadHeight(x) + 1.4f;  // 0.6 m above the road at the bottom of its bob
     c->transform().SetPosition({x, baseY, 0.0f});
     auto* rb = c->AddComponent<Rigidbody2D>();
     rb->SetBodyType(RigidbodyType2D::Kinematic);

@@ -5,9 +5,12 @@
 // - a road of 30 static tiles, tile i one chain of 101 points from x = 100 i to 100 i + 100, one
 //   metre apart, y = 3 sin(x / 15) + 2 sin(x / 7), with ghost vertices across tile seams,
 //   friction 1.5; only the car's tile and four on each side are active;
-// - a car: a 4 x 1.2 m box of mass 10 with two wheels (radius 0.6, mass 1, friction 1.5) at
+// - a car starting at x = 10 m, 0.3 m above the road under its higher wheel: a 4 x 1.2 m box of
+//   mass 10 and friction 1.5 with no angular damping, with two wheels (radius 0.6, mass 1,
+//   friction 1.5, no angular damping) at
 //   (+-1.4, -0.8) on wheel joints along the chassis's up axis, 4 Hz springs with damping ratio
-//   0.7, motors of 25 rad/s (to the right) with at most 80 N m;
+//   0.7 (as the other engines' library reckons a spring from them), motors of 25 rad/s (to the right) with at most 80 N m;
+// - the car's parts do not collide with each other;
 // - eight kinematic 1 x 1.6 m characters at x = 187.5 + 375 i bobbing +-0.5 m at 0.5 Hz (phase i),
 //   moved by velocity, colliding with nothing;
 // - eight static 2 x 4 m trigger boxes at x = 100 + 375 i that react to the car only and count how
@@ -40,6 +43,7 @@ inline constexpr int kSensors = 8;
 inline constexpr int kSprites = 300;
 inline constexpr float kTileLength = 100.0f;
 inline constexpr float kEndX = 2990.0f;
+inline constexpr float kStartX = 10.0f;
 inline constexpr float kMaxSeconds = 600.0f;
 inline constexpr float kPixelsPerMetre = 40.0f;
 inline constexpr int kRoadLayer = 8;

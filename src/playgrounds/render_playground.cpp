@@ -12,6 +12,7 @@
 #include "platform/core/report.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
+#include "platform/core/asset_folder.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/sprite_shape.h"
@@ -31,7 +32,7 @@ using namespace platform;
 namespace {
 
 std::shared_ptr<Sprite> Art(const char* name, float pixelsPerUnit = 100.0f) {
-  return Sprite::Load(std::string(BUSYROAD_ASSETS_DIR) + "/playground/" + name, pixelsPerUnit);
+  return Sprite::Load(AssetFolder::FullPath(std::string("playground/") + name), pixelsPerUnit);
 }
 
 // A friendly palette.

@@ -7,6 +7,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/line_renderer.h"
+#include "platform/core/asset_folder.h"
 #include "platform/render/sprite_mask.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/sprite_shape.h"
@@ -18,7 +19,7 @@ namespace playgrounds {
 
 namespace {
 
-std::string Asset(const std::string& relative) { return std::string(BUSYROAD_ASSETS_DIR) + "/" + relative; }
+std::string Asset(const std::string& relative) { return AssetFolder::FullPath(relative); }
 
 SpriteRenderer* AddSprite(World& world, const char* name, const std::string& file, Vector2 at, int order,
                           Vector2 pivot = {0.5f, 0.5f}, Transform* parent = nullptr) {

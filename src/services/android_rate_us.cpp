@@ -52,9 +52,27 @@ Routine AndroidRateUs::ReviewRoutine(int id) {
   // The store prepares its review flow over a frame or two; a newer request replaces this one
   // until it is handed over.
   co_await Wait::NextFrame();
-  Services::StoreReview().RequestReview();
+  auto request = Services::StoreReview().RequestReviewFlow();
   ++delivered;
   Report::Event("store_review_request", {{"request", id}});
+  // Raw pointers only in a wait's predicate: the compiler mishandles owning captures of
+  // temporaries inside co_await; request keeps the operation alive.
+  ReviewOperation<ReviewInfo>* requested = request.get();
+  co_await Wait::Until([requested] { return !requested || requested->isDone; });
+  if (!request || request->error != ReviewErrorCode::NoError) {
+    Log::Dev("review info error: ", ReviewErrorCodeName(request ? request->error : ReviewErrorCode::Unknown));
+    ++failed;
+    co_return;
+  }
+  auto launch = Services::StoreReview().LaunchReviewFlow(request->result);
+  ReviewOperation<bool>* launching = launch.get();
+  co_await Wait::Until([launching] { return !launching || launching->isDone; });
+  if (!launch || launch->error != ReviewErrorCode::NoError) {
+    Log::Dev("review launch error: ", ReviewErrorCodeName(launch ? launch->error : ReviewErrorCode::Unknown));
+    ++failed;
+    co_return;
+  }
+  ++launched;
 }
 
 void AdRewardPanel::Start() { gameObject().SetActive(false); }

@@ -18,6 +18,9 @@ class AndroidRateUs : public platform::Component {
   // Requests started and requests that reached the service, in this run.
   int started = 0;
   int delivered = 0;
+  // Requests whose review flow was launched, and requests that ended on an error code.
+  int launched = 0;
+  int failed = 0;
 
   void Awake() override;
   void OnDestroy() override;

@@ -5,7 +5,9 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "services/ad_banner.h"
 #include "services/android_rate_us.h"
+#include "services/mail_sender.h"
 #include "services/parent_check.h"
 #include "services/parent_settings.h"
 #include "shell/menu_scene.h"
@@ -150,8 +152,11 @@ void BuildSettings(GameObject& root) {
     if (ParentSettings* x = s.Get()) x->PrivacyPolicy();
   };
   settings->privacyButton = privacy;
-  Text* note = AddLabel(p, "Note", "Nothing is saved or sent: the game collects no data.", {0, 0}, {1000, 50}, 32,
-                        0x6C7A89);
+  // What leaves the device, said as it is: with the log mailer on, error reports do.
+  Text* note = AddLabel(p, "Note",
+                        MailSettingsUsable(nullptr) ? "Nothing is saved; error reports go to the game's makers."
+                                                    : "Nothing is saved or sent: the game collects no data.",
+                        {0, 0}, {1000, 50}, 32, 0x6C7A89);
   settings->rows.push_back({note->GetComponent<RectTransform>(), 120});
   Button* close = shell::UiKit::AddButton(p, "Close", "ui/btn_close.svg", {1, 1}, {-40, -40}, 150);
   close->onClick += [s] {
@@ -166,6 +171,10 @@ void RegisterTemplates() {
   Registry::RegisterTemplate("Settings", BuildSettings);
   Registry::RegisterTemplate(AndroidRateUs::kTemplate,
                              [](GameObject& root) { root.AddComponent<AndroidRateUs>(); });
+  shell::MenuSceneHandler::addServices = [](Transform* root) {
+    MailSender::Instance();
+    AddBannerTo(root);
+  };
   shell::MenuSceneHandler::openParents = [] {
     if (ParentCheck* gate = ParentCheck::Instance()) {
       gate->Show([] {

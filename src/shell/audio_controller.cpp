@@ -177,9 +177,11 @@ void CharVoice::Play(CharacterType character) {
     case CharacterType::Oska: list = &oskaTracks; break;
     default: break;
   }
-  if (list) {
-    if (const AudioClipPtr* clip = PickRandom(*list)) source_->SetClip(*clip);
-  }
+  // A driver without a line of this kind says nothing (never another driver's line left on the
+  // source); --check-assets reports the missing clips.
+  const AudioClipPtr* clip = list ? PickRandom(*list) : nullptr;
+  if (!clip) return;
+  source_->SetClip(*clip);
   source_->SetLoop(false);
   source_->Play();
 }

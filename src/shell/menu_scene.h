@@ -10,6 +10,7 @@
 namespace platform {
 class Button;
 class Canvas;
+class Transform;
 }  // namespace platform
 
 namespace shell {
@@ -22,6 +23,8 @@ class MenuSceneHandler : public BaseSceneHandler {
   // The parents' button: runs openParents (the parents' area sets it), else only logs.
   void OpenParents();
   static inline std::function<void()> openParents;
+  // Adds the outside services' parts of the menu (the video banner) to its canvas, when set.
+  static inline std::function<void(platform::Transform*)> addServices;
 };
 
 // A button that switches scene. A target of CarScene leads to CharacterSelection.

@@ -83,6 +83,8 @@ void BuildMenu(World& w) {
     if (MenuSceneHandler* m = h.Get()) m->OpenParents();
   };
 
+  if (MenuSceneHandler::addServices) MenuSceneHandler::addServices(root);
+
   RectTransform* version = CreateUIElement("Version", root);
   version->SetAnchor({0, 0});
   version->pivot = {0, 0};

@@ -9,6 +9,7 @@
 #include "characters/route_container.h"
 #include "characters/sub_path.h"
 #include "garage/car_wheel.h"
+#include "garage/paint_texture_manager.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/anim/skeleton_textures.h"
 #include "platform/assets/asset_catalogue.h"
@@ -363,6 +364,8 @@ void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& 
   model->Setup();
   // The wheels the child fitted in the garage (the vehicle's own when none fit).
   garage::AttachWheelsManager(*body, type, wheelObjects, meanRadius);
+  // The paint, stickers and kit pieces the child gave it in the garage.
+  garage::ApplyGarageWork(*body);
 
   // --- the vehicle and its seats ----------------------------------------------------------------
   Vehicle* vehicle = makeVehicle ? makeVehicle(*body) : nullptr;

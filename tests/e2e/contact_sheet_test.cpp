@@ -157,4 +157,14 @@ TEST(AssetCheck, AMissingClipIsNamedWithItsValueAndFailsTheCheck) {
   }
 }
 
+TEST(AssetCheck, AnAssetFolderThatIsNotThereIsSaidAndFailsTheCheck) {
+  const fs::path nowhere = fs::temp_directory_path() / ("busyroad_no_assets_" + std::to_string(getpid()));
+  fs::remove_all(nowhere);
+  setenv("BUSYROAD_ASSETS", nowhere.string().c_str(), 1);
+  e2e::RunResult run = e2e::RunBusyroad("--headless --check-assets");
+  unsetenv("BUSYROAD_ASSETS");
+  EXPECT_NE(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("$BUSYROAD_ASSETS names no folder: " + nowhere.string()), std::string::npos) << run.output;
+}
+
 }  // namespace

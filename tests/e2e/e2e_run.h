@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -44,6 +46,56 @@ inline std::filesystem::path TempDir(const std::string& name) {
              ("busyroad_e2e_" + name + "_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+// A mission's level played whole by the automatic player for one seed, without drawing: the
+// report's events up to the first scene switch (the mission's level only).
+struct LevelPlay {
+  RunResult run;
+  nlohmann::json report;
+  std::vector<nlohmann::json> events;
+  int Count(const std::string& name) const {
+    int n = 0;
+    for (auto& e : events) n += e["name"] == name ? 1 : 0;
+    return n;
+  }
+  // The names of the events among `names`, in order: the level's story.
+  std::vector<std::string> Story(std::initializer_list<const char*> names) const {
+    std::vector<std::string> story;
+    for (auto& e : events) {
+      for (const char* n : names) {
+        if (e["name"] == n) story.push_back(n);
+      }
+    }
+    return story;
+  }
+};
+
+inline LevelPlay PlayLevel(const std::string& scene, int seed, const std::filesystem::path& dir) {
+  LevelPlay play;
+  std::string report = (dir / (scene + "_" + std::to_string(seed) + ".json")).string();
+  play.run = RunBusyroad("--headless --no-render --scene " + scene + " --autoplay --seed " + std::to_string(seed) +
+                         " --seconds 600 --strict --report " + report);
+  play.report = ReadJson(report);
+  if (play.report.is_object()) {
+    for (auto& e : play.report["events"]) {
+      if (e["name"] == "scene_switch") break;
+      play.events.push_back(e);
+    }
+  }
+  return play;
+}
+
+// What a level of `stops` stops tells when each stop tells `perStop`: stop by stop, then the
+// finish and the cup.
+inline std::vector<std::string> StopStory(int stops, std::initializer_list<const char*> perStop) {
+  std::vector<std::string> story;
+  for (int i = 0; i < stops; ++i) {
+    for (const char* n : perStop) story.push_back(n);
+  }
+  story.push_back("finish_reached");
+  story.push_back("cup_lifted");
+  return story;
 }
 
 }  // namespace e2e

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "e2e_run.h"
@@ -37,17 +38,23 @@ TEST(GarageFlow, ADraggedWheelIsFittedAndADroppedOneFalls) {
   fs::remove_all(dir);
 }
 
-TEST(GarageFlow, TheAutomaticPlayerFitsWheelsAndTakesTheVehicleToItsRoad) {
+TEST(GarageFlow, TheAutomaticPlayerWorksInEveryBayAndTakesTheVehicleToItsRoad) {
   fs::path dir = e2e::TempDir("garage_auto");
-  e2e::RunResult run = e2e::RunBusyroad("--headless --scene CharacterSelection --autoplay --vehicle Taxi --seconds 30 "
-                                        "--report " + (dir / "r.json").string());
+  e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene CharacterSelection --autoplay --vehicle Taxi "
+                                        "--seconds 55 --report " + (dir / "r.json").string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   nlohmann::json r = e2e::ReadJson(dir / "r.json");
-  nlohmann::json play;
-  int fitted = 0;
+  nlohmann::json play, worn;
+  int fitted = 0, kits = 0, strokes = 0, stickers = 0;
+  std::set<int> bays;
   bool toRoad = false;
   for (auto& e : r["events"]) {
     if (e["name"] == "wheel_fitted") ++fitted;
+    if (e["name"] == "kit_fitted") ++kits;
+    if (e["name"] == "paint_stroke") ++strokes;
+    if (e["name"] == "sticker_stamped") ++stickers;
+    if (e["name"] == "garage_section") bays.insert(e["section"].get<int>());
+    if (e["name"] == "garage_work_on") worn = e;
     if (e["name"] == "garage_play") play = e;
     if (play.is_object() && e["name"] == "scene_switch" && e["scene"] == "Taxi") toRoad = true;
   }
@@ -56,6 +63,14 @@ TEST(GarageFlow, TheAutomaticPlayerFitsWheelsAndTakesTheVehicleToItsRoad) {
   EXPECT_EQ(play["vehicle"], "Taxi");
   EXPECT_NE(play["wheels"], "own,own") << "the fitted designs go to the session";
   EXPECT_TRUE(toRoad) << r["events"].dump();
+  EXPECT_EQ(bays, (std::set<int>{0, 1, 2, 3})) << "rode from the wheels through every other bay";
+  EXPECT_GE(kits, 1);
+  EXPECT_GE(strokes, 1);
+  EXPECT_GE(stickers, 1);
+  ASSERT_TRUE(worn.is_object()) << "the road vehicle wears the garage's work";
+  EXPECT_TRUE(worn["paint"].get<bool>());
+  EXPECT_TRUE(worn["stickers"].get<bool>());
+  EXPECT_GE(worn["kits"].get<int>(), 1);
   fs::remove_all(dir);
 }
 

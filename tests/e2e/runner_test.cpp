@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -87,8 +88,16 @@ TEST(Runner, PeerRoadEndsAtTheRoadsEndWithEverySensorCountedOnce) {
   EXPECT_EQ(ja["sensor_entries"], nlohmann::json::array({1, 1, 1, 1, 1, 1, 1, 1}));
   EXPECT_EQ(ja["tile_toggles"], 75);
   EXPECT_EQ(ja["tile_switches"], 30);
-  EXPECT_GT(ja["end_t"].get<double>(), 190.0);
-  EXPECT_LT(ja["end_t"].get<double>(), 230.0);
+  // The same work as the other engines' scenes: their car's x every 10 s (the same in every run of
+  // theirs), and its end at 206.0 s.
+  const double theirs[] = {140.18,  285.57,  432.11,  576.49,  722.57,  866.45,  1012.78,
+                           1158.82, 1304.56, 1448.15, 1593.38, 1740.92, 1885.85, 2030.49,
+                           2174.83, 2321.97, 2467.40, 2613.37, 2756.91, 2901.92};
+  ASSERT_GE(ja["checkpoints_t_x_y"].size(), std::size(theirs)) << a.output;
+  for (size_t i = 0; i < std::size(theirs); ++i) {
+    EXPECT_NEAR(ja["checkpoints_t_x_y"][i][1].get<double>(), theirs[i], 1.0) << "at " << 10 * (i + 1) << " s";
+  }
+  EXPECT_NEAR(ja["end_t"].get<double>(), 206.0, 0.1);
   EXPECT_EQ(ja["checkpoints_t_x_y"], jb["checkpoints_t_x_y"]);  // the same trajectory
   EXPECT_EQ(ja["end_t"], jb["end_t"]);
 }

@@ -14,50 +14,34 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(StickerLevel, EveryListIsFilledThenTheCup) {
-  fs::path dir = e2e::TempDir("sticker");
+  std::filesystem::path dir = e2e::TempDir("sticker");
   int refusedInAll = 0;
   for (int seed : {4, 19, 58, 321, 2027}) {
-    std::string report = (dir / ("r" + std::to_string(seed) + ".json")).string();
-    e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene StickerCar --autoplay --seed " +
-                                          std::to_string(seed) + " --seconds 600 --strict --report " + report);
-    ASSERT_EQ(run.exitCode, 0) << "seed " << seed << "\n" << run.output;
-    nlohmann::json r = e2e::ReadJson(report);
-    ASSERT_TRUE(r.is_object()) << run.output;
-    EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
-
-    std::vector<std::string> story, placed, listed;
-    for (auto& e : r["events"]) {
-      std::string n = e["name"];
-      if (n == "scene_switch") break;
-      if (n == "list_shown") {
+    e2e::LevelPlay play = e2e::PlayLevel("StickerCar", seed, dir);
+    ASSERT_EQ(play.run.exitCode, 0) << "seed " << seed << "\n" << play.run.output;
+    ASSERT_TRUE(play.report.is_object()) << play.run.output;
+    EXPECT_TRUE(play.report["errors"].empty()) << play.report["errors"].dump();
+    EXPECT_EQ(play.Story({"stop_started", "list_shown", "list_complete", "stop_ended", "finish_reached", "cup_lifted"}),
+              e2e::StopStory(4, {"stop_started", "list_shown", "list_complete", "stop_ended"}))
+        << "seed " << seed;
+    std::vector<std::string> placed, listed;
+    for (auto& e : play.events) {
+      if (e["name"] == "list_shown") {
         std::istringstream words(e["products"].get<std::string>());
         int count = 0;
         for (std::string w; words >> w; ++count) listed.push_back(w);
         EXPECT_EQ(count, 3) << "seed " << seed << ": three products on a list";
       }
-      if (n == "product_placed") placed.push_back(e["product"]);
-      if (n == "product_refused") ++refusedInAll;
-      if (n == "stop_started" || n == "list_shown" || n == "list_complete" || n == "stop_ended" ||
-          n == "finish_reached" || n == "cup_lifted") {
-        story.push_back(n);
-      }
+      if (e["name"] == "product_placed") placed.push_back(e["product"]);
     }
-    std::vector<std::string> expected;
-    for (int stop = 0; stop < 4; ++stop) {
-      for (const char* n : {"stop_started", "list_shown", "list_complete", "stop_ended"}) expected.push_back(n);
-    }
-    expected.push_back("finish_reached");
-    expected.push_back("cup_lifted");
-    EXPECT_EQ(story, expected) << "seed " << seed;
     std::sort(listed.begin(), listed.end());
     std::sort(placed.begin(), placed.end());
     EXPECT_EQ(placed, listed) << "seed " << seed << ": every product of every list placed once";
+    refusedInAll += play.Count("product_refused");
   }
   EXPECT_GT(refusedInAll, 0) << "on some seeds a product not on the list is offered and refused";
-  fs::remove_all(dir);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstring>
 #include <chrono>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
+#include "platform/paint/paint_manager.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_device.h"
 #include "platform/render/sprite_renderer.h"
@@ -334,8 +336,17 @@ TEST_F(GarageSceneTest, PlayStoresTheFourValuesAlsoWhenNothingChanged) {
   const auto& stored = shell::SessionData::Car().WheelsData;
   ASSERT_EQ(stored.size(), 2u);
   for (auto& d : stored) EXPECT_EQ(d->name, "own");
-  EXPECT_FALSE(shell::SessionData::Car().PaintTexture);
-  EXPECT_FALSE(shell::SessionData::Car().StickersTexture);
+  // The unpainted body and an empty sticker layer, both of the body's size; no kit pieces.
+  const auto& paint = shell::SessionData::Car().PaintTexture;
+  const auto& stickers = shell::SessionData::Car().StickersTexture;
+  ASSERT_TRUE(paint);
+  ASSERT_TRUE(stickers);
+  const Texture& body = *handler->car->PaintManager()->GetBaseTexture();
+  ASSERT_EQ(paint->width(), body.width());
+  EXPECT_EQ(0, std::memcmp(paint->data(), body.data(), sizeof(Color32) * body.width() * body.height()));
+  bool clear = true;
+  for (int i = 0; i < stickers->width() * stickers->height(); ++i) clear = clear && stickers->data()[i].a == 0;
+  EXPECT_TRUE(clear);
   EXPECT_TRUE(shell::SessionData::Car().KitsData.empty());
 }
 

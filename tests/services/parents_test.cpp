@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -21,6 +22,7 @@
 #include "services/android_rate_us.h"
 #include "services/parent_check.h"
 #include "services/parent_settings.h"
+#include "services/service_settings.h"
 #include "shell/menu_scene.h"
 #include "shell/shell_scenes.h"
 
@@ -594,6 +596,70 @@ TEST_F(ParentsTest, AnAdRewardPanelHidesItselfWhenItsSceneStarts) {
   EXPECT_TRUE(panel->activeSelf());
   Frames(1);
   EXPECT_FALSE(panel->activeSelf());
+}
+
+}  // namespace
+
+TEST_F(ParentsTest, AReviewRequestGoesThroughBothStepsAndEndsOnTheFirstError) {
+  struct Case {
+    ReviewErrorCode requestError, launchError;
+    int requests, launches, launched, failed;
+  } cases[] = {
+      {ReviewErrorCode::NoError, ReviewErrorCode::NoError, 1, 1, 1, 0},
+      {ReviewErrorCode::NoActiveNetwork, ReviewErrorCode::NoError, 1, 0, 0, 1},
+      {ReviewErrorCode::NoError, ReviewErrorCode::PlayStoreNotFound, 1, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    auto* local = new LocalStoreReviewService();
+    local->requestError = c.requestError;
+    local->launchError = c.launchError;
+    Services::SetStoreReview(std::unique_ptr<StoreReviewService>(local));
+    AndroidRateUs* rate = AndroidRateUs::Instance();
+    ASSERT_NE(rate, nullptr);
+    int launchedBefore = rate->launched, failedBefore = rate->failed;
+    std::vector<std::string> lines;
+    Log::AddListener([&lines](LogLevel, std::string_view l) { lines.emplace_back(l); });
+    rate->RequestStoreReview();
+    Frames(4);
+    Log::ClearListeners();
+    EXPECT_EQ(local->requests, c.requests);
+    EXPECT_EQ(local->launches, c.launches);
+    EXPECT_EQ(rate->launched - launchedBefore, c.launched);
+    EXPECT_EQ(rate->failed - failedBefore, c.failed);
+    if (Log::kDevLogEnabled && c.failed) {
+      std::string want = c.launches ? "review launch error: PlayStoreNotFound" : "review info error: NoActiveNetwork";
+      EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end()) << want;
+    }
+  }
+}
+
+namespace {
+
+// The settings panel says what leaves the device: nothing, or error reports while the log mailer
+// is set up.
+TEST_F(ParentsTest, TheSettingsNoteSaysWhetherErrorReportsAreSent) {
+  auto note = [&] {
+    GameObject* panel = world.Instantiate("Settings");
+    std::string text;
+    for (Text* t : world.FindObjectsOfType<Text>(true))
+      if (t->gameObject().name == "Note") text = t->text;
+    world.Destroy(panel);
+    Frames(1);
+    return text;
+  };
+  SetSettingsForTesting(ServiceSettings{});
+  EXPECT_EQ(note(), "Nothing is saved or sent: the game collects no data.");
+  ServiceSettings mail;
+  mail.mailServer = "smtps://mail.example.org:465";
+  mail.mailUser = "game";
+  mail.mailPassword = "secret";
+  mail.mailFrom = "game@example.org";
+  mail.mailTo = "dev@example.org";
+  SetSettingsForTesting(mail);
+  std::string on = note();
+  EXPECT_NE(on.find("error reports"), std::string::npos) << on;
+  EXPECT_EQ(on.find("collects no data"), std::string::npos);
+  SetSettingsForTesting(std::nullopt);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -290,6 +293,66 @@ class EventFeed {
   size_t offset_ = 0;
   std::vector<nlohmann::json> events_;
   size_t next_ = 0;
+};
+
+// One road level played in a window at 1280x720 with its events followed: the set-up, the pedal to
+// a stop and the clean end that every mission's window test shares.
+class LevelInWindow {
+ public:
+  std::filesystem::path dir, log;
+  std::string report;
+  VirtualDisplay display;
+  ProcessGuard game;
+  std::string window;
+  std::unique_ptr<EventFeed> feed;
+
+  // Starts Xvfb and the game on scene with seed; the failure says what did not come up.
+  ::testing::AssertionResult Start(const std::string& scene, const std::string& seed, const std::string& tag) {
+    dir = std::filesystem::temp_directory_path() / ("busyroad_" + tag + "_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    if (!display.Start((dir / "xvfb.log").string())) return ::testing::AssertionFailure() << "Xvfb did not start";
+    log = dir / "game.log";
+    report = (dir / "report.json").string();
+    game.pid = display.StartGame({GameBinary(), "--scene", scene, "--seed", seed, "--seconds", "400", "--size",
+                                   "1280x720", "--log-events", "--report", report},
+                                  log.string());
+    if (game.pid <= 0) return ::testing::AssertionFailure() << "the game did not start";
+    window = FindWindow(display.name, "Busy Road", log.string());
+    if (window.empty()) {
+      return ::testing::AssertionFailure() << "the game's window did not appear\n"
+                                           << WindowSearchReport(display.name, log.string());
+    }
+    feed = std::make_unique<EventFeed>(log);
+    if (!feed->WaitFor("level_ready", std::chrono::seconds(20))) return ::testing::AssertionFailure() << "see " << log;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return ::testing::AssertionSuccess();
+  }
+  // xdotool's command moving the mouse to window pixel (x, y).
+  std::string At(int x, int y) { return display.MouseAt(window, x, y); }
+  void Press(int x, int y) { std::system((At(x, y) + " mousedown 1").c_str()); }
+  void Release() { std::system((display.Xdotool() + "mouseup 1").c_str()); }
+  // Holds the pedal (the right half) until stop `index` has started, then lets go.
+  ::testing::AssertionResult DriveToStop(int index, std::chrono::seconds limit = std::chrono::seconds(120)) {
+    Press(1150, 650);
+    bool there = feed->WaitFor([index](auto& e) { return e["name"] == "stop_started" && e.value("index", -1) == index; },
+                               limit);
+    Release();
+    if (!there) return ::testing::AssertionFailure() << "stop " << index << " never started: " << feed->Names();
+    return ::testing::AssertionSuccess();
+  }
+  // Asks the game to quit, as the system asks an app to: it must end 0 with a report that has no
+  // errors. The folder is kept when anything failed.
+  ::testing::AssertionResult QuitCleanly() {
+    kill(game.pid, SIGTERM);
+    int rc = window_test::WaitFor(game.pid, std::chrono::milliseconds(15000));
+    game.pid = rc < 0 ? game.pid : -1;
+    if (rc != 0) return ::testing::AssertionFailure() << "exit " << rc << "; see " << log;
+    std::ifstream in(report);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded()) return ::testing::AssertionFailure() << "no report; see " << log;
+    if (!j["errors"].empty()) return ::testing::AssertionFailure() << j["errors"].dump();
+    return ::testing::AssertionSuccess();
+  }
 };
 
 }  // namespace window_test

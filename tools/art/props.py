@@ -91,16 +91,16 @@ def mailbox(color, kind):
 
 
 def parcel(color, kind):
-    """A parcel 0.9 x 0.7 wrapped in the colour, with a white ribbon and the symbol on a label;
-    centred on (0, 0)."""
+    """A parcel 0.9 x 0.7 wrapped in the colour, with a white ribbon and the symbol big on a label
+    where the ribbons cross; centred on (0, 0)."""
     s = Sprite()
     s.rect(-0.45, -0.35, 0.45, 0.35, color, r=0.08)
     s.rect(-0.06, -0.35, 0.06, 0.35, P["white"], r=0.02, stroke=None)
     s.rect(-0.45, -0.05, 0.45, 0.05, P["white"], r=0.02, stroke=None)
     s.ellipse(-0.12, 0.42, 0.13, 0.08, P["white"], sw=DETAIL)
     s.ellipse(0.12, 0.42, 0.13, 0.08, P["white"], sw=DETAIL)
-    s.rect(0.12, -0.28, 0.4, -0.06, P["white"], r=0.04, sw=DETAIL)
-    symbol(s, 0.26, -0.17, 0.08, kind, color)
+    s.rect(-0.2, -0.2, 0.2, 0.2, P["white"], r=0.06, sw=DETAIL)
+    symbol(s, 0.0, 0.0, 0.13, kind, color)
     s.line([(-0.35, 0.25), (-0.2, 0.25)], "#FFFFFF", 0.05, opacity=0.5)
     return s
 

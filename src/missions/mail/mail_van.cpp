@@ -1,5 +1,10 @@
 #include "missions/mail/mail_van.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+
 #include "missions/kit/scene_parts.h"
 #include "missions/mail/mail_stop.h"
 #include "platform/core/game_object.h"
@@ -44,7 +49,18 @@ kit::CountedOrder::Drop MailPanel::DropOn(GameObject& hit, int kind) const {
 }
 
 void MailPanel::OnCountsDrawn() {
-  Report::Event("mail_asked", {{"yellow", counts[0]}, {"blue", counts[1]}, {"green", counts[2]}});
+  // The counts, and the mailboxes' colours from left to right as the stop shows them.
+  std::string order;
+  if (MailStop* stop = Stop.Get()) {
+    std::array<std::pair<float, int>, 3> byX{};
+    for (size_t i = 0; i < 3; ++i) {
+      GameObject* box = stop->mailboxes[i].Get();
+      byX[i] = {box ? box->transform().position().x : 0.0f, static_cast<int>(i)};
+    }
+    std::sort(byX.begin(), byX.end());
+    for (auto& [x, kind] : byX) order += (order.empty() ? "" : " ") + std::string(kit::MarkedColorName(kind));
+  }
+  Report::Event("mail_asked", {{"yellow", counts[0]}, {"blue", counts[1]}, {"green", counts[2]}, {"mailboxes", order}});
 }
 
 void MailPanel::OnTaken(int kind) { Report::Event("parcel_taken", {{"color", kit::MarkedColorName(kind)}}); }

@@ -14,6 +14,7 @@
 #include "missions/kit/counted_order.h"
 #include "missions/kit/hint_hand.h"
 #include "missions/kit/mission_rule.h"
+#include "missions/kit/mission_setup.h"
 #include "missions/kit/mission_stop.h"
 #include "missions/kit/scene_parts.h"
 #include "missions/taxi/taxi.h"
@@ -206,21 +207,11 @@ road::GeneratorRule* MakeTaxiRule(GameObject& road) {
 }
 
 void DressTaxiLevel(World& w, road::RoadLevelHandler& handler) {
-  w.CreateGameObject("DragSystem")->AddComponent<characters::PhysicsDragSystem>();
-  if (!shell::ScreenShakeManager::Instance()) w.CreateGameObject("ScreenShake")->AddComponent<shell::ScreenShakeManager>();
+  kit::AddTouchSystems(w);
   // The hand: press on a coin, drag it to the taxi, lift (the panel moves both points).
   kit::BuildHintHand(w, "TaxiTuttorial", kit::DragHint({900.0f, 700.0f}, {900.0f, 400.0f}));
-  if (CurrentAppOptions().autoplay) {
-    auto* player = handler.gameObject().AddComponent<kit::OrderAutoPlayer>();
-    player->firstLook = 1.6f;  // the passenger says hello first
-    player->between = 0.6f;
-    player->findOrder = []() -> kit::CountedOrder* {
-      road::RoadLevelHandler* h = road::RoadLevelHandler::LevelHandler();
-      vehicles::BaseCarModel* car = h ? h->PlayerCar.Get() : nullptr;
-      Taxi* taxi = car ? car->GetComponent<Taxi>() : nullptr;
-      return taxi ? taxi->Panel() : nullptr;
-    };
-  }
+  // The passenger says hello first.
+  if (kit::OrderAutoPlayer* player = kit::AddOrderPlayer<Taxi>(handler, 1.6f)) player->between = 0.6f;
 }
 
 }  // namespace
@@ -236,18 +227,12 @@ void RegisterTaxiTemplates() {
   road::RegisterRoadTemplates();
   characters::RegisterCloudTemplate();
   vehicles::RegisterVehicleTemplates();
-  std::vector<std::string> stops = StopTileNames();
-  for (size_t i = 0; i < stops.size(); ++i) {
-    if (Registry::HasTemplate(stops[i])) continue;
-    int variant = static_cast<int>(i);
-    Registry::RegisterTemplate(stops[i], [variant](GameObject& go) { BuildStopTile(go, variant); });
-  }
+  kit::RegisterStopTiles(StopTileNames(), BuildStopTile);
   for (const std::string& rig : PassengerRigs()) {
-    std::string name = "TaxiPassenger_" + rig;
-    if (!Registry::HasTemplate(name)) Registry::RegisterTemplate(name, [rig](GameObject& go) { BuildPassenger(go, rig); });
+    kit::RegisterOnce("TaxiPassenger_" + rig, [rig](GameObject& go) { BuildPassenger(go, rig); });
   }
-  if (!Registry::HasTemplate(kTaxiTemplate)) Registry::RegisterTemplate(kTaxiTemplate, BuildTaxi);
-  if (!Registry::HasTemplate(kPanelTemplate)) Registry::RegisterTemplate(kPanelTemplate, BuildPanel);
+  kit::RegisterOnce(kTaxiTemplate, BuildTaxi);
+  kit::RegisterOnce(kPanelTemplate, BuildPanel);
 }
 
 void RegisterMission() {

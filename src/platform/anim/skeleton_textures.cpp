@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/core/file.h"
+#include "platform/core/asset_folder.h"
 #include "platform/render/texture.h"
 
 namespace platform {
@@ -102,7 +102,7 @@ std::string ResolveSkeletonPath(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (path.empty() || path[0] == '/' || fs::exists(path, ec)) return path;
-  std::string underAssets = File::AssetFolder() + "/" + path;
+  std::string underAssets = AssetFolder::FullPath(path);
   if (fs::exists(underAssets, ec)) return underAssets;
   return path;
 }

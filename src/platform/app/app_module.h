@@ -45,6 +45,10 @@ struct AppOptions {
   bool noRender = false;
   // Each report event is also written to standard output as it happens, one JSON line each.
   bool logEvents = false;
+  // Threads of the software painter (the offscreen screen); 0: one per core the process may use.
+  int paintThreads = 0;
+  // A window rather than the whole screen (given --windowed, or a --size).
+  bool windowed = false;
 };
 
 class AppModule {
@@ -56,6 +60,8 @@ class AppModule {
   // Once per frame before the world's frame; returning false asks the application to quit.
   virtual bool PumpEvents(World&) { return true; }
   virtual void AfterFrame(World&) {}
+  // The game went to the background (true: no frames run until it comes back) or came back.
+  virtual void Pause(World&, bool paused) {}
   virtual void Shutdown(World&) {}
   // A module that runs a whole command of its own (the asset check, the skeleton viewer) returns
   // an exit code here; -1 means it does not handle this command line.

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/app/app_lifecycle.h"
 #include "platform/app/app_module.h"
 #include "platform/app/app_settings.h"
 #include "platform/app/command_line.h"
@@ -21,6 +22,7 @@
 #include "platform/core/report.h"
 #include "platform/core/world.h"
 #include "platform/services/services.h"
+#include "platform/render/window_events.h"
 
 namespace platform {
 
@@ -153,10 +155,27 @@ int RunApplication(int argc, char** argv) {
       AppSettings::SetTargetFrameRate(o.targetFrameRate);
       using Clock = std::chrono::steady_clock;
       auto last = Clock::now();
+      AppLifecycle::Reset();
+      WindowEvents::ListenerId lifecycle = WindowEvents::AddListener([](const SDL_Event& e) { AppLifecycle::Handle(e); });
+      bool paused = false;
       for (;;) {
         bool keepGoing = true;
         for (auto& m : Modules()) keepGoing = m->PumpEvents(world) && keepGoing;
         if (!keepGoing) break;
+
+        // In the background no frame runs: game time, routines and physics wait where they are.
+        if (AppLifecycle::Paused() != paused) {
+          paused = AppLifecycle::Paused();
+          const std::string reasons = AppLifecycle::Describe(AppLifecycle::Reasons());
+          Log::Info("busyroad: ", paused ? "paused (" + reasons + ")" : std::string("resumed"));
+          Report::Event(paused ? "app_paused" : "app_resumed", {{"reason", reasons}});
+          for (auto& m : Modules()) m->Pause(world, paused);
+        }
+        if (paused) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          last = Clock::now();  // the time away is not a frame's time
+          continue;
+        }
 
         float dt;
         auto frameStart = Clock::now();
@@ -191,6 +210,10 @@ int RunApplication(int argc, char** argv) {
           auto spent = Clock::now() - frameStart;
           if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }
+      }
+      WindowEvents::RemoveListener(lifecycle);
+      if (paused) {
+        for (auto& m : Modules()) m->Pause(world, false);
       }
     }
 

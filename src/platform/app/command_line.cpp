@@ -67,9 +67,13 @@ std::string UsageText() {
   --screenshot DIR       save PNG frames into DIR (every second unless told otherwise)
   --screenshot-every S   with --screenshot: a frame every S game seconds
   --screenshot-at T,...  with --screenshot: frames at these game times
-  --size WxH             window or offscreen size in pixels (default 1280x720)
+  --size WxH             window or offscreen size in pixels (default 1280x720); a window
+                         of a given size is not full-screen
+  --windowed             play in a window (the game starts full-screen)
   --no-vsync             the window draws as fast as it can
   --no-render            with --headless: simulate without drawing (screenshots still drawn)
+  --paint-threads N      threads drawing the headless screen, 1 to 8 (default: one per core
+                         this process may run on, as `taskset` allows)
   --report FILE          write a JSON report of the run into FILE
   --log-events           also print each report event on standard output when it happens
   --strict               an error-level log line makes the exit code 3
@@ -114,6 +118,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       {"--headless", false}, {"--strict", false},      {"--autoplay", false},
       {"--list-scenes", false}, {"--check-assets", false}, {"--help", false}, {"-h", false},
       {"--no-vsync", false}, {"--no-render", false}, {"--log-events", false},
+      {"--windowed", false},
   };
   const std::map<std::string, Setter> valued = {
       {"--scene", [&](const std::string& v) { return NotEmpty("--scene", v, o.scene); }},
@@ -180,6 +185,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
          }
          o.width = static_cast<int>(*w);
          o.height = static_cast<int>(*h);
+         o.windowed = true;
+         return std::string();
+       }},
+      {"--paint-threads",
+       [&](const std::string& v) {
+         auto n = ParseU64(v);
+         if (!n || *n < 1 || *n > 8) return "--paint-threads takes a number from 1 to 8, not '" + v + "'";
+         o.paintThreads = static_cast<int>(*n);
          return std::string();
        }},
       {"--report", [&](const std::string& v) { return NotEmpty("--report", v, o.reportFile); }},
@@ -209,6 +222,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       else if (arg == "--no-vsync") o.vsync = false;
       else if (arg == "--no-render") o.noRender = true;
       else if (arg == "--log-events") o.logEvents = true;
+      else if (arg == "--windowed") o.windowed = true;
       else cl.help = true;
       continue;
     }

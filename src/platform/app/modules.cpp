@@ -4,6 +4,7 @@
 #include "platform/assets/assets_module.h"
 #include "platform/audio/audio_module.h"
 #include "platform/input/input_module.h"
+#include "platform/net/net_module.h"
 #include "platform/render/render_module.h"
 #include "platform/ui/ui_module.h"
 
@@ -17,6 +18,7 @@ void InstallEngineModules() {
   InstallAppModule(MakeAudioModule());
   InstallAppModule(MakeAssetsModule());
   InstallAppModule(MakeSkeletonViewerModule());
+  InstallAppModule(MakeNetModule());
 }
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include "platform/assets/image_data.h"
 #include "platform/assets/json_asset.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/core/asset_folder.h"
 #include "platform/core/file.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -73,7 +74,6 @@ struct JobResult {
 
 const std::string kNoError;
 const AssetRef kNoRef;
-
 
 DecodedAsset ReadAndDecode(const std::string& path, const std::string& fullPath,
                            const DecodeFn& decode) {
@@ -564,10 +564,7 @@ class Loader {
     }
   }
 
-  std::string FullPath(const std::string& path) const {
-    if (!path.empty() && path[0] == '/') return path;
-    return File::AssetFolder() + "/" + path;
-  }
+  std::string FullPath(const std::string& path) const { return AssetFolder::FullPath(path); }
 
   std::map<std::string, std::vector<AssetRef>, std::less<>> templateAssets_;
   std::unordered_map<std::string, std::shared_ptr<Entry>> entries_;
@@ -667,9 +664,9 @@ void AssetHandle::Release() { L().Release(*this); }
 
 namespace Assets {
 
-const std::string& Root() { return File::AssetFolder(); }
-void SetRoot(std::string root) { File::SetAssetFolder(std::move(root)); }
-std::string FullPath(const std::string& path) { return L().FullPath(path); }
+const std::string& Root() { return AssetFolder::Root(); }
+void SetRoot(std::string root) { AssetFolder::SetRoot(std::move(root)); }
+std::string FullPath(const std::string& path) { return AssetFolder::FullPath(path); }
 
 AssetKind RegisterKind(AssetKindInfo info) { return L().Register(std::move(info)); }
 const AssetKindInfo* FindKind(AssetKind kind) { return L().Find(kind); }

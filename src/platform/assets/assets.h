@@ -123,7 +123,8 @@ struct AssetKindInfo {
 };
 
 namespace Assets {
-// The asset folder: $BUSYROAD_ASSETS when set, else the source tree's assets/.
+// The asset folder (platform/core/asset_folder.h: $BUSYROAD_ASSETS, else found from the
+// executable's folder). SetRoot changes it for every reader, fonts and skeletons included.
 const std::string& Root();
 void SetRoot(std::string root);
 std::string FullPath(const std::string& path);

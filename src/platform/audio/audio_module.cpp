@@ -26,6 +26,8 @@ void AudioModule::AfterFrame(World& world) {
     pendingFrames_ += static_cast<double>(world.time().unscaledDeltaTime) * mixer.OutputRate();
     int frames = static_cast<int>(pendingFrames_);
     pendingFrames_ -= frames;
+    // Nothing plays and nobody listens: mixing would only write silence.
+    if (mixer.Silent()) return;
     while (frames > 0) {
       int n = std::min(frames, kChunkFrames);
       mixer.Render(scratch_.data(), n);
@@ -34,6 +36,8 @@ void AudioModule::AfterFrame(World& world) {
   }
   mixer.Update();
 }
+
+void AudioModule::Pause(World&, bool paused) { Mixer::Get().PauseDevice(paused); }
 
 void AudioModule::Shutdown(World&) {
   Mixer& mixer = Mixer::Get();

@@ -16,6 +16,8 @@ class AudioModule : public AppModule {
   bool Start(World& world, const AppOptions& options) override;
   void AfterFrame(World& world) override;
   void Shutdown(World& world) override;
+  // In the background the device plays silence; every voice goes on from where it was after.
+  void Pause(World& world, bool paused) override;
 
  private:
   bool clocked_ = false;     // mixing on the main thread, frame by frame

@@ -89,6 +89,11 @@ bool Mixer::OpenDevice() {
   return true;
 }
 
+void Mixer::PauseDevice(bool paused) {
+  devicePaused_ = paused;
+  if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void Mixer::QuitAudio() {
   if (initedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   initedAudio_ = false;
@@ -143,6 +148,7 @@ bool Mixer::Live(VoiceId id) const {
 
 void Mixer::Retire(int slot) {
   Slot& s = slots_[slot];
+  if (s.used) --usedSlots_;
   s.used = false;
   s.paused = false;
   if (s.clip || s.stream) retired_.push_back({std::move(s.clip), std::move(s.stream), nextSequence_ - 1});
@@ -194,6 +200,7 @@ VoiceId Mixer::Play(AudioClipPtr clip, const VoiceParams& params, double startFr
   c.params.pitch = std::clamp(params.pitch, 0.01f, 16.0f);
   c.params.volume = std::clamp(params.volume, 0.0f, 1.0f);
   if (!Send(c)) return {};
+  ++usedSlots_;
   s.used = true;
   s.paused = false;
   s.generation = generation;
@@ -329,6 +336,7 @@ void Mixer::Update() {
     Slot& s = slots_[i];
     // The audio thread let go of a voice that reached its end before it reported it.
     if (s.used && finished_[i].load(std::memory_order_acquire) == s.generation) {
+      --usedSlots_;
       s.used = false;
       s.paused = false;
       s.clip.reset();
@@ -543,12 +551,15 @@ void Mixer::Render(float* out, int frames) {
   const float master = master_.load(std::memory_order_relaxed);
   const float groups[2] = {groupVolume_[0].load(std::memory_order_relaxed) * master,
                            groupVolume_[1].load(std::memory_order_relaxed) * master};
+  bool mixed = false;
   for (int i = 0; i < kMaxVoices; ++i) {
     Voice& v = voices_[i];
     if (!v.active || v.paused) continue;
+    mixed = true;
     MixVoice(v, out, frames, groups[static_cast<int>(v.group)]);
     if (v.active) published_[i].store(Pack(v.generation, v.pos), std::memory_order_release);
   }
+  if (!mixed) return;  // silence needs no clamping
   for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 

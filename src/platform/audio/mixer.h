@@ -61,6 +61,10 @@ class Mixer {
   bool OpenDevice();
   void CloseDevice();
   bool HasDevice() const { return device_ != 0; }
+  // Silences the device (the audio thread mixes nothing, so every voice keeps its place) or lets
+  // it play again. Nothing without a device.
+  void PauseDevice(bool paused);
+  bool DevicePaused() const { return devicePaused_; }
   const char* DriverName() const;
   int OutputRate() const { return outputRate_; }
   // Only without a device.
@@ -71,6 +75,9 @@ class Mixer {
   void Render(float* out, int frames);
   // Main thread, once a frame: takes back voices that ended and frees clips nothing plays any more.
   void Update();
+  // Main thread: no voice in use, no command on its way and no clip waiting to be freed, so Render
+  // would only write silence and Update would do nothing.
+  bool Silent() const { return usedSlots_ == 0 && retired_.empty() && commands_.Size() == 0; }
 
   // --- listener volumes (any thread) ---------------------------------------------------------
   void SetGroupVolume(AudioGroup group, float volume);
@@ -163,11 +170,13 @@ class Mixer {
 
   int outputRate_;
   uint32_t device_ = 0;
+  bool devicePaused_ = false;
   bool initedAudio_ = false;  // this mixer's hold on SDL's audio subsystem
   float smoothing_ = 0.0f;
 
   // Main thread.
   std::array<Slot, kMaxVoices> slots_{};
+  int usedSlots_ = 0;
   std::vector<Retired> retired_;
   uint32_t nextGeneration_ = 1;
   uint64_t nextSequence_ = 1;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -105,23 +104,6 @@ bool IsRegular(const std::string& path) {
   struct stat st {};
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
-
-namespace {
-std::string& Folder() {
-  static std::string folder = [] {
-    if (const char* env = std::getenv("BUSYROAD_ASSETS"); env && *env) return std::string(env);
-#ifdef BUSYROAD_ASSETS_DIR
-    return std::string(BUSYROAD_ASSETS_DIR);
-#else
-    return std::string("assets");
-#endif
-  }();
-  return folder;
-}
-}  // namespace
-
-const std::string& AssetFolder() { return Folder(); }
-void SetAssetFolder(std::string folder) { Folder() = std::move(folder); }
 
 }  // namespace File
 

@@ -27,12 +27,6 @@ bool Read(const std::string& path, std::vector<uint8_t>& out, std::string* error
 // Whether `path` names a regular file (following links).
 bool IsRegular(const std::string& path);
 
-// The game's asset folder, for every reader of assets (the loader, fonts, skeletons):
-// $BUSYROAD_ASSETS when set and not empty, else the source tree's assets/. SetAssetFolder (tests,
-// Assets::SetRoot) replaces it for the process.
-const std::string& AssetFolder();
-void SetAssetFolder(std::string folder);
-
 }  // namespace File
 
 // `text` made safe to print on a terminal or in a log line: control bytes (below 0x20 but tab,

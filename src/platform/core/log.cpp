@@ -5,10 +5,15 @@
 
 namespace platform::Log {
 namespace {
-std::vector<Sink>& Listeners() {
-  static std::vector<Sink> listeners;
+struct Listener {
+  int id;
+  Sink sink;
+};
+std::vector<Listener>& Listeners() {
+  static std::vector<Listener> listeners;
   return listeners;
 }
+int g_nextId = 0;
 int g_errors = 0;
 bool g_echo = true;
 const char* Prefix(LogLevel level) {
@@ -22,7 +27,19 @@ const char* Prefix(LogLevel level) {
 }
 }  // namespace
 
-void AddListener(Sink sink) { Listeners().push_back(std::move(sink)); }
+int AddListener(Sink sink) {
+  Listeners().push_back({++g_nextId, std::move(sink)});
+  return g_nextId;
+}
+void RemoveListener(int id) {
+  auto& l = Listeners();
+  for (auto it = l.begin(); it != l.end(); ++it) {
+    if (it->id == id) {
+      l.erase(it);
+      return;
+    }
+  }
+}
 void ClearListeners() { Listeners().clear(); }
 int ErrorCount() { return g_errors; }
 void ResetErrorCount() { g_errors = 0; }
@@ -33,7 +50,7 @@ void Write(LogLevel level, std::string_view line) {
   if (g_echo) {
     std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
   }
-  for (auto& sink : Listeners()) sink(level, line);
+  for (auto& l : Listeners()) l.sink(level, line);
 }
 
 }  // namespace platform::Log

@@ -20,7 +20,9 @@ enum class LogLevel { Dev, Info, Warning, Error };
 namespace Log {
 // Where lines go; by default stderr. Tests and the runner may listen.
 using Sink = std::function<void(LogLevel, std::string_view)>;
-void AddListener(Sink sink);
+// Returns an id for RemoveListener.
+int AddListener(Sink sink);
+void RemoveListener(int id);
 void ClearListeners();
 void Write(LogLevel level, std::string_view line);
 // Number of error-level lines written since start (or the last reset).

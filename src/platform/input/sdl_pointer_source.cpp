@@ -63,25 +63,34 @@ void SdlPointerSource::Handle(const SDL_Event& e, int w, int h, float ppp) {
       }
       break;
     case SDL_FINGERDOWN:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse as a finger: counted as the mouse
       if (Finger* f = Track(e.tfinger.fingerId)) {
         f->last = finger(e.tfinger.x, e.tfinger.y);
         input_->Push(PointerKind::Down, f->id, f->last);
       }
       break;
     case SDL_FINGERMOTION:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
       if (Finger* f = Lookup(e.tfinger.fingerId)) {
         f->last = finger(e.tfinger.x, e.tfinger.y);
         input_->Push(PointerKind::Move, f->id, f->last);
       }
       break;
     case SDL_FINGERUP:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
       if (Finger* f = Lookup(e.tfinger.fingerId)) {
         input_->Push(PointerKind::Up, f->id, finger(e.tfinger.x, e.tfinger.y));
         f->used = false;
       }
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+          e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+        ReleaseAll();
+      }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      ReleaseAll();
       break;
     default:
       break;

@@ -375,7 +375,8 @@ void Physics2D::OverlapPassForKinematic(Rigidbody2D* rb) {
   };
   for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
     Collider2D* c = ColliderOf(f);
-    if (!c) continue;
+    // A layer that collides with nothing overlaps nothing: no broad-phase query.
+    if (!c || matrix_[c->cachedLayer] == 0) continue;
     q.self = f;
     q.selfCollider = c;
     const b2Shape* s = f->GetShape();

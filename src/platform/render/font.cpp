@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/core/file.h"
+#include "platform/core/asset_folder.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -62,7 +62,7 @@ bool Font::CheckBytes(const std::vector<uint8_t>& bytes, std::string* why) {
 
 std::string Font::DefaultPath() {
   if (!DefaultOverride().empty()) return DefaultOverride();
-  std::string game = File::AssetFolder() + "/fonts/Comfortaa-Bold.ttf";
+  std::string game = AssetFolder::FullPath("fonts/Comfortaa-Bold.ttf");
   if (std::filesystem::exists(game)) return game;
   for (const char* p : kSystemFonts) {
     if (std::filesystem::exists(p)) return p;

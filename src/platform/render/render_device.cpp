@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,7 @@ struct DeviceState {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* surface = nullptr;
+  void* surfacePixels = nullptr;  // the offscreen screen's pixels, ours (see OpenOffscreen)
   uint32_t generation = 1;
   int width = 1280;
   int height = 720;
@@ -56,9 +58,17 @@ bool OpenOffscreen(int width, int height) {
     width = 1280;
     height = 720;
   }
-  s.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // Zeroed pages from the system rather than a surface SDL clears itself: a run that never draws
+  // (a simulation-only benchmark) never touches the screen's memory, so it costs none.
+  s.surfacePixels = std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4);
+  if (s.surfacePixels) {
+    s.surface = SDL_CreateRGBSurfaceWithFormatFrom(s.surfacePixels, width, height, 32, width * 4,
+                                                   SDL_PIXELFORMAT_RGBA32);
+  }
   if (!s.surface) {
-    Log::Error("render: cannot create the offscreen surface: ", SDL_GetError());
+    Log::Error("render: cannot create the offscreen surface: ", s.surfacePixels ? SDL_GetError() : "out of memory");
+    std::free(s.surfacePixels);
+    s.surfacePixels = nullptr;
     return false;
   }
   s.renderer = SDL_CreateSoftwareRenderer(s.surface);
@@ -66,6 +76,8 @@ bool OpenOffscreen(int width, int height) {
     Log::Error("render: cannot create the software renderer: ", SDL_GetError());
     SDL_FreeSurface(s.surface);
     s.surface = nullptr;
+    std::free(s.surfacePixels);
+    s.surfacePixels = nullptr;
     return false;
   }
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
@@ -76,7 +88,7 @@ bool OpenOffscreen(int width, int height) {
   return true;
 }
 
-bool OpenWindow(const char* title, int width, int height, bool vsync) {
+bool OpenWindow(const char* title, int width, int height, bool vsync, bool fullscreen) {
   Close();
   DeviceState& s = State();
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -88,8 +100,14 @@ bool OpenWindow(const char* title, int width, int height, bool vsync) {
   }
   if (width < height) std::swap(width, height);  // the game is played in landscape
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
-  s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Android's back button comes as a key (which nothing reads) instead of closing the game.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // Full-screen is the desktop's own mode (no mode switch, nothing to restore). SDL binds no key
+  // to leaving it or to quitting, and neither does the game: only the window manager's close
+  // (SDL_QUIT) ends it.
+  Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, windowFlags);
   if (!s.window) {
     Log::Error("render: cannot create the window: ", SDL_GetError());
     return false;
@@ -109,10 +127,12 @@ bool OpenWindow(const char* title, int width, int height, bool vsync) {
   }
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
   ++s.generation;
+  // The game reads no text: no input method pops up over it when a key is pressed.
+  SDL_StopTextInput();
   RefreshOutputSize();
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(s.renderer, &info);
-  Log::Info("render: ", s.width, "x", s.height, " window with the ", info.name ? info.name : "?", " renderer",
+  Log::Info("render: ", s.width, "x", s.height, fullscreen ? " full-screen" : "", " window with the ", info.name ? info.name : "?", " renderer",
             NativeWindowNote(s.window));
   return true;
 }
@@ -123,9 +143,11 @@ void Close() {
   if (s.renderer) SDL_DestroyRenderer(s.renderer);
   if (s.window) SDL_DestroyWindow(s.window);
   if (s.surface) SDL_FreeSurface(s.surface);
+  std::free(s.surfacePixels);
   s.renderer = nullptr;
   s.window = nullptr;
   s.surface = nullptr;
+  s.surfacePixels = nullptr;
   ++s.generation;
   if (s.videoInitialised) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

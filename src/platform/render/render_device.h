@@ -18,7 +18,7 @@ namespace RenderDevice {
 // Software renderer on an RGBA surface of width x height; needs no video driver.
 bool OpenOffscreen(int width, int height);
 // A resizable, high-DPI aware landscape window with an accelerated renderer (vsync when asked).
-bool OpenWindow(const char* title, int width, int height, bool vsync);
+bool OpenWindow(const char* title, int width, int height, bool vsync, bool fullscreen = false);
 void Close();
 bool IsOpen();
 bool IsOffscreen();

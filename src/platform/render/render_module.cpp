@@ -1,6 +1,6 @@
 // The render module: opens the window (or the offscreen surface with --headless), pumps the
 // window's events and saves --screenshot frames. With --no-render it turns drawing off and on
-// again only shortly before a screenshot is due.
+// again only shortly before a screenshot is due. SVG pictures are rasterised when first drawn.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -16,6 +16,7 @@
 #include "platform/render/render_module.h"
 #include "platform/render/renderer2d.h"
 #include "platform/render/screenshot.h"
+#include "platform/render/soft_painter.h"
 #include "platform/render/texture.h"
 #include "platform/render/window_events.h"
 
@@ -57,12 +58,16 @@ class RenderModule : public AppModule {
     if (IMG_Init(IMG_INIT_PNG) == 0) Log::Warning("render: PNG support missing: ", IMG_GetError());
     if (TTF_WasInit() == 0 && TTF_Init() != 0) Log::Error("render: cannot start SDL_ttf: ", TTF_GetError());
     bool ok = o.headless ? RenderDevice::OpenOffscreen(o.width, o.height)
-                         : RenderDevice::OpenWindow("Busy Road", o.width, o.height, o.vsync);
+                         : RenderDevice::OpenWindow("Busy Road", o.width, o.height, o.vsync, !o.windowed);
     if (!ok) return false;
+    SoftPainter::SetDefaultThreads(o.paintThreads);
     headless_ = o.headless;
     noRender_ = o.headless && o.noRender;
-    // Nothing is drawn but a few screenshots: pictures are rasterised when first drawn, if ever.
-    if (noRender_) Texture::SetDeferSvgRasters(true);
+    // Pictures are rasterised when first drawn, if ever: scenes load many they never show (the
+    // carousel's vehicles, tile pools), and a run that draws nothing rasterises nothing. The asset
+    // check rasterises everything at once, to report what is broken.
+    deferred_ = !o.checkAssets;
+    if (deferred_) Texture::SetDeferSvgRasters(true);
     dir_ = o.screenshotDir;
     times_ = o.screenshotTimes;
     std::sort(times_.begin(), times_.end());
@@ -94,9 +99,10 @@ class RenderModule : public AppModule {
   }
 
   void Shutdown(World& world) override {
-    if (noRender_) Texture::SetDeferSvgRasters(false);
+    if (deferred_) Texture::SetDeferSvgRasters(false);
     if (auto* r = world.FindSubsystem<Renderer2D>()) r->beforePresent = nullptr;
     RenderDevice::Close();
+    SoftPainter::SetDefaultThreads(0);
   }
 
  private:
@@ -128,6 +134,7 @@ class RenderModule : public AppModule {
 
   bool headless_ = false;
   bool noRender_ = false;
+  bool deferred_ = false;
   std::string dir_;
   std::vector<double> times_;
   size_t timeIndex_ = 0;

@@ -181,6 +181,8 @@ void Renderer2D::OnRender(World&) {
 
 void Renderer2D::OnEndOfFrame(World&) { TextureCache::ProcessRequests(); }
 
+void Renderer2D::OnSceneUnloaded(World&) { TextureCache::ReleaseUnused(); }
+
 void Renderer2D::Present() {
   if (SDL_Renderer* r = RenderDevice::Renderer()) SDL_RenderPresent(r);
 }
@@ -432,8 +434,14 @@ void Renderer2D::FillRect(const int* rect, Color32 colour) {
     return;
   }
   SDL_Renderer* r = RenderDevice::Renderer();
-  SDL_Rect whole{rect[0], rect[1], rect[2], rect[3]};
   SDL_SetRenderDrawColor(r, colour.r, colour.g, colour.b, colour.a);
+  if (!software_ && rect[0] <= 0 && rect[1] <= 0 && rect[0] + rect[2] >= Screen::width() &&
+      rect[1] + rect[3] >= Screen::height()) {
+    // The whole screen: a clear, which a GPU (or Mesa's llvmpipe) does without shading a pixel.
+    SDL_RenderClear(r);
+    return;
+  }
+  SDL_Rect whole{rect[0], rect[1], rect[2], rect[3]};
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_RenderFillRect(r, &whole);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);

@@ -65,6 +65,8 @@ class Renderer2D : public Subsystem {
 
   void OnRender(World&) override;
   void OnEndOfFrame(World&) override;
+  // Pictures only the texture cache still holds go (see TextureCache::ReleaseUnused).
+  void OnSceneUnloaded(World&) override;
 
   // Draws every camera and the screen drawables into the device's target without presenting.
   void Render();

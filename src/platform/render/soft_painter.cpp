@@ -1,8 +1,13 @@
 #include "platform/render/soft_painter.h"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
+#include <utility>
 
 namespace platform {
 
@@ -123,9 +128,29 @@ struct SoftPainter::Triangle {
   Color32 flatColour;
 };
 
+namespace {
+std::atomic<int> g_defaultThreads{0};
+}
+
+int SoftPainter::UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    int n = CPU_COUNT(&set);
+    if (n > 0) return n;
+  }
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+void SoftPainter::SetDefaultThreads(int threads) { g_defaultThreads.store(std::max(0, threads)); }
+
+int SoftPainter::DefaultThreads() {
+  int n = g_defaultThreads.load();
+  return std::clamp(n > 0 ? n : UsableCores(), 1, kMaxThreads);
+}
+
 SoftPainter::SoftPainter(int threads) {
-  if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
-  threads = std::clamp(threads, 1, kMaxThreads);
+  threads = std::clamp(threads > 0 ? threads : DefaultThreads(), 1, kMaxThreads);
   for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { WorkerLoop(); });
 }
 
@@ -486,17 +511,91 @@ void SoftPainter::PaintCopy(const Command& c, int y0, int y1) {
   }
   auto mirrorX = [&](int k) { return c.flipX ? c.srcX + c.srcW - 1 - k : c.srcX + k; };
   auto mirrorY = [&](int k) { return c.flipY ? c.srcY + c.srcH - 1 - k : c.srcY + k; };
+  // Stretched far across (a sky's gradient, a band of colour), a source row is often one colour
+  // over every column read: each target row is then one colour (mixed between two rows only when
+  // bilinear), the same as working out every pixel. Checking a row costs a fraction of painting
+  // it only when few columns are read for many painted.
+  const bool tryRows = n >= 64 && sx <= 0.25f;
+  int colLo = 0, colHi = -1;  // the source columns read
+  auto oneColour = [&](const PixelWord* row) {
+    const PixelWord first = row[colLo];
+    for (int k = colLo + 1; k <= colHi; ++k) {
+      if (row[k] != first) return false;
+    }
+    return true;
+  };
+  // The last two rows checked (consecutive target rows read the same or the next source rows).
+  const PixelWord* checkedRow[2] = {nullptr, nullptr};
+  bool checkedOne[2] = {false, false};
+  int nextSlot = 0;
+  auto rowIsOneColour = [&](const PixelWord* row) {
+    for (int i = 0; i < 2; ++i) {
+      if (checkedRow[i] == row) return checkedOne[i];
+    }
+    checkedRow[nextSlot] = row;
+    checkedOne[nextSlot] = oneColour(row);
+    bool one = checkedOne[nextSlot];
+    nextSlot ^= 1;
+    return one;
+  };
+  // Blending or adding a clear texel changes nothing: where the image says which texels of a row are
+  // not clear, a row paints only the columns that read one of them (the reads run monotonically
+  // along a row, so those columns are one run, found by halving) and a clear row nothing at all.
+  // Reads of a column: lowest and highest source column.
+  auto narrow = [&](int spanLo, int spanHi, auto reads, int& from, int& to) {
+    if (spanLo >= spanHi) return false;
+    auto firstNot = [&](auto pred) {
+      int lo = 0, hi = n;
+      while (lo < hi) {
+        const int m = lo + (hi - lo) / 2;
+        if (pred(m)) lo = m + 1;
+        else hi = m;
+      }
+      return lo;
+    };
+    auto before = [&](int i) { return reads(i).second < spanLo; };
+    auto after = [&](int i) { return reads(i).first >= spanHi; };
+    int a, b;
+    if (!c.flipX) {
+      a = firstNot(before);
+      b = firstNot([&](int i) { return !after(i); });
+    } else {
+      a = firstNot(after);
+      b = firstNot([&](int i) { return !before(i); });
+    }
+    from = c.x0 + a;
+    to = c.x0 + std::max(a, b);
+    return to > from;
+  };
   WithBlend(c.blend, [&](auto blend) {
     constexpr PaintBlend B = decltype(blend)::value;
+    const int32_t* spans = (B == PaintBlend::Blend || B == PaintBlend::Add) ? im.rowSpans : nullptr;
     if (!bilinear) {
       for (int x = c.x0; x < c.x1; ++x) {
         nearest[x - c.x0] = mirrorX(ToIndex((static_cast<float>(x) + 0.5f - c.dstX) * sx, c.srcW - 1));
       }
+      if (tryRows) {
+        colLo = std::min(nearest[0], nearest[n - 1]);
+        colHi = std::max(nearest[0], nearest[n - 1]);
+      }
       for (int y = y0; y < y1; ++y) {
         int k = ToIndex((static_cast<float>(y) + 0.5f - c.dstY) * sy, c.srcH - 1);
-        const PixelWord* srcRow = ImageRow(im, mirrorY(k));
-        if (tinted) CopyRowNearest<B, true>(RowOf(target_, pitch_, y), srcRow, nearest, c.x0, c.x1, c.colour);
-        else CopyRowNearest<B, false>(RowOf(target_, pitch_, y), srcRow, nearest, c.x0, c.x1, c.colour);
+        const int sr = mirrorY(k);
+        const PixelWord* srcRow = ImageRow(im, sr);
+        int from = c.x0, to = c.x1;
+        if (spans && !narrow(spans[2 * sr], spans[2 * sr + 1],
+                             [&](int i) { return std::pair<int, int>(nearest[i], nearest[i]); }, from, to)) {
+          continue;
+        }
+        if (tryRows && rowIsOneColour(srcRow)) {
+          uint32_t t = srcRow[colLo];
+          if (tinted) t = Tint(t, c.colour);
+          FillSpan<B>(RowOf(target_, pitch_, y), c.x0, c.x1, t);
+          continue;
+        }
+        const int* columns = nearest + (from - c.x0);
+        if (tinted) CopyRowNearest<B, true>(RowOf(target_, pitch_, y), srcRow, columns, from, to, c.colour);
+        else CopyRowNearest<B, false>(RowOf(target_, pitch_, y), srcRow, columns, from, to, c.colour);
       }
       return;
     }
@@ -507,14 +606,38 @@ void SoftPainter::PaintCopy(const Command& c, int y0, int y1) {
       linear[x - c.x0] = {mirrorX(kx), mirrorX(std::min(kx + 1, c.srcW - 1)),
                           static_cast<uint32_t>((fx - static_cast<float>(kx)) * 256.0f)};
     }
+    if (tryRows) {
+      colLo = std::min(std::min(linear[0].q0, linear[0].q1), std::min(linear[n - 1].q0, linear[n - 1].q1));
+      colHi = std::max(std::max(linear[0].q0, linear[0].q1), std::max(linear[n - 1].q0, linear[n - 1].q1));
+    }
     for (int y = y0; y < y1; ++y) {
       float fy = Within((static_cast<float>(y) + 0.5f - c.dstY) * sy - 0.5f, c.srcH - 1);
       int ky = static_cast<int>(fy);
       uint32_t wy = static_cast<uint32_t>((fy - static_cast<float>(ky)) * 256.0f);
-      const PixelWord* row0 = ImageRow(im, mirrorY(ky));
-      const PixelWord* row1 = ImageRow(im, mirrorY(std::min(ky + 1, c.srcH - 1)));
-      if (tinted) CopyRowBilinear<B, true>(RowOf(target_, pitch_, y), row0, row1, wy, linear, c.x0, c.x1, c.colour);
-      else CopyRowBilinear<B, false>(RowOf(target_, pitch_, y), row0, row1, wy, linear, c.x0, c.x1, c.colour);
+      const int r0 = mirrorY(ky), r1 = mirrorY(std::min(ky + 1, c.srcH - 1));
+      const PixelWord* row0 = ImageRow(im, r0);
+      const PixelWord* row1 = ImageRow(im, r1);
+      int from = c.x0, to = c.x1;
+      if (spans) {
+        // Both rows' texels that are not clear lie within the hull of their spans.
+        const bool clear0 = spans[2 * r0] >= spans[2 * r0 + 1], clear1 = spans[2 * r1] >= spans[2 * r1 + 1];
+        const int lo = clear0 ? spans[2 * r1] : clear1 ? spans[2 * r0] : std::min(spans[2 * r0], spans[2 * r1]);
+        const int hi = clear0 ? spans[2 * r1 + 1] : clear1 ? spans[2 * r0 + 1] : std::max(spans[2 * r0 + 1], spans[2 * r1 + 1]);
+        auto reads = [&](int i) {
+          return std::pair<int, int>(std::min(linear[i].q0, linear[i].q1), std::max(linear[i].q0, linear[i].q1));
+        };
+        if (!narrow(lo, hi, reads, from, to)) continue;
+      }
+      if (tryRows && rowIsOneColour(row0) && rowIsOneColour(row1)) {
+        const uint32_t a = row0[colLo], d = row1[colLo];
+        uint32_t t = a == d ? a : Lerp(a, d, wy);
+        if (tinted) t = Tint(t, c.colour);
+        FillSpan<B>(RowOf(target_, pitch_, y), c.x0, c.x1, t);
+        continue;
+      }
+      const BilinearColumn* columns = linear + (from - c.x0);
+      if (tinted) CopyRowBilinear<B, true>(RowOf(target_, pitch_, y), row0, row1, wy, columns, from, to, c.colour);
+      else CopyRowBilinear<B, false>(RowOf(target_, pitch_, y), row0, row1, wy, columns, from, to, c.colour);
     }
   });
 }

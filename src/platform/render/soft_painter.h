@@ -47,11 +47,14 @@ struct PaintImage {
   const Color32* pixels = nullptr;  // rows from the top, width pixels each
   int width = 0, height = 0;
   bool bilinear = false;
+  // Optional, two per row: the first texel that is not clear (alpha above 0) and one past the last
+  // (first >= end for a clear row). Blended and added copies then skip what they would not change.
+  const int32_t* rowSpans = nullptr;
 };
 
 class SoftPainter {
  public:
-  // threads 0: one per core, at most kMaxThreads.
+  // threads 0: DefaultThreads(). At most kMaxThreads.
   explicit SoftPainter(int threads = 0);
   ~SoftPainter();
   SoftPainter(const SoftPainter&) = delete;
@@ -77,6 +80,13 @@ class SoftPainter {
   void Finish();
   bool recording() const { return recording_; }
   int threads() const { return static_cast<int>(workers_.size()) + 1; }
+
+  // The cores this process may run on (its CPU affinity mask, as `taskset` sets it), at least 1.
+  static int UsableCores();
+  // Threads of painters made with threads 0: the number set here, or with 0 (the default) one per
+  // usable core; at most kMaxThreads either way.
+  static void SetDefaultThreads(int threads);
+  static int DefaultThreads();
 
   // The painter that is recording, if any.
   static SoftPainter* Current();

@@ -536,15 +536,31 @@ PaintImage Texture::PaintSource() {
   if (pixels_.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_)) return {};
   if (!paintReady_) {
     NoteColours(nullptr);
+    NoteRowSpans(0, height_);
     paintReady_ = true;
   } else if (!paintDirty_.empty()) {
     NoteColours(&paintDirty_);
+    NoteRowSpans(paintDirty_.y, paintDirty_.yMax());
   }
   paintDirty_ = {};
   // Without a renderer copy there is nothing to upload (one made later takes all the pixels).
   if (!gpu_ || gpuGeneration_ != RenderDevice::Generation()) dirty_ = {};
   paintStamp_ = SoftPainter::RecordingStamp();
-  return {pixels_.data(), width_, height_, filterMode == FilterMode::Bilinear};
+  return {pixels_.data(), width_, height_, filterMode == FilterMode::Bilinear, rowSpans_.data()};
+}
+
+void Texture::NoteRowSpans(int y0, int y1) {
+  rowSpans_.resize(static_cast<size_t>(height_) * 2);
+  y0 = std::max(0, y0);
+  y1 = std::min(height_, y1);
+  for (int y = y0; y < y1; ++y) {
+    const Color32* row = &pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_)];
+    int first = 0, end = width_;
+    while (first < end && row[first].a == 0) ++first;
+    while (end > first && row[end - 1].a == 0) --end;
+    rowSpans_[2 * static_cast<size_t>(y)] = first;
+    rowSpans_[2 * static_cast<size_t>(y) + 1] = end;
+  }
 }
 
 SDL_Surface* Texture::WrapAsSurface() {
@@ -621,6 +637,9 @@ void ProcessRequests() {
 void Clear() {
   Cache().entries.clear();
   Cache().requests.clear();
+}
+size_t ReleaseUnused() {
+  return std::erase_if(Cache().entries, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 size_t Size() { return Cache().entries.size(); }
 }  // namespace TextureCache

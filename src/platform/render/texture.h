@@ -129,6 +129,8 @@ class Texture {
   bool RegionOpaque(const RectInt& r) const;
   bool AllOneColour();
   bool RegionIsColour(const RectInt& r, Color32 colour) const;
+  // Brings rowSpans_ up to date for rows y0 .. y1 - 1.
+  void NoteRowSpans(int y0, int y1);
 
   int width_ = 0, height_ = 0;
   mutable std::vector<Color32> pixels_;
@@ -150,6 +152,7 @@ class Texture {
   bool modified_ = false;  // written through pixel access since it was loaded
   bool paintReady_ = false;         // opaque_/uniform_ worked out for the painter
   RectInt paintDirty_{};            // changed since the painter last looked
+  std::vector<int32_t> rowSpans_;   // per row, what is not clear (PaintImage::rowSpans)
   uint64_t paintStamp_ = ~uint64_t{0};  // the painter's recording it was last used in
   int gpuReduce_ = 1;            // source pixels per GPU pixel along each side
   std::vector<Color32> reduced_;  // scratch for reduced uploads
@@ -165,6 +168,9 @@ void RequestResolution(Texture* texture, float scaleNeeded);
 // Runs one waiting raster (the renderer calls this at the end of each frame).
 void ProcessRequests();
 void Clear();
+// Lets go of the pictures nothing but the cache holds any more (the renderer calls this when a
+// scene is unloaded, so a run's memory does not grow with every scene it has seen); how many went.
+size_t ReleaseUnused();
 size_t Size();
 // Largest side a raster may reach.
 inline constexpr int kMaxRasterSide = 4096;

@@ -42,6 +42,36 @@ bool RecordingUrlOpener::Open(std::string_view url) {
   return true;
 }
 
+const char* ReviewErrorCodeName(ReviewErrorCode code) {
+  switch (code) {
+    case ReviewErrorCode::NoError: return "NoError";
+    case ReviewErrorCode::PlayStoreNotFound: return "PlayStoreNotFound";
+    case ReviewErrorCode::NoActiveNetwork: return "NoActiveNetwork";
+    case ReviewErrorCode::InvalidRequest: return "InvalidRequest";
+    case ReviewErrorCode::Internal: return "Internal";
+    case ReviewErrorCode::Unknown: return "Unknown";
+  }
+  return "Unknown";
+}
+
+std::shared_ptr<ReviewOperation<ReviewInfo>> LocalStoreReviewService::RequestReviewFlow() {
+  auto op = std::make_shared<ReviewOperation<ReviewInfo>>();
+  ++requests;
+  op->error = requestError;
+  if (op->error == ReviewErrorCode::NoError) op->result.id = requests;
+  op->isDone = true;
+  return op;
+}
+
+std::shared_ptr<ReviewOperation<bool>> LocalStoreReviewService::LaunchReviewFlow(const ReviewInfo& info) {
+  auto op = std::make_shared<ReviewOperation<bool>>();
+  ++launches;
+  op->error = info.id > 0 ? launchError : ReviewErrorCode::InvalidRequest;
+  op->result = op->error == ReviewErrorCode::NoError;
+  op->isDone = true;
+  return op;
+}
+
 namespace Services {
 namespace {
 struct Slots {

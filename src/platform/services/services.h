@@ -58,17 +58,41 @@ class LocalAnalyticsService : public AnalyticsService {
   bool usageReporting_ = false;
 };
 
-// The store's in-app review prompt. The local one only notes the request.
+// The store's in-app review prompt, in two asynchronous steps: request a review flow (which
+// yields a review-information object or an error code), then launch it with that object (which
+// yields only an error code). Whether the store shows its dialog is its own decision.
+enum class ReviewErrorCode { NoError = 0, PlayStoreNotFound, NoActiveNetwork, InvalidRequest, Internal, Unknown };
+const char* ReviewErrorCodeName(ReviewErrorCode code);
+
+struct ReviewInfo {
+  int id = 0;
+};
+
+// An operation under way; a timed routine waits until isDone.
+template <typename T>
+struct ReviewOperation {
+  bool isDone = false;
+  ReviewErrorCode error = ReviewErrorCode::NoError;
+  T result{};
+};
+
 class StoreReviewService {
  public:
   virtual ~StoreReviewService() = default;
-  virtual void RequestReview() = 0;
+  virtual std::shared_ptr<ReviewOperation<ReviewInfo>> RequestReviewFlow() = 0;
+  virtual std::shared_ptr<ReviewOperation<bool>> LaunchReviewFlow(const ReviewInfo& info) = 0;
 };
 
+// The local service has no store: it notes each step and completes it at once, with the error
+// code a test gives it.
 class LocalStoreReviewService : public StoreReviewService {
  public:
-  void RequestReview() override { ++requests; }
-  int requests = 0;
+  std::shared_ptr<ReviewOperation<ReviewInfo>> RequestReviewFlow() override;
+  std::shared_ptr<ReviewOperation<bool>> LaunchReviewFlow(const ReviewInfo& info) override;
+  int requests = 0;  // review flows requested
+  int launches = 0;  // review flows launched
+  ReviewErrorCode requestError = ReviewErrorCode::NoError;
+  ReviewErrorCode launchError = ReviewErrorCode::NoError;
 };
 
 // Opens an address in the system's browser or store. Only http and https addresses are opened.

@@ -30,7 +30,8 @@ TEST(CommandLineTest, AcceptsEveryOption) {
   CommandLine cl = ParseCommandLine({"--headless", "--scene", "Taxi", "--seed=7", "--seconds", "2.5",
                                      "--input", script.path, "--screenshot", "shots",
                                      "--screenshot-at", "0.5,2", "--size", "800x600", "--report",
-                                     "r.json", "--strict", "--autoplay", "--no-render", "--log-events"});
+                                     "r.json", "--strict", "--autoplay", "--no-render", "--log-events",
+                                     "--paint-threads", "2"});
   ASSERT_EQ(cl.error, "");
   const AppOptions& o = cl.options;
   EXPECT_FALSE(ParseCommandLine({"--headless"}).options.seedGiven);
@@ -49,6 +50,8 @@ TEST(CommandLineTest, AcceptsEveryOption) {
   EXPECT_EQ(o.width, 800);
   EXPECT_EQ(o.height, 600);
   EXPECT_EQ(o.reportFile, "r.json");
+  EXPECT_EQ(o.paintThreads, 2);
+  EXPECT_EQ(ParseCommandLine({}).options.paintThreads, 0) << "one per usable core unless told";
 }
 
 TEST(CommandLineTest, RejectsWhatItCannotUse) {
@@ -66,6 +69,9 @@ TEST(CommandLineTest, RejectsWhatItCannotUse) {
       {{"--seconds", "1x"}, "--seconds takes"},
       {{"--size", "100"}, "--size takes"},
       {{"--size", "4x4"}, "--size takes"},
+      {{"--paint-threads", "0"}, "--paint-threads takes"},
+      {{"--paint-threads", "9"}, "--paint-threads takes"},
+      {{"--paint-threads", "two"}, "--paint-threads takes"},
       {{"--screenshot-at", "1,,2"}, "--screenshot-at takes"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--skeleton", "x.json"}, "--skeleton needs --screenshot"},

@@ -119,6 +119,37 @@ TEST(Mixer, StoppedClipIsFreedOnlyAfterTheAudioSideLetGo) {
   EXPECT_EQ(m.HeldClips(), 0u);
 }
 
+// Silent() lets a mixer without a device skip frames with nothing to mix: it must not say so while
+// a voice plays or is paused, a command is on its way, or a clip still waits to be freed.
+TEST(Mixer, SilentOnlyWhenNothingPlaysOrWaits) {
+  Mixer m;
+  EXPECT_TRUE(m.Silent());
+  VoiceId ends = m.Play(Constant(0.25f, 100), {});
+  EXPECT_FALSE(m.Silent()) << "the start is queued";
+  RenderFrames(m, 50);
+  EXPECT_FALSE(m.Silent()) << "playing";
+  RenderFrames(m, 100);
+  EXPECT_FALSE(m.IsPlaying(ends));
+  EXPECT_FALSE(m.Silent()) << "ended, but its clip is held until Update";
+  m.Update();
+  EXPECT_TRUE(m.Silent());
+
+  VoiceParams loop;
+  loop.loop = true;
+  VoiceId paused = m.Play(Constant(0.25f, 100), loop);
+  RenderFrames(m, 10);
+  m.Pause(paused);
+  RenderFrames(m, 10);
+  m.Update();
+  EXPECT_FALSE(m.Silent()) << "a paused voice is still in use";
+  m.Stop(paused);
+  EXPECT_FALSE(m.Silent()) << "the stop is queued and the clip held";
+  RenderFrames(m, 10);
+  m.Update();
+  EXPECT_TRUE(m.Silent());
+  EXPECT_EQ(m.HeldClips(), 0u);
+}
+
 TEST(Mixer, PauseAndResumeKeepThePosition) {
   Mixer m;
   auto clip = Tone(300.0f, 2.0f);

@@ -201,6 +201,22 @@ TEST(TextureLoad, SvgAndPngLoadAtTheAskedSizeAndBadFilesFallBack) {
   EXPECT_EQ(TextureCache::Get(svg).get(), TextureCache::Get(svg).get());
   EXPECT_NE(TextureCache::Get(svg).get(), TextureCache::Get(svg, 40, 20).get());
   EXPECT_EQ(TextureCache::Size(), 2u);
+
+  // A scene change lets go of what only the cache holds; what something still uses stays shared.
+  {
+    auto kept = TextureCache::Get(svg);
+    std::weak_ptr<Texture> dropped = TextureCache::Get(svg, 40, 20);
+    World w;
+    w.GetSubsystem<Renderer2D>().OnSceneUnloaded(w);
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_EQ(TextureCache::Size(), 1u);
+    EXPECT_EQ(TextureCache::Get(svg).get(), kept.get());
+    EXPECT_EQ(TextureCache::ReleaseUnused(), 0u) << "still held";
+    kept.reset();
+    EXPECT_EQ(TextureCache::ReleaseUnused(), 1u);
+    EXPECT_EQ(TextureCache::Size(), 0u);
+    EXPECT_TRUE(TextureCache::Get(svg, 40, 20)->valid()) << "loads again when asked again";
+  }
   TextureCache::Clear();
   std::filesystem::remove_all(dir);
 }

@@ -75,6 +75,31 @@ TEST(RenderModule, HeadlessRunSavesScreenshotsAtTheAskedTimes) {
   fs::remove_all(dir.parent_path());
 }
 
+// A scene run rasterises pictures only when they are first drawn; the asset check rasterises each
+// as it loads (so it can report the broken ones); the setting does not outlive the module.
+TEST(RenderModule, ScenesDeferSvgRastersTheAssetCheckDoesNot) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  struct Case {
+    bool checkAssets;
+    bool deferred;
+  };
+  for (Case c : {Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(c.checkAssets ? "asset check" : "scene run");
+    AppOptions o;
+    o.headless = true;
+    o.width = 64;
+    o.height = 64;
+    o.checkAssets = c.checkAssets;
+    auto module = MakeRenderModule();
+    World world;
+    world.MakeCurrent();
+    ASSERT_TRUE(module->Start(world, o));
+    EXPECT_EQ(Texture::deferSvgRasters(), c.deferred);
+    module->Shutdown(world);
+    EXPECT_FALSE(Texture::deferSvgRasters());
+  }
+}
+
 TEST(RenderModule, QuitEndsTheRunAndListenersSeeEveryEvent) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
   auto module = MakeRenderModule();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -594,6 +596,44 @@ TEST(SoftPainter, AnyNumberOfThreadsPaintsTheSamePixels) {
   }
 }
 
+// Painters count the cores the process may run on (`taskset`), not the machine's: a thread held to
+// one core makes one-thread painters, and a set number wins over the count.
+TEST(SoftPainter, DefaultThreadsFollowTheAffinityMaskOrTheSetting) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(SoftPainter::UsableCores(), CPU_COUNT(&all));
+  int usable = -1, byDefault = -1, painterThreads = -1, setThreads = -1, setPainter = -1;
+  std::thread held([&] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c) {
+      if (CPU_ISSET(c, &all)) {
+        CPU_SET(c, &one);
+        break;
+      }
+    }
+    if (sched_setaffinity(0, sizeof one, &one) != 0) return;  // this thread only
+    usable = SoftPainter::UsableCores();
+    byDefault = SoftPainter::DefaultThreads();
+    painterThreads = SoftPainter().threads();
+    SoftPainter::SetDefaultThreads(3);
+    setThreads = SoftPainter::DefaultThreads();
+    setPainter = SoftPainter().threads();
+    SoftPainter::SetDefaultThreads(0);
+  });
+  held.join();
+  EXPECT_EQ(usable, 1);
+  EXPECT_EQ(byDefault, 1);
+  EXPECT_EQ(painterThreads, 1);
+  EXPECT_EQ(setThreads, 3);
+  EXPECT_EQ(setPainter, 3);
+  SoftPainter::SetDefaultThreads(50);
+  EXPECT_EQ(SoftPainter::DefaultThreads(), SoftPainter::kMaxThreads);
+  SoftPainter::SetDefaultThreads(0);
+  EXPECT_EQ(SoftPainter::DefaultThreads(), std::min(CPU_COUNT(&all), SoftPainter::kMaxThreads));
+}
+
 TEST(SoftPainter, PaintingMidFrameAndRecordingOnGivesTheSamePixels) {
   const Scene scene(kSceneWidth, kSceneHeight, 777);
   const size_t n = scene.size();
@@ -898,6 +938,157 @@ TEST(SoftPainter, BadInputNeverWritesOutsideTheTarget) {
 // A band starts painting at the last unblended fill or copy that covers it from edge to edge; what
 // lies under it is skipped. Whatever covers the band only in part, or blends, must not be taken
 // for such a cover: painting each command on its own (no skipping possible) gives the same pixels.
+// A copy stretched far across paints a row whose source is one colour as one span: the pixels must
+// be those of working out every pixel, which narrow clipped strips of the same copy still do.
+TEST(SoftPainter, StretchedCopiesOfOneColourRowsPaintWhatEveryPixelWould) {
+  constexpr int kW = 320, kH = 64, kStrip = 16;
+  // 12 x 20 texels: most rows one colour (a gradient downwards, some half clear), a few with a
+  // differing texel at the left, the right or in the middle, so both ways are taken in one copy.
+  constexpr int kTw = 12, kTh = 20;
+  std::vector<Color32> texels(kTw * kTh);
+  for (int y = 0; y < kTh; ++y) {
+    for (int x = 0; x < kTw; ++x) {
+      Color32 c{static_cast<uint8_t>(20 + y * 11), static_cast<uint8_t>(240 - y * 9), static_cast<uint8_t>(y * 5),
+                static_cast<uint8_t>(y % 4 == 1 ? 128 : 255)};
+      if ((y == 5 && x == 0) || (y == 9 && x == kTw - 1) || (y == 14 && x == kTw / 2)) c = {250, 10, 10, 255};
+      texels[static_cast<size_t>(y * kTw + x)] = c;
+    }
+  }
+  struct Case {
+    const char* what;
+    bool bilinear;
+    PaintBlend blend;
+    Color32 tint;
+    bool flipX, flipY;
+    RectInt src;
+    float x, y, w, h;
+  };
+  const Case cases[] = {
+      {"nearest, unblended", false, PaintBlend::None, kWhite, false, false, {0, 0, kTw, kTh}, 0, 0, kW, kH},
+      {"nearest, blended, tinted, mirrored", false, PaintBlend::Blend, Color32{200, 180, 255, 200}, true, true,
+       {0, 0, kTw, kTh}, -3.3f, 2.5f, kW + 7.0f, kH - 9.0f},
+      {"bilinear, unblended, taller than the target", true, PaintBlend::None, kWhite, false, false,
+       {0, 0, kTw, kTh}, 0, -20, kW, kH * 2.0f},
+      {"bilinear, blended, shorter", true, PaintBlend::Blend, kWhite, false, false, {0, 0, kTw, kTh}, 1.5f, 4.25f,
+       kW - 2.0f, 13.0f},
+      {"bilinear, added, tinted, a part of the picture", true, PaintBlend::Add, Color32{255, 128, 64, 255}, true,
+       false, {3, 2, 6, 15}, 0, 0, kW, kH},
+      {"bilinear, multiplied", true, PaintBlend::Mod, kWhite, false, true, {0, 0, kTw, kTh}, 0, 0, kW, kH},
+  };
+  SoftPainter p(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PaintImage image{texels.data(), kTw, kTh, c.bilinear};
+    Canvas whole(kW, kH), strips(kW, kH);
+    whole.BeginOn(p);
+    p.Copy(image, c.src, c.x, c.y, c.w, c.h, c.tint, c.blend, c.flipX, c.flipY);
+    p.Finish();
+    strips.BeginOn(p);
+    for (int x = 0; x < kW; x += kStrip) {
+      const RectInt clip{x, 0, kStrip, kH};
+      p.SetClip(&clip);
+      p.Copy(image, c.src, c.x, c.y, c.w, c.h, c.tint, c.blend, c.flipX, c.flipY);
+    }
+    p.SetClip(nullptr);
+    p.Finish();
+    EXPECT_GT(whole.PixelsDifferentFrom(Background), kW * 8);
+    EXPECT_TRUE(whole.SamePixels(strips));
+    EXPECT_EQ(whole.GuardsOverwritten(), 0);
+  }
+}
+
+// A blended or added copy skips the columns and rows of the picture its row spans call clear: the
+// pixels must be those of reading every texel, for pictures with clear margins, clear rows, clear
+// holes and texels clear in alpha only (colour left in them), drawn every way.
+TEST(SoftPainter, CopiesSkippingClearTexelsPaintWhatEveryTexelWould) {
+  constexpr int kW = 160, kH = 96, kTw = 23, kTh = 17;
+  std::mt19937 rng(7);
+  std::vector<Color32> texels(kTw * kTh);
+  for (int y = 0; y < kTh; ++y) {
+    for (int x = 0; x < kTw; ++x) {
+      const bool inside = x >= 3 + y % 5 && x < kTw - 2 - (y * 3) % 7 && y != 4 && y != 5 && y != kTh - 1;
+      const bool hole = x == kTw / 2 && y > 8;
+      const uint8_t a = inside && !hole ? static_cast<uint8_t>(rng() % 2 ? 255 : 1 + rng() % 254) : 0;
+      texels[static_cast<size_t>(y * kTw + x)] = {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+                                                  static_cast<uint8_t>(rng()), a};
+    }
+  }
+  texels[static_cast<size_t>(11 * kTw + kTw - 1)].a = 40;  // a lone texel at a row's right end
+  std::vector<int32_t> spans;
+  for (int y = 0; y < kTh; ++y) {
+    int first = 0, end = kTw;
+    while (first < end && texels[static_cast<size_t>(y * kTw + first)].a == 0) ++first;
+    while (end > first && texels[static_cast<size_t>(y * kTw + end - 1)].a == 0) --end;
+    spans.push_back(first);
+    spans.push_back(end);
+  }
+  struct Case {
+    const char* what;
+    bool bilinear;
+    PaintBlend blend;
+    Color32 tint;
+    bool flipX, flipY;
+    RectInt src;
+    float x, y, w, h;
+  };
+  const Case cases[] = {
+      {"nearest, enlarged", false, PaintBlend::Blend, kWhite, false, false, {0, 0, kTw, kTh}, 3.5f, -2, 140, 90},
+      {"nearest, mirrored, tinted, shrunk", false, PaintBlend::Blend, Color32{90, 200, 255, 160}, true, true,
+       {0, 0, kTw, kTh}, 20.25f, 10, 17, 11},
+      {"bilinear, enlarged", true, PaintBlend::Blend, kWhite, false, false, {0, 0, kTw, kTh}, -7, 1.5f, 170, 93},
+      {"bilinear, mirrored across, added", true, PaintBlend::Add, Color32{255, 128, 64, 200}, true, false,
+       {0, 0, kTw, kTh}, 0, 0, kW, kH},
+      {"bilinear, part of the picture, mirrored", true, PaintBlend::Blend, kWhite, true, true, {2, 3, 15, 12}, 5, 7,
+       64.5f, 40},
+      {"bilinear, shrunk below a texel a pixel", true, PaintBlend::Blend, kWhite, false, true, {0, 0, kTw, kTh},
+       30.7f, 50.2f, 9, 6},
+      {"bilinear, stretched far across (one-colour rows)", true, PaintBlend::Blend, kWhite, false, false,
+       {0, 0, 4, kTh}, -3, 0, kW + 20.0f, kH},
+  };
+  SoftPainter p(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PaintImage every{texels.data(), kTw, kTh, c.bilinear};
+    PaintImage skipping = every;
+    skipping.rowSpans = spans.data();
+    Canvas a(kW, kH), b(kW, kH);
+    a.BeginOn(p);
+    p.Copy(every, c.src, c.x, c.y, c.w, c.h, c.tint, c.blend, c.flipX, c.flipY);
+    p.Finish();
+    b.BeginOn(p);
+    p.Copy(skipping, c.src, c.x, c.y, c.w, c.h, c.tint, c.blend, c.flipX, c.flipY);
+    p.Finish();
+    EXPECT_GT(a.PixelsDifferentFrom(Background), 20);
+    EXPECT_TRUE(a.SamePixels(b));
+    EXPECT_EQ(b.GuardsOverwritten(), 0);
+  }
+}
+
+// A texture's row spans follow what is written into it: texels painted into a clear row or past a
+// row's old ends show, and so do texels cleared.
+TEST(SoftPainter, TextureRowSpansFollowChangesToThePixels) {
+  auto texture = Texture::Create(8, 6, Color32{0, 0, 0, 0});
+  texture->filterMode = FilterMode::Point;
+  texture->SetPixel(3, 2, Color32{200, 10, 10, 255});
+  auto paint = [&] {
+    Canvas canvas(32, 24, 0, OpaqueBackground);
+    SoftPainter p(1);
+    canvas.BeginOn(p);
+    p.Copy(texture->PaintSource(), {0, 0, 8, 6}, 0, 0, 32, 24, kWhite, PaintBlend::Blend, false, false);
+    p.Finish();
+    return canvas;
+  };
+  EXPECT_EQ(paint().PixelsDifferentFrom(OpaqueBackground), 16);
+  texture->SetPixel(0, 0, Color32{10, 200, 10, 255});  // a clear row
+  texture->SetPixel(7, 2, Color32{10, 10, 200, 255});  // past the row's end
+  EXPECT_EQ(paint().PixelsDifferentFrom(OpaqueBackground), 48);
+  texture->SetPixel(3, 2, Color32{0, 0, 0, 0});
+  texture->Fill(Color32{0, 0, 0, 0});
+  EXPECT_EQ(paint().PixelsDifferentFrom(OpaqueBackground), 0);
+  texture->SetPixel(5, 5, Color32{10, 10, 200, 128});
+  EXPECT_EQ(paint().PixelsDifferentFrom(OpaqueBackground), 16);
+}
+
 TEST(SoftPainter, SkippingWhatAWholeBandCoverHidesChangesNoPixel) {
   constexpr int kW = 64, kH = 48;  // three bands
   std::vector<Color32> texels(8 * 8);
