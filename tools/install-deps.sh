@@ -22,6 +22,8 @@ packages=(
   fonts-dejavu-core fonts-comfortaa
   # soundgen (built and tested with the game) writes OGG
   libogg-dev
+  # the trials (tools/soak, tools/monkey, tools/damage-assets)
+  python3
 )
 if [ "${1:-}" = audio ]; then
   # tools/generate-audio.sh and tools/voice-intelligibility.sh: the spoken lines' synthesisers

@@ -4,6 +4,7 @@
 
 #include "platform/app/app_module.h"
 #include "platform/app/command_line.h"
+#include "platform/core/file.h"
 #include "platform/core/log.h"
 #include "platform/core/pointer_event.h"
 #include "platform/core/random.h"
@@ -15,6 +16,12 @@
 namespace selection {
 
 using namespace platform;
+
+namespace {
+// An outfit the chosen driver does not have ends the run with exit code 2, as a bad command line
+// does (the command line itself refuses an unknown driver or vehicle).
+constexpr int kBadWishExit = 2;
+}  // namespace
 
 AutoPlayWishes& Wishes() {
   static AutoPlayWishes w;
@@ -30,14 +37,14 @@ void ReadWishesFromOptions() {
   if (const std::string& driver = o.Option("--driver"); !driver.empty()) {
     w.driver = shell::ParseCharacterType(driver);
     if (!w.driver || *w.driver == shell::CharacterType::NonPlayable) {
-      Log::Error("autoplay: no driver named '", driver, "'");
+      Log::Error("autoplay: no driver named '", EscapeControlBytes(driver), "'");
       w.driver.reset();
     }
   }
   if (const std::string& skin = o.Option("--skin"); !skin.empty()) w.skin = skin;
   if (const std::string& vehicle = o.Option("--vehicle"); !vehicle.empty()) {
     w.vehicle = shell::ParseCarType(vehicle);
-    if (!w.vehicle) Log::Error("autoplay: no vehicle named '", vehicle, "'");
+    if (!w.vehicle) Log::Error("autoplay: no vehicle named '", EscapeControlBytes(vehicle), "'");
   }
 }
 
@@ -47,12 +54,16 @@ void RegisterAutoPlayOptions() {
                         auto c = shell::ParseCharacterType(v);
                         bool playable = c && *c != shell::CharacterType::NonPlayable;
                         return playable ? std::string() : "--driver takes Brom, Pellin, Oska or Mother, not '" + v + "'";
-                      }});
-  RegisterGameOption({"--skin", "NAME  with --autoplay: the driver's outfit to choose", nullptr});
+                      },
+                      "--autoplay"});
+  // An outfit is known only once the drivers' data is read: an unknown one ends the run with exit
+  // code 2 when the automatic player looks for it.
+  RegisterGameOption({"--skin", "NAME  with --autoplay: the driver's outfit to choose", nullptr, "--autoplay"});
   RegisterGameOption({"--vehicle", "NAME  with --autoplay: the vehicle to choose (a CarType name)",
                       [](const std::string& v) {
                         return shell::ParseCarType(v) ? std::string() : "--vehicle takes a vehicle's name, not '" + v + "'";
-                      }});
+                      },
+                      "--autoplay"});
 }
 
 void SelectionAutoPlayer::Start() {
@@ -86,6 +97,11 @@ Routine SelectionAutoPlayer::PlayDrivers() {
       PointerEventData e;
       cell->OnPointerClick(e);
       co_await Wait::Seconds(thinkTime);
+    } else if (Wishes().skin) {
+      Log::Error("autoplay: ", shell::Name(front->characterType), " has no outfit named '",
+                 EscapeControlBytes(skin), "'");
+      world().RequestQuit(kBadWishExit);
+      co_return;
     }
   }
   Report::Event("autoplay_driver", {{"driver", shell::Name(sel->CurrentCharacter()->characterType)},

@@ -1,22 +1,42 @@
 #include "services/parent_settings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/file.h"
+#include "platform/core/file.h"
 #include "platform/core/log.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
 #include "platform/services/services.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
 
 namespace services {
 
 using namespace platform;
+
+bool ParseLinksFile(std::string_view text, ParentLinks& links, std::string* why) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object()) {
+    if (why) *why = "not a JSON object";
+    return false;
+  }
+  auto get = [&](const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  links.store = get("store");
+  links.privacy = get("privacy");
+  links.merch = get("merch");
+  return true;
+}
 
 namespace {
 
@@ -25,17 +45,10 @@ Ref<ParentSettings> g_instance;
 ParentLinks ReadLinks() {
   ParentLinks links;
   if (const char* file = std::getenv("BUSYROAD_LINKS_FILE"); file && *file) {
-    std::ifstream in(file);
-    nlohmann::json j = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-    if (!j.is_object()) {
-      Log::Error("parents' links: cannot read the links file '", file, "'");
-    } else {
-      auto get = [&](const char* key) {
-        return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
-      };
-      links.store = get("store");
-      links.privacy = get("privacy");
-      links.merch = get("merch");
+    std::string text, why;
+    if (!File::Read(file, text, &why, 1 << 20) || !ParseLinksFile(text, links, &why)) {
+      Log::Error("parents' links: cannot read the links file '", EscapeControlBytes(file), "' (",
+                 why, ")");
     }
   }
   auto env = [](const char* name, std::string& into) {
@@ -65,12 +78,31 @@ void SetLinks(ParentLinks links) {
 
 void ReloadLinks() { LinksSlot() = ReadLinks(); }
 
+namespace {
+double& LastOpen() {
+  static double last = -1e18;
+  return last;
+}
+double RealNow() {
+  World* w = World::Current();
+  return w ? w->time().unscaledTime : 0.0;
+}
+}  // namespace
+
+void ResetLinkLimit() { LastOpen() = -1e18; }
+
 bool OpenLink(const std::string& url, const char* what) {
   if (url.empty() || !IsOpenableUrl(url)) {
     Log::Info("parents' links: no address for ", what);
     Report::Event("link_unset", {{"link", what}});
     return false;
   }
+  double now = RealNow();
+  if (now - LastOpen() < kLinkInterval) {
+    Report::Event("link_refused", {{"link", what}, {"seconds_left", std::ceil(kLinkInterval - (now - LastOpen()))}});
+    return false;
+  }
+  LastOpen() = now;
   bool ok = Services::Urls().Open(url);
   Report::Event("link_open", {{"link", what}, {"ok", ok}});
   return ok;
@@ -111,14 +143,49 @@ void ParentSettings::Initialize() {
   initialized_ = true;
   DontDestroyOnLoad(&gameObject());
   go = &gameObject();
-  if (RectTransform* b = back.Get()) b->sizeDelta.y = backHeight;
+  Layout();
   Hide();
+}
+
+void ParentSettings::Layout() {
+  float y = topPadding;
+  std::vector<std::pair<RectTransform*, float>> placed;
+  bool first = true;
+  for (const Row& r : rows) {
+    RectTransform* rt = r.rect.Get();
+    if (!rt || !rt->gameObject().activeSelf()) continue;
+    if (!first) y += r.gap;
+    first = false;
+    placed.emplace_back(rt, y);
+  }
+  backHeight = y + bottomPadding;
+  if (RectTransform* b = back.Get()) b->sizeDelta.y = backHeight;
+  for (auto& [rt, fromTop] : placed) rt->anchoredPosition.y = backHeight / 2 - fromTop;
+}
+
+void ParentSettings::FitLinkButton(Button* b) {
+  if (!b || !b->gameObject().activeSelf()) return;
+  Text* label = b->GetComponentInChildren<Text>();
+  RectTransform* rt = b->GetComponent<RectTransform>();
+  if (!label || !rt) return;
+  float textWidth = label->preferredSize().x;  // known once the label has been laid out
+  float width = std::max(linkMinWidth, textWidth + labelMargin);
+  if (rt->sizeDelta.x != width) {
+    rt->sizeDelta.x = width;
+    if (RectTransform* lr = label->GetComponent<RectTransform>()) lr->sizeDelta.x = width - labelMargin / 2;
+  }
+}
+
+void ParentSettings::Update() {
+  FitLinkButton(rateButton.Get());
+  FitLinkButton(privacyButton.Get());
 }
 
 void ParentSettings::UpdateLinks() {
   const ParentLinks& links = Links();
   if (Button* b = rateButton.Get()) b->gameObject().SetActive(IsOpenableUrl(links.store));
   if (Button* b = privacyButton.Get()) b->gameObject().SetActive(IsOpenableUrl(links.privacy));
+  Layout();
 }
 
 void ParentSettings::Show() {

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -27,13 +29,21 @@ struct ParentLinks {
   std::string merch;    // the merchandise shop
 };
 
+// A links file's text ({"store": "...", "privacy": "...", "merch": "..."}; a key missing or not a
+// string is an unset address) into links. False, with why in words, when it is no JSON object.
+bool ParseLinksFile(std::string_view text, ParentLinks& links, std::string* why = nullptr);
 // The links in use: read once from the environment and the links file, unless set.
 const ParentLinks& Links();
 void SetLinks(ParentLinks links);
 // Reads the environment and the links file again (tests).
 void ReloadLinks();
 // Opens an address through the platform; an unset or refused one is only logged. True if opened.
+// At most one address is opened in kLinkInterval real seconds: one asked for sooner is the
+// "link_refused" event and opens nothing. Each open is the "link_open" event.
+inline constexpr double kLinkInterval = 10.0;
 bool OpenLink(const std::string& url, const char* what);
+// Forgets the last open (tests).
+void ResetLinkLimit();
 
 class ParentSettings : public platform::Component {
  public:
@@ -47,8 +57,19 @@ class ParentSettings : public platform::Component {
   platform::Ref<platform::GameObject> go;
   platform::Ref<platform::Toggle> musicToggle, soundToggle;
   platform::Ref<platform::Button> rateButton, privacyButton;
-  // The panel's height in canvas units (the interface is laid out for a 1080-unit-high screen).
-  float backHeight = 900.0f;
+  // The panel's rows from the top (title, switches, link buttons, note). Each is placed `gap`
+  // units below the one above it, hidden rows take no room, and the panel's height closes up
+  // around what is shown: with every link set it is 930 units high (the interface is laid out
+  // for a 1080-unit-high screen).
+  struct Row {
+    platform::Ref<platform::RectTransform> rect;
+    float gap = 0.0f;
+  };
+  std::vector<Row> rows;
+  float topPadding = 90.0f, bottomPadding = 80.0f;
+  float backHeight = 900.0f;  // the height of the last layout
+  // Link buttons are at least this wide, and wider than their label by labelMargin.
+  float linkMinWidth = 640.0f, labelMargin = 100.0f;
 
   void Initialize();
   void Show();
@@ -61,9 +82,13 @@ class ParentSettings : public platform::Component {
 
   void Awake() override;
   void OnDestroy() override;
+  void Update() override;
+  // Places the shown rows and sizes the panel (Show does it).
+  void Layout();
 
  private:
   void UpdateLinks();
+  void FitLinkButton(platform::Button* b);
   bool initialized_ = false;
 };
 

@@ -1,6 +1,5 @@
 #include "shell/asset_registry.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -8,6 +7,9 @@
 #include "platform/anim/skeleton_asset.h"
 #include "platform/assets/asset_catalogue.h"
 #include "platform/assets/assets.h"
+#include "platform/core/file.h"
+#include "platform/core/log.h"
+#include "platform/render/font.h"
 #include "shell/game_enums.h"
 
 namespace shell {
@@ -22,10 +24,18 @@ int g_count = -1;
 
 // The file as JSON; an empty object when it cannot be read (the check reports the file itself).
 json ReadJson(const std::string& rel) {
-  std::ifstream in(platform::Assets::FullPath(rel));
-  if (!in) return json::object();
-  json j = json::parse(in, nullptr, false);
+  std::string text;
+  if (!platform::File::Read(platform::Assets::FullPath(rel), text)) return json::object();
+  json j = json::parse(text, nullptr, false);
   return j.is_discarded() ? json::object() : j;
+}
+
+// A string field of an entry, or fallback when the entry is no object or the field no string:
+// whatever the data holds, registering never throws.
+std::string Str(const json& entry, const char* key, const std::string& fallback) {
+  if (!entry.is_object()) return fallback;
+  auto it = entry.find(key);
+  return it != entry.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
 class Registrar {
@@ -124,7 +134,7 @@ void Vehicles(Registrar& r) {
     r.Add(who, AssetRef::Json(folder + "vehicle.json"));
     const json v = ReadJson(folder + "vehicle.json");
     auto picture = [&](const json& s, const char* fallback) {
-      std::string file = s.is_object() ? s.value("file", std::string()) : std::string();
+      std::string file = Str(s, "file", std::string());
       if (file.empty()) file = fallback ? fallback : "";
       if (!file.empty()) r.Add(who, AssetRef::Image(folder + file));
     };
@@ -153,11 +163,11 @@ void Vehicles(Registrar& r) {
 void Road(Registrar& r) {
   r.Add("road", AssetRef::Json("road/road.json"));
   const json road = ReadJson("road/road.json");
-  r.Add("road edge", AssetRef::Image("road/" + Child(road, "edge").value("file", std::string("road_edge.svg"))));
-  r.Add("road fill", AssetRef::Image("road/" + Child(road, "fill").value("file", std::string("ground_fill.svg"))));
+  r.Add("road edge", AssetRef::Image("road/" + Str(Child(road, "edge"), "file", "road_edge.svg")));
+  r.Add("road fill", AssetRef::Image("road/" + Str(Child(road, "fill"), "file", "ground_fill.svg")));
   for (const char* d : {"start_arch", "finish_arch", "podium", "spawn_light", "bus_shelter", "taxi_sign"}) {
     const json& entry = Child(Child(road, "decorations"), d);
-    std::string file = entry.is_object() ? entry.value("file", std::string()) : std::string();
+    std::string file = Str(entry, "file", std::string());
     r.Add(std::string("road ") + d, AssetRef::Image("road/" + (file.empty() ? std::string(d) + ".svg" : file)));
   }
   const std::string bg = "road/background/";
@@ -166,9 +176,9 @@ void Road(Registrar& r) {
   std::set<std::string> named;
   if (Child(layers, "layers").is_array()) {
     for (const json& l : layers["layers"]) {
-      if (l.is_object()) named.insert(l.value("name", std::string()));
-      if (l.is_object()) r.Add("background layer " + l.value("name", std::string("?")),
-                               AssetRef::Image(bg + l.value("file", std::string())));
+      if (!l.is_object()) continue;
+      named.insert(Str(l, "name", std::string()));
+      r.Add("background layer " + Str(l, "name", "?"), AssetRef::Image(bg + Str(l, "file", std::string())));
     }
   }
   // The layers the parallax needs, whatever the data says.
@@ -177,7 +187,29 @@ void Road(Registrar& r) {
   }
 }
 
+// Fonts: the bytes on a worker, the check on the main thread (the font library is not shared).
+platform::AssetKind FontKind() {
+  static const platform::AssetKind kind = [] {
+    platform::AssetKindInfo info;
+    info.name = "font";
+    info.extensions = {".ttf", ".otf"};
+    info.decode = [](std::vector<uint8_t>& b, const std::string&) {
+      return platform::DecodedAsset::Of(std::make_shared<std::vector<uint8_t>>(std::move(b)));
+    };
+    info.finalise = [](platform::DecodedAsset d, const std::string&) {
+      auto bytes = d.type == typeid(std::vector<uint8_t>) ? static_cast<const std::vector<uint8_t>*>(d.value.get())
+                                                          : nullptr;
+      std::string why = "no bytes";
+      if (!bytes || !platform::Font::CheckBytes(*bytes, &why)) return platform::DecodedAsset::Fail(why);
+      return d;
+    };
+    return platform::Assets::RegisterKind(std::move(info));
+  }();
+  return kind;
+}
+
 void Interface(Registrar& r) {
+  r.Add("interface font", AssetRef{"fonts/Comfortaa-Bold.ttf", FontKind()});
   for (const char* ui : {"btn_play", "btn_back", "btn_parents", "btn_continue", "btn_speed_up", "btn_speed_normal",
                          "btn_home", "btn_close", "btn_ok", "title", "load_screen", "load_wheel", "coin_1",
                          "coin_5", "coin_10", "badge", "badge_green", "badge_pill", "tutorial_hand",
@@ -198,11 +230,17 @@ void Interface(Registrar& r) {
 void RegisterGameAssets() {
   if (g_count >= 0) return;
   Registrar r;
-  Sounds(r);
-  Figures(r);
-  Vehicles(r);
-  Road(r);
-  Interface(r);
+  try {
+    Sounds(r);
+    Figures(r);
+    Vehicles(r);
+    Road(r);
+    Interface(r);
+  } catch (const std::exception& e) {
+    // The fields are read without throwing; this is the last guard of a list made before the
+    // command line is even read.
+    platform::Log::Error("assets: the game's asset list stopped short: ", e.what());
+  }
   g_count = r.count();
 }
 

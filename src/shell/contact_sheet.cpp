@@ -17,6 +17,7 @@
 #include "platform/anim/skeleton_viewer.h"
 #include "platform/app/app_module.h"
 #include "platform/assets/assets.h"
+#include "platform/core/file.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
@@ -55,12 +56,12 @@ const char* const kDrivers[] = {"Brom", "Pellin", "Oska", "Mother"};
 const char* const kPassengers[] = {"Grandpa", "Auntie", "Bear", "Bunny"};
 
 std::optional<json> ReadJson(const std::string& rel) {
-  std::ifstream in(Assets::FullPath(rel));
-  if (!in) {
-    Log::Error("contact sheet: cannot read ", rel);
+  std::string text, why;
+  if (!File::Read(Assets::FullPath(rel), text, &why)) {
+    Log::Error("contact sheet: cannot read ", rel, " (", why, ")");
     return std::nullopt;
   }
-  json j = json::parse(in, nullptr, false);
+  json j = json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     Log::Error("contact sheet: ", rel, " is not valid JSON");
     return std::nullopt;

@@ -1,6 +1,9 @@
 #include "shell/start_scene.h"
 
+#include <vector>
+
 #include "platform/app/app_settings.h"
+#include "platform/assets/assets.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/services/services.h"
@@ -32,6 +35,17 @@ void StartSettings::Initialize() {
   platform::Input::Current().SetMultiTouchEnabled(false);
   platform::Tween::SetCapacity(kTweenCapacity);
   platform::Services::Analytics().SetEngineUsageReporting(false);
+  CheckGameData();
+}
+
+void StartSettings::CheckGameData() {
+  // Data the game plays on without (with its built-in defaults): a missing or broken file is
+  // still one error line naming it, from the loader, and nothing more. Loaded off the main thread.
+  static std::vector<platform::AssetHandle> handles;
+  if (!handles.empty()) return;
+  for (const char* file : {"art.json", "ui/ui.json", "garage/garage.json", "road/background/layers.json"}) {
+    handles.push_back(platform::Assets::LoadAsync(platform::AssetRef::Json(file)));
+  }
 }
 
 void StartSceneHandler::Start() { SceneTransitionControll::Instance()->SwitchScene(GameScene::Menu); }

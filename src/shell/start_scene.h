@@ -16,6 +16,8 @@ class StartSettings : public platform::Component {
   void Awake() override;
   // Frame rate, no screen sleep, one touch at a time, tween capacity, engine reporting off.
   void Initialize();
+  // Asks for the data files the game can do without, so a broken one is named in the log.
+  static void CheckGameData();
 };
 
 class StartSceneHandler : public BaseSceneHandler {

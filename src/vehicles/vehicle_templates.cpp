@@ -12,8 +12,10 @@
 #include "garage/paint_texture_manager.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/anim/skeleton_textures.h"
+#include "platform/assets/asset_catalogue.h"
 #include "platform/assets/assets.h"
 #include "platform/core/game_object.h"
+#include "platform/core/file.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/particles/particle_system.h"
@@ -22,6 +24,7 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
+#include "shell/data_reader.h"
 #include "vehicles/bike.h"
 #include "vehicles/car_model.h"
 #include "vehicles/vehicle.h"
@@ -35,19 +38,18 @@ namespace {
 
 constexpr int kBodyOrder = 20;
 
-Vector2 V2(const nlohmann::json& j, Vector2 fallback = {}) {
-  if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_number()) return fallback;
-  return {j[0].get<float>(), j[1].get<float>()};
-}
+// Sane ranges of the vehicle data, in world units (a car is about 4 wide).
+constexpr float kMaxExtent = 30.0f;      // sizes and positions
+constexpr float kMaxLayer = 100.0f;      // z, the drawing layer
 
-VehicleSprite ReadSprite(const nlohmann::json& j) {
+VehicleSprite ReadSprite(shell::DataReader& in, const nlohmann::json& j, const std::string& field) {
   VehicleSprite s;
-  s.file = j.value("file", std::string());
-  s.size = V2(j.value("size", nlohmann::json()), {1.0f, 1.0f});
-  s.pivot = V2(j.value("pivot", nlohmann::json()), {0.5f, 0.5f});
-  s.position = V2(j.value("position", nlohmann::json()));
-  s.z = j.value("z", 0.0f);
-  s.name = j.value("name", std::string());
+  s.file = in.String(j, "file", std::string(), field + ".file");
+  s.size = in.Pair(j, "size", {1.0f, 1.0f}, 0.01f, kMaxExtent, field + ".size");
+  s.pivot = in.Pair(j, "pivot", {0.5f, 0.5f}, -2.0f, 3.0f, field + ".pivot");
+  s.position = in.Pair(j, "position", {}, -kMaxExtent, kMaxExtent, field + ".position");
+  s.z = in.Number(j, "z", 0.0f, -kMaxLayer, kMaxLayer, field + ".z");
+  s.name = in.String(j, "name", std::string(), field + ".name");
   return s;
 }
 
@@ -110,45 +112,65 @@ VehicleArt FallbackArt(CarType type) {
 
 bool LoadVehicleArt(CarType type, VehicleArt& out) {
   std::string path = Assets::FullPath(ArtPath(type, "vehicle.json"));
-  std::ifstream in(path);
-  if (!in) {
-    Log::Error("vehicles: no vehicle data at ", path);
+  std::string text, why;
+  if (!File::Read(path, text, &why)) {
+    Log::Error("vehicles: cannot read the vehicle data at ", path, " (", why, ")");
     return false;
   }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("body") || !j["wheels"].is_array() || j["wheels"].empty()) {
-    Log::Error("vehicles: vehicle data at ", path, " is broken");
+  return ParseVehicleArt(type, text, ArtPath(type, "vehicle.json"), out);
+}
+
+bool ParseVehicleArt(CarType type, std::string_view text, const std::string& file, VehicleArt& out) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("body") || !j["body"].is_object() ||
+      !j.contains("wheels") || !j["wheels"].is_array() || j["wheels"].empty()) {
+    Log::Error("vehicles: vehicle data at ", Assets::FullPath(file), " is broken");
     return false;
   }
+  shell::DataReader in(file, "vehicles");
   VehicleArt a;
   a.type = type;
-  a.size = V2(j.value("size", nlohmann::json()), {4.0f, 2.0f});
-  if (j["bounds"].is_array() && j["bounds"].size() == 4) {
-    for (int i = 0; i < 4; ++i) a.bounds[i] = j["bounds"][static_cast<size_t>(i)].get<float>();
+  a.size = in.Pair(j, "size", {4.0f, 2.0f}, 0.2f, kMaxExtent);
+  if (j.contains("bounds")) {
+    const auto& b = j["bounds"];
+    bool ok = b.is_array() && b.size() == 4;
+    for (size_t i = 0; ok && i < 4; ++i) {
+      ok = b[i].is_number() && std::isfinite(b[i].get<double>()) && std::abs(b[i].get<double>()) <= kMaxExtent;
+    }
+    if (ok) {
+      for (size_t i = 0; i < 4; ++i) a.bounds[i] = b[i].get<float>();
+    } else {
+      in.Error("bounds", "is not four numbers within " + std::to_string(static_cast<int>(kMaxExtent)) +
+                             " of the origin; the drawn size is used");
+    }
   }
-  a.body = ReadSprite(j["body"]);
-  if (j.contains("glass") && j["glass"].is_object()) a.glass = ReadSprite(j["glass"]);
-  if (j.contains("shadow") && j["shadow"].is_object()) a.shadow = ReadSprite(j["shadow"]);
+  a.body = ReadSprite(in, j["body"], "body");
+  if (j.contains("glass") && j["glass"].is_object()) a.glass = ReadSprite(in, j["glass"], "glass");
+  if (j.contains("shadow") && j["shadow"].is_object()) a.shadow = ReadSprite(in, j["shadow"], "shadow");
+  size_t index = 0;
   for (auto& w : j["wheels"]) {
+    const std::string field = "wheels[" + std::to_string(index++) + "]";
     VehicleWheel wheel;
-    wheel.file = w.value("file", std::string());
-    wheel.position = V2(w.value("position", nlohmann::json()));
-    wheel.radius = std::max(0.1f, w.value("radius", 0.5f));
+    wheel.file = in.String(w, "file", std::string(), field + ".file");
+    wheel.position = in.Pair(w, "position", {}, -kMaxExtent, kMaxExtent, field + ".position");
+    wheel.radius = in.Number(w, "radius", 0.5f, 0.1f, 3.0f, field + ".radius");
     a.wheels.push_back(wheel);
   }
-  if (j.contains("tracks") && j["tracks"].is_array()) {
-    for (auto& t : j["tracks"]) a.tracks.push_back(ReadSprite(t));
-  }
-  if (j.contains("parts") && j["parts"].is_array()) {
-    for (auto& p : j["parts"]) a.parts.push_back(ReadSprite(p));
+  for (const char* list : {"tracks", "parts"}) {
+    if (!j.contains(list) || !j[list].is_array()) continue;
+    size_t i = 0;
+    for (auto& t : j[list]) {
+      VehicleSprite s = ReadSprite(in, t, std::string(list) + "[" + std::to_string(i++) + "]");
+      (std::string_view(list) == "tracks" ? a.tracks : a.parts).push_back(s);
+    }
   }
   if (j.contains("driver") && j["driver"].is_object()) {
     const auto& d = j["driver"];
-    a.seat = V2(d.value("seat", nlohmann::json()), a.seat);
-    a.seatAdult = V2(d.value("seatAdult", nlohmann::json()), a.seat);
-    a.driverZ = d.value("z", -1.0f);
-    a.driverScale = d.value("scale", 1.0f);
-    a.driverPose = d.value("pose", std::string("idle_car"));
+    a.seat = in.Pair(d, "seat", a.seat, -kMaxExtent, kMaxExtent, "driver.seat");
+    a.seatAdult = in.Pair(d, "seatAdult", a.seat, -kMaxExtent, kMaxExtent, "driver.seatAdult");
+    a.driverZ = in.Number(d, "z", -1.0f, -kMaxLayer, kMaxLayer, "driver.z");
+    a.driverScale = in.Number(d, "scale", 1.0f, 0.1f, 5.0f, "driver.scale");
+    a.driverPose = in.String(d, "pose", std::string("idle_car"), "driver.pose");
   }
   if (j.contains("passengerSeats") && j["passengerSeats"].is_array()) {
     for (auto& p : j["passengerSeats"]) a.passengerSeats.push_back(V2(p));
@@ -397,6 +419,21 @@ void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& 
 }
 
 void RegisterVehicleTemplates() {
+  static bool checksRegistered = false;
+  if (!checksRegistered) {
+    checksRegistered = true;
+    for (int i = 0; i < shell::kCarTypeCount; ++i) {
+      auto type = static_cast<CarType>(i);
+      AssetCatalogue::RegisterDataCheck(ArtPath(type, "vehicle.json"), [type] {
+        std::vector<std::string> problems;
+        std::vector<std::string>* old = shell::DataReader::CollectInto(&problems);
+        VehicleArt art;
+        LoadVehicleArt(type, art);
+        shell::DataReader::CollectInto(old);
+        return problems;
+      });
+    }
+  }
   for (int i = 0; i < shell::kCarTypeCount; ++i) {
     auto type = static_cast<CarType>(i);
     std::string name = VehicleTemplateName(type);

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math/vector.h"
@@ -87,6 +88,8 @@ struct VehicleTuning {
 
 // Reads a vehicle's art data. False (with one error line) when the file is missing or broken.
 bool LoadVehicleArt(shell::CarType type, VehicleArt& out);
+// The same from the file's text; `file` (the path inside the asset folder) names it in error lines.
+bool ParseVehicleArt(shell::CarType type, std::string_view text, const std::string& file, VehicleArt& out);
 // The art used when a vehicle's data cannot be read: a plain box on two wheels.
 VehicleArt FallbackArt(shell::CarType type);
 VehicleTuning TuningFor(const VehicleArt& art);

@@ -19,8 +19,12 @@ struct RunResult {
   std::string output;  // stdout and stderr together
 };
 
-inline RunResult RunBusyroad(const std::string& args) {
-  std::string cmd = std::string(BUSYROAD_BINARY) + " " + args + " 2>&1";
+// A run that names no seed gets seed 1, so every test is the same run each time (the game itself
+// takes a fresh seed per launch).
+inline RunResult RunBusyroad(const std::string& args, bool fixedSeed = true) {
+  std::string cmd = std::string(BUSYROAD_BINARY) + " " + args;
+  if (fixedSeed && args.find("--seed") == std::string::npos) cmd += " --seed 1";
+  cmd += " 2>&1";
   RunResult r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;

@@ -1,6 +1,13 @@
 // The vehicle templates built from the art data: every one of the 25 is drivable, with the
 // vehicle kind its missions expect; a vehicle without usable data still gets a plain car.
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/assets/assets.h"
 
 #include "platform/core/log.h"
 #include "platform/render/render_device.h"
@@ -65,6 +72,75 @@ TEST_F(TemplatesTest, AFreshTaxiSettlesOnItsWheelsAndDrives) {
   }
   EXPECT_GT(model->Speed(), 0.8f * model->maxSpeed);
   EXPECT_LT(std::fabs(model->Tilt()), 10.0f);
+}
+
+// Numbers out of any sane range, or of the wrong type, in a vehicle's data: one error line each,
+// naming the file and the field, and the vehicle is built from the fallbacks (before, a wheel of
+// radius 1e308 tripped the physics engine's assertions).
+TEST_F(TemplatesTest, OutOfRangeOrMistypedNumbersInTheDataAreNamedAndReplaced) {
+  namespace fs = std::filesystem;
+  namespace Assets = platform::Assets;
+  namespace Log = platform::Log;
+  using platform::LogLevel;
+  const std::string realRoot = Assets::Root();
+  std::ifstream in(fs::path(realRoot) / "vehicles/Taxi/vehicle.json");
+  const nlohmann::json good = nlohmann::json::parse(in);
+  struct Case {
+    const char* pointer;  // the field, as a JSON pointer
+    nlohmann::json value;
+    const char* field;    // as the error line names it
+  };
+  const Case cases[] = {
+      {"/wheels/0/radius", 1e308, "wheels[0].radius"},
+      {"/wheels/1/radius", "big", "wheels[1].radius"},
+      {"/wheels/0/position", nlohmann::json::array({1e30, 0}), "wheels[0].position"},
+      {"/size", "big", "size"},
+      {"/body/size", nlohmann::json::array({-1, 2}), "body.size"},
+      {"/body/z", 1e9, "body.z"},
+      {"/body/file", 7, "body.file"},
+      {"/bounds", nlohmann::json::array({1, 2, "x", 4}), "bounds"},
+      {"/driver/scale", -5, "driver.scale"},
+      {"/driver/seat", nlohmann::json::array({0}), "driver.seat"},
+  };
+  fs::path root = fs::temp_directory_path() / ("busyroad_badvehicle_" + std::to_string(::getpid()));
+  fs::create_directories(root / "vehicles/Taxi");
+  Log::SetEcho(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pointer);
+    nlohmann::json bad = good;
+    bad[nlohmann::json::json_pointer(c.pointer)] = c.value;
+    std::ofstream(root / "vehicles/Taxi/vehicle.json") << bad.dump();
+    std::vector<std::string> errors;
+    Log::AddListener([&](LogLevel level, std::string_view line) {
+      if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    Assets::SetRoot(root.string());
+    VehicleArt art;
+    bool loaded = LoadVehicleArt(shell::CarType::Taxi, art);
+    Assets::SetRoot(realRoot);
+    Log::ClearListeners();
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("vehicles/Taxi/vehicle.json: " + std::string(c.field) + " "), std::string::npos)
+        << errors[0];
+    for (const VehicleWheel& w : art.wheels) {
+      EXPECT_GE(w.radius, 0.1f);
+      EXPECT_LE(w.radius, 3.0f);
+      EXPECT_LE(std::abs(w.position.x), 30.0f);
+    }
+    EXPECT_GT(art.size.x, 0.0f);
+    EXPECT_GT(art.body.size.x, 0.0f);
+    EXPECT_GT(art.driverScale, 0.0f);
+    // The vehicle that comes of it stands and drives.
+    GameObject* root2 = world->CreateGameObject("Checked");
+    world->Construct([&] { BuildVehicle(*root2, art, TuningFor(art)); });
+    Frames(30);
+    EXPECT_TRUE(std::isfinite(root2->transform().position().y));
+    world->Destroy(root2);
+    Frames(1);
+  }
+  Log::SetEcho(true);
+  fs::remove_all(root);
 }
 
 TEST_F(TemplatesTest, FallbackArtStillMakesACar) {

@@ -11,6 +11,7 @@
 #include "platform/anim/skeleton_textures.h"
 #include "platform/assets/assets.h"
 #include "platform/assets/image_data.h"
+#include "platform/core/file.h"
 #include "platform/core/log.h"
 #include "platform/render/texture.h"
 
@@ -49,18 +50,19 @@ DecodedAsset Decode(std::vector<uint8_t>& bytes, const std::string& path) {
   if (out->data->name.empty()) out->data->name = stem;
   out->data->sourcePath = path;
   for (const SkeletonImage& img : out->data->images) {
-    std::ifstream in(img.fullPath, std::ios::binary);
+    std::vector<uint8_t> file;
+    std::string why;
+    bool missing = false;
     std::shared_ptr<ImageData> pixels;
-    if (!in) {
-      out->messages.emplace_back(LogLevel::Error,
-                                 StrCat("skeleton ", path, ": image ", img.path, " is missing"));
+    if (!File::Read(img.fullPath, file, &why, File::kDefaultMaxBytes, &missing)) {
+      out->messages.emplace_back(
+          LogLevel::Error, StrCat("skeleton ", path, ": image ", img.path, missing ? " is missing" : ": ", missing ? "" : why));
     } else {
       int width = 0;
       if (IsSvg(img.fullPath) && img.worldWidth > 0.0f) {
         width = static_cast<int>(std::clamp(std::ceil(img.worldWidth * kSkeletonPartPixelsPerUnit), 1.0f,
                                             static_cast<float>(TextureCache::kMaxRasterSide)));
       }
-      std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       std::string error;
       pixels = DecodeImage(file.data(), file.size(), img.fullPath, &error, width, 0);
       if (!pixels) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/file.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -199,17 +200,15 @@ const AttachmentData* SkeletonData::ResolveAttachment(const SkinData* skin, int 
 }
 
 std::shared_ptr<SkeletonData> SkeletonData::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("skeleton ", path, ": cannot open the file");
+  std::string text, why;
+  if (!File::Read(path, text, &why)) {
+    Log::Error("skeleton ", path, ": cannot read the file (", why, ")");
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   std::string dir;
   size_t slash = path.find_last_of('/');
   if (slash != std::string::npos) dir = path.substr(0, slash);
-  auto data = Parse(text.str(), path, dir);
+  auto data = Parse(text, path, dir);
   if (data) {
     data->sourcePath = path;
     std::string stem = slash == std::string::npos ? path : path.substr(slash + 1);

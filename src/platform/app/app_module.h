@@ -20,9 +20,11 @@ struct AppOptions {
   bool listScenes = false;
   bool checkAssets = false;
   std::string scene;             // empty: the game's first scene
-  uint64_t seed = 1;
+  uint64_t seed = 1;             // without --seed the run takes a fresh one (and reports it)
+  bool seedGiven = false;
   double seconds = -1.0;         // game seconds to run; negative: until quit
   std::string inputFile;         // pointer events to replay
+  double monkeySeconds = 0.0;    // random pointer input like a small child's for so many seconds
   std::string recordInputFile;   // where the window records pointer events
   std::string screenshotDir;
   double screenshotEvery = 0.0;  // seconds between screenshots; 0: only at the given times

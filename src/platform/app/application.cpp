@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <random>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -14,10 +16,12 @@
 #include "platform/app/app_settings.h"
 #include "platform/app/command_line.h"
 #include "platform/app/report_writer.h"
+#include "platform/core/file.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
+#include "platform/services/services.h"
 #include "platform/render/window_events.h"
 
 namespace platform {
@@ -43,6 +47,15 @@ std::string DefaultScene() {
 }
 
 constexpr size_t kMaxReportedErrors = 1000;
+
+// A run without --seed plays a new game each launch (the report names the seed it took).
+uint64_t FreshSeed() {
+  std::random_device device;
+  uint64_t s = (static_cast<uint64_t>(device()) << 32) ^ device();
+  s ^= static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  s ^= static_cast<uint64_t>(getpid()) << 17;
+  return s == 0 ? 1 : s;
+}
 }  // namespace
 
 void InstallAppModule(std::unique_ptr<AppModule> module) { Modules().push_back(std::move(module)); }
@@ -53,7 +66,7 @@ int RunApplication(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   CommandLine cl = ParseCommandLine(args);
   if (!cl.error.empty()) {
-    std::fprintf(stderr, "busyroad: %s\n", cl.error.c_str());
+    std::fprintf(stderr, "busyroad: %s\n", EscapeControlBytes(cl.error).c_str());
     return 2;
   }
   if (cl.help) {
@@ -61,6 +74,10 @@ int RunApplication(int argc, char** argv) {
     return 0;
   }
   g_options = cl.options;
+  if (!g_options.seedGiven) g_options.seed = FreshSeed();
+  // With --monkey, the automatic player waits for the monkey's end, then takes over the scene.
+  bool autoplayAfterMonkey = g_options.autoplay && g_options.monkeySeconds > 0.0;
+  if (autoplayAfterMonkey) g_options.autoplay = false;
   const AppOptions& o = g_options;
 
   if (o.listScenes) {
@@ -73,7 +90,8 @@ int RunApplication(int argc, char** argv) {
     if (scene.empty()) {
       std::fprintf(stderr, "busyroad: no scenes are registered\n");
     } else {
-      std::fprintf(stderr, "busyroad: unknown scene '%s' (see --list-scenes)\n", scene.c_str());
+      std::fprintf(stderr, "busyroad: unknown scene '%s' (see --list-scenes)\n",
+                   EscapeControlBytes(scene).c_str());
     }
     return 2;
   }
@@ -82,6 +100,8 @@ int RunApplication(int argc, char** argv) {
     // No window and no sound card: SDL's offscreen and dummy drivers stand in.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Nor a browser: an address the run reaches is recorded as an event, never opened.
+    Services::SetUrlOpener(std::make_unique<RecordingUrlOpener>());
   }
 
   std::vector<std::string> errors;
@@ -170,6 +190,14 @@ int RunApplication(int argc, char** argv) {
         }
         world.Frame(dt);
         for (auto& m : Modules()) m->AfterFrame(world);
+        if (autoplayAfterMonkey && world.time().time >= o.monkeySeconds) {
+          // The scene the monkey left, built again with the automatic player in it.
+          autoplayAfterMonkey = false;
+          g_options.autoplay = true;
+          std::string where = world.ActiveSceneName();
+          Report::Event("autoplay_takes_over", {{"scene", where}});
+          if (Registry::HasScene(where)) world.LoadScene(where);
+        }
 
         if (world.QuitRequested()) {
           exitCode = world.ExitCode();

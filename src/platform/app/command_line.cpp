@@ -1,22 +1,34 @@
 #include "platform/app/command_line.h"
 
+#include "platform/core/file.h"
+
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "platform/core/log.h"
 
 namespace platform {
 namespace {
 
+// A plain decimal number: no blanks, no hexadecimal, no infinity or NaN, nothing after it.
 std::optional<double> ParseDouble(const std::string& s) {
   if (s.empty()) return std::nullopt;
-  char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || v != v) return std::nullopt;  // trailing junk or NaN
+  double v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
+}
+
+// A value that names something (a scene, a file, a folder) cannot be empty.
+std::string NotEmpty(const std::string& option, const std::string& v, std::string& out) {
+  if (v.empty()) return option + " needs a non-empty value";
+  out = v;
+  return std::string();
 }
 
 std::optional<uint64_t> ParseU64(const std::string& s) {
@@ -44,10 +56,13 @@ std::string UsageText() {
 
   --headless             no window and no sound device; runs as fast as it can
   --scene NAME           start in scene NAME (see --list-scenes)
-  --seed N               seed of the run's random source (default 1)
+  --seed N               seed of the run's random source (default: a fresh one, in the report)
   --seconds S            run S seconds of game time, then exit 0
   --autoplay             an automatic player plays like a child
   --input FILE           replay the pointer events in FILE at their times
+  --monkey S             S seconds of random taps, drags, long presses, bursts and several
+                         fingers, as a small child gives them (from --seed); with --autoplay the
+                         automatic player takes over after them
   --record-input FILE    record the window's pointer events into FILE
   --screenshot DIR       save PNG frames into DIR (every second unless told otherwise)
   --screenshot-every S   with --screenshot: a frame every S game seconds
@@ -106,12 +121,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       {"--windowed", false},
   };
   const std::map<std::string, Setter> valued = {
-      {"--scene", [&](const std::string& v) { o.scene = v; return std::string(); }},
+      {"--scene", [&](const std::string& v) { return NotEmpty("--scene", v, o.scene); }},
       {"--seed",
        [&](const std::string& v) {
          auto n = ParseU64(v);
          if (!n) return "--seed takes a whole number, not '" + v + "'";
          o.seed = *n;
+         o.seedGiven = true;
          return std::string();
        }},
       {"--seconds",
@@ -121,9 +137,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
          o.seconds = *d;
          return std::string();
        }},
-      {"--input", [&](const std::string& v) { o.inputFile = v; return std::string(); }},
-      {"--record-input", [&](const std::string& v) { o.recordInputFile = v; return std::string(); }},
-      {"--screenshot", [&](const std::string& v) { o.screenshotDir = v; return std::string(); }},
+      {"--monkey",
+       [&](const std::string& v) {
+         auto d = ParseDouble(v);
+         if (!d || *d <= 0 || *d > 1e6) return "--monkey takes seconds > 0, not '" + v + "'";
+         o.monkeySeconds = *d;
+         return std::string();
+       }},
+      {"--input",
+       [&](const std::string& v) {
+         // Only a regular file: a directory or a device (/dev/zero) is refused here.
+         if (!File::IsRegular(v)) return "--input needs a pointer script file, not '" + EscapeControlBytes(v) + "'";
+         o.inputFile = v;
+         return std::string();
+       }},
+      {"--record-input", [&](const std::string& v) { return NotEmpty("--record-input", v, o.recordInputFile); }},
+      {"--screenshot", [&](const std::string& v) { return NotEmpty("--screenshot", v, o.screenshotDir); }},
       {"--screenshot-every",
        [&](const std::string& v) {
          auto d = ParseDouble(v);
@@ -166,11 +195,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
          o.paintThreads = static_cast<int>(*n);
          return std::string();
        }},
-      {"--report", [&](const std::string& v) { o.reportFile = v; return std::string(); }},
-      {"--skeleton", [&](const std::string& v) { o.skeletonPath = v; return std::string(); }},
-      {"--contact-sheet", [&](const std::string& v) { o.contactSheetDir = v; return std::string(); }},
+      {"--report", [&](const std::string& v) { return NotEmpty("--report", v, o.reportFile); }},
+      {"--skeleton", [&](const std::string& v) { return NotEmpty("--skeleton", v, o.skeletonPath); }},
+      {"--contact-sheet", [&](const std::string& v) { return NotEmpty("--contact-sheet", v, o.contactSheetDir); }},
   };
 
+  std::set<std::string> givenFlags;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::optional<std::string> inlineValue;
@@ -180,9 +210,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (flags.count(arg)) {
       if (inlineValue) {
-        cl.error = arg + " takes no value";
+        cl.error = EscapeControlBytes(arg) + " takes no value";
         return cl;
       }
+      givenFlags.insert(arg);
       if (arg == "--headless") o.headless = true;
       else if (arg == "--strict") o.strict = true;
       else if (arg == "--autoplay") o.autoplay = true;
@@ -201,7 +232,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (it == valued.end() && g.name == arg) game = &g;
     }
     if (it == valued.end() && !game) {
-      cl.error = "unknown option '" + args[i] + "' (see --help)";
+      cl.error = "unknown option '" + EscapeControlBytes(args[i]) + "' (see --help)";
       return cl;
     }
     std::string value;
@@ -210,27 +241,42 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
-      cl.error = arg + " needs a value (see --help)";
+      cl.error = EscapeControlBytes(arg) + " needs a value (see --help)";
       return cl;
     }
     if (game) {
+      if (value.empty()) {
+        cl.error = arg + " needs a non-empty value";
+        return cl;
+      }
       if (std::string err = game->check ? game->check(value) : std::string(); !err.empty()) {
-        cl.error = err;
+        cl.error = EscapeControlBytes(err);
         return cl;
       }
       o.gameOptions[arg] = value;
       continue;
     }
     if (std::string err = it->second(value); !err.empty()) {
-      cl.error = err;
+      cl.error = EscapeControlBytes(err);
       return cl;
     }
   }
   if (o.noRender && !o.headless) {
     cl.error = "--no-render needs --headless (a window always draws)";
-  }
-  if (!o.skeletonPath.empty() && o.screenshotDir.empty()) {
+  } else if (!o.skeletonPath.empty() && o.screenshotDir.empty()) {
     cl.error = "--skeleton needs --screenshot DIR to write its contact sheet into";
+  } else if (o.monkeySeconds > 0.0 && !o.inputFile.empty()) {
+    cl.error = "--monkey and --input both give the pointer input: choose one";
+  } else if ((o.screenshotEvery > 0.0 || !o.screenshotTimes.empty()) && o.screenshotDir.empty()) {
+    cl.error = std::string(o.screenshotEvery > 0.0 ? "--screenshot-every" : "--screenshot-at") +
+               " needs --screenshot DIR";
+  }
+  if (cl.error.empty()) {
+    for (const GameOption& g : GameOptions()) {
+      if (g.needs.empty() || !o.gameOptions.count(g.name) || givenFlags.count(g.needs)) continue;
+      cl.error = g.name + " needs " + g.needs;
+      break;
+    }
   }
   return cl;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "platform/assets/assets.h"
@@ -12,15 +13,27 @@
 namespace platform {
 
 namespace AssetCatalogue {
+const std::vector<std::pair<std::string, DataCheck>>& AllChecks();
 namespace {
 std::vector<Item>& Items() {
   static std::vector<Item> items;
   return items;
 }
+std::vector<std::pair<std::string, DataCheck>>& Checks() {
+  static std::vector<std::pair<std::string, DataCheck>> checks;
+  return checks;
+}
 }  // namespace
 void Register(std::string name, AssetRef ref) { Items().push_back({std::move(name), std::move(ref)}); }
 const std::vector<Item>& All() { return Items(); }
-void Clear() { Items().clear(); }
+void RegisterDataCheck(std::string path, DataCheck check) {
+  Checks().emplace_back(std::move(path), std::move(check));
+}
+const std::vector<std::pair<std::string, DataCheck>>& AllChecks() { return Checks(); }
+void Clear() {
+  Items().clear();
+  Checks().clear();
+}
 }  // namespace AssetCatalogue
 
 AssetCheckSummary CheckAssets(std::ostream& out) {
@@ -56,7 +69,11 @@ AssetCheckSummary CheckAssets(std::ostream& out) {
     std::vector<std::string> files;
     for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      if (!it->is_regular_file(ec)) continue;
+      // Files, and folders named like one (an asset made a directory is broken, not absent).
+      AssetKind folderKind;
+      bool fileLike = it->is_regular_file(ec) ||
+                      (it->is_directory(ec) && Assets::KindForFile(it->path().filename().string(), &folderKind));
+      if (!fileLike) continue;
       files.push_back(fs::relative(it->path(), root, ec).generic_string());
     }
     std::sort(files.begin(), files.end());
@@ -71,13 +88,22 @@ AssetCheckSummary CheckAssets(std::ostream& out) {
   loads.reserve(wanted.size());
   for (const auto& [key, item] : wanted) loads.emplace_back(Assets::LoadAsync(item.first), &item);
   if (!Assets::WaitAll(300.0)) out << "the asset check timed out\n";
+  std::set<std::string> dataChecked;
   for (auto& [handle, item] : loads) {
     ++summary.checked;
     const AssetRef& ref = item->first;
     const std::string who = item->second.empty() ? "" : " (" + item->second + ")";
     std::string shown = ref.kind == AssetKind::Template ? "template " + ref.path : ref.path;
     if (handle.Status() == AssetStatus::Succeeded) {
-      // fine
+      std::vector<std::string> problems;
+      for (const auto& [path, check] : AssetCatalogue::AllChecks()) {
+        if (path != ref.path || ref.kind == AssetKind::Template || !check) continue;
+        if (!dataChecked.insert(path).second) continue;  // a file named under two kinds: once
+        std::vector<std::string> found = check();
+        problems.insert(problems.end(), found.begin(), found.end());
+      }
+      if (!problems.empty()) ++summary.broken;
+      for (const std::string& p : problems) out << "broken   " << shown << who << ": " << p << "\n";
     } else if (ref.kind != AssetKind::Template && handle.Error() == "no such file") {
       ++summary.missing;
       out << "missing  " << shown << who << "\n";

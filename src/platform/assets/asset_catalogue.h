@@ -2,6 +2,7 @@
 // them all (busyroad --check-assets).
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ struct Item {
 };
 void Register(std::string name, AssetRef ref);
 const std::vector<Item>& All();
+// A check of a data file's contents beyond its syntax (ranges, types), run by the asset check
+// once the file has loaded: it returns what is wrong, one line each (empty: nothing).
+using DataCheck = std::function<std::vector<std::string>()>;
+void RegisterDataCheck(std::string path, DataCheck check);
 void Clear();
 }  // namespace AssetCatalogue
 
@@ -28,8 +33,9 @@ struct AssetCheckSummary {
 };
 
 // Loads every catalogue entry, every template's declared assets and every file under the asset
-// folder that has a kind (.svg, .png, .wav, .ogg, .json and registered endings). Writes one line per
-// missing or broken asset and a summary line to out.
+// folder that has a kind (.svg, .png, .wav, .ogg, .json and registered endings), then runs the
+// data checks of the files that loaded. Writes one line per missing or broken asset (a data file
+// with problems is broken, one line per problem) and a summary line to out.
 AssetCheckSummary CheckAssets(std::ostream& out);
 
 }  // namespace platform

@@ -18,6 +18,7 @@
 #include "platform/assets/json_asset.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/asset_folder.h"
+#include "platform/core/file.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 
@@ -76,14 +77,14 @@ const AssetRef kNoRef;
 
 DecodedAsset ReadAndDecode(const std::string& path, const std::string& fullPath,
                            const DecodeFn& decode) {
-  std::ifstream in(fullPath, std::ios::binary);
-  if (!in) {
-    DecodedAsset d = DecodedAsset::Fail("no such file");
-    d.missing = true;
+  std::vector<uint8_t> bytes;
+  std::string why;
+  bool missing = false;
+  if (!File::Read(fullPath, bytes, &why, File::kDefaultMaxBytes, &missing)) {
+    DecodedAsset d = DecodedAsset::Fail(why);
+    d.missing = missing;
     return d;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return DecodedAsset::Fail("read error");
   try {
     DecodedAsset d = decode(bytes, path);
     if (!d.ok() && d.error.empty()) d.error = "the decoder gave nothing";

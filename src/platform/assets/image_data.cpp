@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+
+#include "platform/core/svg_header.h"
 
 namespace platform {
 
@@ -37,9 +40,10 @@ std::shared_ptr<ImageData> DecodeImage(const uint8_t* bytes, size_t size, const 
   bool svg = EndsWith(path, ".svg") || LooksLikeSvg(bytes, size);
   SDL_Surface* surface = nullptr;
   if (svg) {
-    if (!LooksLikeSvg(bytes, size)) {
+    if (!LooksLikeSvg(bytes, size) ||
+        !SvgIsWhole(std::string_view(reinterpret_cast<const char*>(bytes), size))) {
       SDL_RWclose(rw);
-      if (error) *error = "not an SVG document";
+      if (error) *error = "not a whole SVG document with a size (cut short?)";
       return nullptr;
     }
     surface = (width > 0 || height > 0) ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw);

@@ -117,8 +117,29 @@ const char* VorbisError(int code) {
 
 }  // namespace
 
+namespace {
+// Whether the last Ogg page in the bytes is whole and marks the end of its stream: a file cut
+// short (or a page garbled at its end) has no such page, though its first pages still decode.
+bool OggEndsItsStream(const uint8_t* bytes, size_t size) {
+  for (size_t at = size >= 27 ? size - 27 : 0;; --at) {
+    if (std::memcmp(bytes + at, "OggS", 4) == 0 && bytes[at + 4] == 0) {
+      size_t segments = bytes[at + 26];
+      if (at + 27 + segments > size) return false;
+      size_t body = 0;
+      for (size_t i = 0; i < segments; ++i) body += bytes[at + 27 + i];
+      return at + 27 + segments + body == size && (bytes[at + 5] & 0x04) != 0;
+    }
+    if (at == 0) return false;
+  }
+}
+}  // namespace
+
 AudioClipPtr AudioClip::DecodeOgg(const uint8_t* bytes, size_t size, const std::string& name,
                                   std::string* error, bool allowStreaming) {
+  if (size < 27 || !OggEndsItsStream(bytes, size)) {
+    if (error) *error = "Ogg file cut short or damaged: its last page does not end the stream";
+    return nullptr;
+  }
   MemoryStream stream{bytes, size, 0};
   ov_callbacks callbacks{ReadMem, SeekMem, nullptr, TellMem};
   OggVorbis_File vf;

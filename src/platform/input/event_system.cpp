@@ -192,6 +192,7 @@ void EventSystem::Down(const PointerSample& s) {
     d.worldPosition = hits_[static_cast<size_t>(i)].worldPosition;
     if (GameObject* taker = Execute(g, d, &Component::OnPointerDown)) {
       st->press = taker;
+      st->pressTaken = true;
       d.pointerPress = taker;
       break;
     }
@@ -256,6 +257,10 @@ void EventSystem::Up(const PointerSample& s) {
   RaycastAll(s.position, hits_);
   UpdateHover(*st, hits_.empty() ? nullptr : hits_[0].gameObject);
 
+  // The element that took the press has left (destroyed or hidden while held): the release
+  // clicks nothing, so what was behind it, which never had the press, hears no click.
+  GameObject* taker = st->press.Get();
+  if (st->pressTaken && (!taker || !taker->activeInHierarchy())) st->clickEligible = false;
   if (GameObject* press = st->press.Get()) Execute(press, d, &Component::OnPointerUp);
   if (GameObject* drag = st->drag.Get()) {
     Execute(drag, d, &Component::OnEndDrag);

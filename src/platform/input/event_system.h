@@ -106,6 +106,7 @@ class EventSystem : public Subsystem {
     std::array<Ref<GameObject>, kMaxPressHits> pressHits{};
     int pressHitCount = 0;
     bool clickEligible = false;
+    bool pressTaken = false;  // an element took the press (press may since have gone)
     bool dragTried = false;
     bool overUI = false;
     bool ignored = false;  // held across a scene change or pressed too early: reaches nothing

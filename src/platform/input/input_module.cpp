@@ -4,8 +4,10 @@
 
 #include "platform/app/app_module.h"
 #include "platform/core/log.h"
+#include "platform/core/report.h"
 #include "platform/input/event_system.h"
 #include "platform/input/input.h"
+#include "platform/input/monkey.h"
 #include "platform/input/pointer_script.h"
 #include "platform/input/sdl_pointer_source.h"
 #include "platform/render/render_device.h"
@@ -29,6 +31,16 @@ class InputModule : public AppModule {
       auto samples = PointerScript::Load(o.inputFile, &ok);
       if (ok) Log::Info("input: replaying ", samples.size(), " pointer samples from ", o.inputFile);
       input.SetReplay(std::move(samples));
+    }
+    if (o.monkeySeconds > 0.0) {
+      Monkey::Counts counts;
+      input.SetReplay(Monkey::Script(o.seed, o.monkeySeconds, 0.5, &counts));
+      Report::Event("monkey", {{"seconds", o.monkeySeconds},
+                               {"taps", counts.taps},
+                               {"drags", counts.drags},
+                               {"long_presses", counts.longPresses},
+                               {"bursts", counts.bursts},
+                               {"multi_finger", counts.multiFinger}});
     }
     if (!o.recordInputFile.empty()) {
       recordPath_ = o.recordInputFile;

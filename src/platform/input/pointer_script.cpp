@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/file.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -54,7 +55,9 @@ bool ParseInt(std::string_view s, int64_t& v) {
 const char* ParseLine(std::string_view line, double lastTime, PointerSample& s) {
   std::string_view f[5];
   if (Split(line, f, 5) != 5) return "expected 5 fields (time kind id x y)";
-  if (!ParseDouble(f[0], s.t) || s.t < 0.0) return "time must be a number of seconds >= 0";
+  if (!ParseDouble(f[0], s.t) || s.t < 0.0 || s.t > kMaxSeconds) {
+    return "time must be a number of seconds in 0..1e9";
+  }
   if (s.t < lastTime) return "time goes backwards";
   if (f[1] == "down") s.kind = PointerKind::Down;
   else if (f[1] == "move") s.kind = PointerKind::Move;
@@ -104,30 +107,34 @@ std::vector<PointerSample> Parse(std::string_view text, std::string_view sourceN
     }
     PointerSample s;
     if (const char* why = ParseLine(line, lastTime, s)) {
-      ++bad;
-      Log::Error("pointer script ", sourceName, ":", lineNo, ": ", why, ", line skipped: '",
-                 line, "'");
+      if (++bad <= kMaxReportedLines) {
+        Log::Error("pointer script ", EscapeControlBytes(sourceName), ":", lineNo, ": ", why,
+                   ", line skipped: '", EscapeControlBytes(line), "'");
+      }
     } else {
       lastTime = s.t;
       out.push_back(s);
     }
     if (nl == text.size()) break;
   }
+  if (bad > kMaxReportedLines) {
+    Log::Error("pointer script ", EscapeControlBytes(sourceName), ": ", bad - kMaxReportedLines,
+               " more bad lines skipped");
+  }
   if (badLines) *badLines = bad;
   return out;
 }
 
 std::vector<PointerSample> Load(const std::string& path, bool* ok) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("pointer script: cannot open '", path, "'; nothing is replayed");
+  std::string text, why;
+  if (!File::Read(path, text, &why, kMaxFileBytes)) {
+    Log::Error("pointer script: cannot read '", EscapeControlBytes(path), "' (", why,
+               "); nothing is replayed");
     if (ok) *ok = false;
     return {};
   }
-  std::stringstream buf;
-  buf << in.rdbuf();
   if (ok) *ok = true;
-  return Parse(buf.str(), path);
+  return Parse(text, path);
 }
 
 std::string Format(const std::vector<PointerSample>& samples) {

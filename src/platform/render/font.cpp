@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "platform/core/asset_folder.h"
 #include "platform/core/log.h"
@@ -31,7 +32,36 @@ const char* const kSystemFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans
                                     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 }  // namespace
 
+namespace {
+std::string& DefaultOverride() {
+  static std::string path;
+  return path;
+}
+}  // namespace
+
+void Font::SetDefaultPathOverride(std::string path) { DefaultOverride() = std::move(path); }
+
+bool Font::CheckBytes(const std::vector<uint8_t>& bytes, std::string* why) {
+  auto fail = [why](std::string w) {
+    if (why) *why = std::move(w);
+    return false;
+  };
+  if (bytes.empty()) return fail("empty file");
+  if (!EnsureTtf()) return fail("no font library");
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return fail(SDL_GetError());
+  TTF_Font* f = TTF_OpenFontRW(rw, 1, 32);
+  if (!f) return fail(std::string("not a font that opens: ") + TTF_GetError());
+  int w = 0, h = 0;
+  bool letters = TTF_GlyphIsProvided32(f, 'A') && TTF_GlyphIsProvided32(f, '5');
+  bool sized = TTF_SizeUTF8(f, "Aa5+=", &w, &h) == 0 && w > 0 && h > 0;
+  TTF_CloseFont(f);
+  if (!letters || !sized) return fail("a font without the letters and digits the game writes");
+  return true;
+}
+
 std::string Font::DefaultPath() {
+  if (!DefaultOverride().empty()) return DefaultOverride();
   std::string game = AssetFolder::FullPath("fonts/Comfortaa-Bold.ttf");
   if (std::filesystem::exists(game)) return game;
   for (const char* p : kSystemFonts) {
@@ -66,8 +96,14 @@ std::shared_ptr<Font> Font::Get(const std::string& path, int pixelSize, int outl
   std::shared_ptr<Font> f(new Font());
   if (!f->Open(path, pixelSize, outline)) {
     Log::Error("text: cannot open font ", path, ": ", TTF_GetError());
-    std::string fallback = DefaultPath();
-    if (fallback != path) f->Open(fallback, pixelSize, outline);
+    // The first of the usual fonts that opens: a damaged game font falls back to a system one,
+    // so the text (the parents' question among it) is still drawn.
+    std::vector<std::string> candidates{DefaultPath()};
+    for (const char* p : kSystemFonts) candidates.emplace_back(p);
+    for (const std::string& c : candidates) {
+      if (c.empty() || c == path) continue;
+      if (f->Open(c, pixelSize, outline)) break;
+    }
     f->fallback_ = true;
     if (!f->atlas_) f->atlas_ = Texture::Create(4, 4);
   }

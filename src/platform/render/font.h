@@ -55,6 +55,11 @@ class Font {
   // The game's font (assets/fonts), or a system font when it is missing.
   static std::shared_ptr<Font> Default(int pixelSize, int outline = 0);
   static std::string DefaultPath();
+  // Tests: the path DefaultPath gives instead of the game's font (empty: back to normal).
+  static void SetDefaultPathOverride(std::string path);
+  // Whether these bytes are a font that opens and draws Latin letters (the asset check); why not.
+  // Main thread only (SDL_ttf shares one FreeType library).
+  static bool CheckBytes(const std::vector<uint8_t>& bytes, std::string* why);
   static void ClearCache();
 
   bool valid() const { return font_ != nullptr && !fallback_; }

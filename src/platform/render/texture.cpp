@@ -13,7 +13,9 @@
 #include <sstream>
 #include <tuple>
 
+#include "platform/core/file.h"
 #include "platform/core/log.h"
+#include "platform/core/svg_header.h"
 #include "platform/render/render_device.h"
 
 namespace platform {
@@ -27,11 +29,8 @@ bool EndsWithSvg(const std::string& path) {
   return ext == ".svg";
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+bool ReadWholeFile(const std::string& path, std::string& out, std::string& why) {
+  return File::Read(path, out, &why);
 }
 
 RectInt Union(const RectInt& a, const RectInt& b) {
@@ -190,6 +189,10 @@ Texture* Texture::White() {
 }
 
 bool Texture::LoadSvgPixels(float scale, int width, int height) {
+  if (!SvgIsWhole(svgSource_)) {
+    SDL_SetError("not a whole SVG document with a size");
+    return false;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(svgSource_.data(), static_cast<int>(svgSource_.size()));
   if (!rw) return false;
   SDL_Surface* s = nullptr;
@@ -234,14 +237,21 @@ std::shared_ptr<Texture> Texture::FromSvg(std::string svgText, int width, int he
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path, int width, int height) {
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes)) {
-    Log::Error("render: cannot read image ", path);
+  std::string bytes, why;
+  if (!ReadWholeFile(path, bytes, why)) {
+    Log::Error("render: cannot read image ", path, ": ", why);
     auto f = Fallback();
     f->path_ = path;
     return f;
   }
   if (EndsWithSvg(path)) {
+    if (!SvgIsWhole(bytes)) {
+      // Known at once, even when the raster itself waits until it is drawn.
+      Log::Error("render: cannot use image ", path, ": not a whole SVG document with a size (cut short?)");
+      auto f = Fallback();
+      f->path_ = path;
+      return f;
+    }
     auto t = std::make_shared<Texture>(1, 1);
     t->path_ = path;
     t->svgSource_ = std::move(bytes);

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "platform/core/file.h"
 #include "platform/core/log.h"
+#include "platform/core/report.h"
 
 namespace platform {
 
@@ -21,7 +23,8 @@ bool IsOpenableUrl(std::string_view url) {
 
 bool SystemUrlOpener::Open(std::string_view url) {
   if (!IsOpenableUrl(url)) {
-    Log::Error("Open address: refused '", url, "' (only http and https addresses are opened)");
+    Log::Error("Open address: refused '", EscapeControlBytes(url),
+               "' (only http and https addresses are opened)");
     return false;
   }
   std::string s(url);
@@ -29,6 +32,13 @@ bool SystemUrlOpener::Open(std::string_view url) {
     Log::Error("Open address: the system could not open '", s, "': ", SDL_GetError());
     return false;
   }
+  return true;
+}
+
+bool RecordingUrlOpener::Open(std::string_view url) {
+  if (!IsOpenableUrl(url)) return false;
+  ++opened;
+  Report::Event("url_recorded", {{"url", EscapeControlBytes(url)}});
   return true;
 }
 

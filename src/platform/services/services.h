@@ -107,6 +107,14 @@ class SystemUrlOpener : public UrlOpener {
   bool Open(std::string_view url) override;
 };
 
+// Opens nothing: each address is the "url_recorded" event (control bytes escaped). Headless runs
+// (tests, trials) use it, so a run that reaches a link never starts the tester's browser.
+class RecordingUrlOpener : public UrlOpener {
+ public:
+  bool Open(std::string_view url) override;
+  int opened = 0;
+};
+
 // Whether an address may be handed to the system: http or https, no spaces or control characters.
 bool IsOpenableUrl(std::string_view url);
 

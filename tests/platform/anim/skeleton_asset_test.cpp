@@ -14,6 +14,7 @@
 #include "platform/core/world.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/render/camera.h"
+#include "platform/render/font.h"
 #include "platform/render/render_device.h"
 #include "platform/render/renderer2d.h"
 #include "platform/render/texture.h"
@@ -117,6 +118,16 @@ class BrokenSkeletonFiles : public ::testing::Test {
   std::filesystem::path dir;
   std::string oldRoot;
 };
+
+// Every reader of assets looks in the one asset folder ($BUSYROAD_ASSETS, or the folder a test
+// sets): the skeletons' paths and the game's font too, not the folder the build was made from.
+TEST_F(BrokenSkeletonFiles, SkeletonsAndTheGameFontComeFromTheAssetFolderInUse) {
+  Write("here.skeleton.json", R"({"bones": [{"name": "root"}]})");
+  EXPECT_EQ(ResolveSkeletonPath("skeletons/here.skeleton.json"), (dir / "skeletons/here.skeleton.json").string());
+  std::filesystem::create_directories(dir / "fonts");
+  std::filesystem::copy_file(oldRoot + "/fonts/Comfortaa-Bold.ttf", dir / "fonts/Comfortaa-Bold.ttf");
+  EXPECT_EQ(Font::DefaultPath(), (dir / "fonts/Comfortaa-Bold.ttf").string());
+}
 
 TEST_F(BrokenSkeletonFiles, CorruptFileFailsWithOneLineAndMissingPartsFallBack) {
   Write("corrupt.skeleton.json", "{\"bones\": [ {\"name\": ");

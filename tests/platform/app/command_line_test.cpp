@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/app/command_line.h"
 #include "platform/app/report_writer.h"
+#include "platform/core/file.h"
 #include "platform/core/log.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
@@ -12,14 +17,24 @@ using namespace platform;
 
 namespace {
 
+// A pointer script that exists for as long as the test runs.
+struct TempScript {
+  std::string path = (std::filesystem::temp_directory_path() /
+                      ("busyroad_cl_" + std::to_string(getpid()) + ".txt")).string();
+  TempScript() { std::ofstream(path) << "0 down 0 0.5 0.5\n"; }
+  ~TempScript() { std::filesystem::remove(path); }
+};
+
 TEST(CommandLineTest, AcceptsEveryOption) {
+  TempScript script;
   CommandLine cl = ParseCommandLine({"--headless", "--scene", "Taxi", "--seed=7", "--seconds", "2.5",
-                                     "--input", "in.txt", "--screenshot", "shots",
+                                     "--input", script.path, "--screenshot", "shots",
                                      "--screenshot-at", "0.5,2", "--size", "800x600", "--report",
                                      "r.json", "--strict", "--autoplay", "--no-render", "--log-events",
                                      "--paint-threads", "2"});
   ASSERT_EQ(cl.error, "");
   const AppOptions& o = cl.options;
+  EXPECT_FALSE(ParseCommandLine({"--headless"}).options.seedGiven);
   EXPECT_TRUE(o.headless);
   EXPECT_TRUE(o.strict);
   EXPECT_TRUE(o.autoplay);
@@ -27,8 +42,9 @@ TEST(CommandLineTest, AcceptsEveryOption) {
   EXPECT_TRUE(o.logEvents);
   EXPECT_EQ(o.scene, "Taxi");
   EXPECT_EQ(o.seed, 7u);
+  EXPECT_TRUE(o.seedGiven);
   EXPECT_DOUBLE_EQ(o.seconds, 2.5);
-  EXPECT_EQ(o.inputFile, "in.txt");
+  EXPECT_EQ(o.inputFile, script.path);
   EXPECT_EQ(o.screenshotDir, "shots");
   EXPECT_EQ(o.screenshotTimes, (std::vector<double>{0.5, 2.0}));
   EXPECT_EQ(o.width, 800);
@@ -60,12 +76,44 @@ TEST(CommandLineTest, RejectsWhatItCannotUse) {
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--skeleton", "x.json"}, "--skeleton needs --screenshot"},
       {{"--scene", "Taxi", "--no-render"}, "--no-render needs --headless"},
+      // Numbers are plain decimals: no infinity, no hexadecimal, no blanks, nothing beyond range.
+      {{"--seconds", "inf"}, "--seconds takes"},
+      {{"--seconds", "1e309"}, "--seconds takes"},
+      {{"--seconds", "0x10"}, "--seconds takes"},
+      {{"--seconds", " 3"}, "--seconds takes"},
+      {{"--seconds", "3 "}, "--seconds takes"},
+      {{"--screenshot", "s", "--screenshot-every", "infinity"}, "--screenshot-every takes"},
+      {{"--screenshot", "s", "--screenshot-at", "1,0x2"}, "--screenshot-at takes"},
+      // A replay comes from a regular file only: not a directory, a device or nothing.
+      {{"--input", "/tmp"}, "--input needs a pointer script file"},
+      {{"--input", "/dev/zero"}, "--input needs a pointer script file"},
+      {{"--input", "/no/such/script.txt"}, "--input needs a pointer script file"},
+      {{"--input", ""}, "--input needs a pointer script file"},
+      // Names and paths cannot be empty.
+      {{"--scene", ""}, "--scene needs a non-empty value"},
+      {{"--report", ""}, "--report needs a non-empty value"},
+      {{"--screenshot="}, "--screenshot needs a non-empty value"},
+      {{"--record-input", ""}, "--record-input needs a non-empty value"},
+      // Options that only make sense beside another one.
+      {{"--screenshot-every", "2"}, "--screenshot-every needs --screenshot"},
+      {{"--screenshot-at", "1,2"}, "--screenshot-at needs --screenshot"},
+      {{"--monkey", "0"}, "--monkey takes seconds > 0"},
+      {{"--monkey", "inf"}, "--monkey takes seconds > 0"},
+      {{"--monkey", "10", "--input", "/etc/hostname"}, "--monkey and --input both give the pointer input"},
   };
   for (const Case& c : cases) {
     CommandLine cl = ParseCommandLine(c.args);
     EXPECT_NE(cl.error.find(c.errorContains), std::string::npos)
         << "args[0]=" << c.args[0] << " error='" << cl.error << "'";
   }
+}
+
+TEST(CommandLineTest, ControlBytesInAnOptionAreEscapedInItsError) {
+  CommandLine cl = ParseCommandLine({"--seed", "1\x1b]0;pwned\x07"});
+  EXPECT_EQ(cl.error.find('\x1b'), std::string::npos) << cl.error;
+  EXPECT_NE(cl.error.find("1\\x1b]0;pwned\\x07"), std::string::npos) << cl.error;
+  CommandLine unknown = ParseCommandLine({"--\x1b[2J"});
+  EXPECT_NE(unknown.error.find("unknown option '--\\x1b[2J'"), std::string::npos) << unknown.error;
 }
 
 TEST(ReportTest, CarriesTheKeysToolsRead) {
@@ -136,11 +184,13 @@ TEST(CommandLineTest, TheGamesOwnOptionsAreParsedCheckedAndListed) {
   Log::SetEcho(false);
   RegisterGameOption({"--colour", "NAME  the test's colour (red or blue)", [](const std::string& v) {
                         return v == "red" || v == "blue" ? std::string() : "--colour takes red or blue, not '" + v + "'";
-                      }});
-  RegisterGameOption({"--shape", "NAME  any shape", nullptr});
+                      },
+                      ""});
+  RegisterGameOption({"--shape", "NAME  any shape", nullptr, ""});
+  RegisterGameOption({"--brush", "NAME  with --autoplay: the brush", nullptr, "--autoplay"});
   int before = Log::ErrorCount();
-  RegisterGameOption({"--colour", "again", nullptr});
-  RegisterGameOption({"colour", "not an option name", nullptr});
+  RegisterGameOption({"--colour", "again", nullptr, ""});
+  RegisterGameOption({"colour", "not an option name", nullptr, ""});
   EXPECT_EQ(Log::ErrorCount(), before + 2) << "a taken name and a non-option are refused";
   Log::SetEcho(true);
 
@@ -153,6 +203,10 @@ TEST(CommandLineTest, TheGamesOwnOptionsAreParsedCheckedAndListed) {
 
   EXPECT_NE(ParseCommandLine({"--colour", "green"}).error.find("red or blue"), std::string::npos);
   EXPECT_NE(ParseCommandLine({"--colour"}).error, "") << "a value is needed";
+  EXPECT_EQ(ParseCommandLine({"--shape", ""}).error, "--shape needs a non-empty value");
+  EXPECT_EQ(ParseCommandLine({"--colour", "\x1b[2J"}).error, "--colour takes red or blue, not '\\x1b[2J'");
+  EXPECT_EQ(ParseCommandLine({"--brush", "soft"}).error, "--brush needs --autoplay");
+  EXPECT_EQ(ParseCommandLine({"--brush", "soft", "--autoplay"}).error, "");
 
   std::string help = UsageText();
   EXPECT_NE(help.find("--colour NAME"), std::string::npos) << help;

@@ -85,6 +85,20 @@ class AssetsTest : public ::testing::Test {
     WriteFile(root / "data/readme.txt", "plain words");
     WriteFile(root / "sfx/beep.wav", Wav16Mono(22050, {0, 16384, 32767, -16384}));
     WriteFile(root / "sfx/broken.ogg", "OggS and then nothing that decodes");
+    WriteFile(root / "img/tag.svg", "<svg");  // cut before its first tag closes: no size
+    {
+      // A real sound of the game cut to 30 %, and a picture cut in half: both still begin well.
+      std::ifstream in(std::string(BUSYROAD_ASSETS_DIR) + "/sounds/sfx/MenuBtn.ogg", std::ios::binary);
+      std::string ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      WriteFile(root / "sfx/whole.ogg", ogg);
+      WriteFile(root / "sfx/cut.ogg", ogg.substr(0, ogg.size() * 3 / 10));
+      const std::string svg =
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\"><rect width=\"10\" "
+          "height=\"10\" fill=\"#00f\"/><rect x=\"10\" width=\"10\" height=\"10\" fill=\"#f00\"/></svg>";
+      WriteFile(root / "img/half.svg", svg.substr(0, svg.size() / 2 + 20));
+    }
+    fs::create_directories(root / "img/folder.svg");
+    fs::create_directories(root / "data/folder.json");
   }
   void TearDown() override {
     Assets::Shutdown();
@@ -207,6 +221,12 @@ TEST_F(AssetsTest, MissingAndBrokenAssetsFailWithOneLineEach) {
       {AssetRef::Json("data/broken.json"), "data/broken.json"},
       {AssetRef::Audio("sfx/broken.ogg"), "sfx/broken.ogg"},
       {AssetRef::Audio("data/readme.txt"), "data/readme.txt"},
+      // A directory where a file should be is a broken asset, not an abort.
+      {AssetRef::Image("img/folder.svg"), "img/folder.svg"},
+      {AssetRef::Json("data/folder.json"), "data/folder.json"},
+      {AssetRef::Image("img/tag.svg"), "img/tag.svg"},
+      {AssetRef::Image("img/half.svg"), "img/half.svg"},
+      {AssetRef::Audio("sfx/cut.ogg"), "sfx/cut.ogg"},
   };
   std::vector<AssetHandle> handles;
   std::vector<int> calls(std::size(cases), 0);
@@ -225,7 +245,10 @@ TEST_F(AssetsTest, MissingAndBrokenAssetsFailWithOneLineEach) {
     EXPECT_EQ(ErrorsNaming(cases[i].file), 1) << cases[i].file;
   }
   EXPECT_EQ(handles[0].Error(), "no such file");
+  EXPECT_EQ(Assets::LoadNow(AssetRef::Audio("sfx/whole.ogg")).Status(), AssetStatus::Succeeded) << "the uncut sound";
+  EXPECT_EQ(handles[2 * 6].Error(), "is a directory");
   EXPECT_EQ(errors.size(), std::size(cases));
+
   // The loader goes on working.
   AssetHandle good = Assets::LoadNow(AssetRef::Image("img/dot.png"));
   EXPECT_EQ(good.Status(), AssetStatus::Succeeded);
@@ -429,27 +452,37 @@ TEST_F(AssetsTest, CheckReportsMissingAndBrokenAssets) {
   std::ostringstream out;
   AssetCheckSummary s = CheckAssets(out);
   std::string report = out.str();
-  // On disk: dot.png, box.svg, broken.png, notsvg.svg, tuning.json, broken.json, beep.wav,
-  // broken.ogg (readme.txt has no kind); and three more that are named but not there.
-  EXPECT_EQ(s.checked, 11) << report;
+  // On disk: dot.png, box.svg, broken.png, notsvg.svg, tag.svg, half.svg, tuning.json, broken.json,
+  // beep.wav, broken.ogg, whole.ogg, cut.ogg and the folders folder.svg and folder.json, which are
+  // broken (readme.txt has no kind); and three more that are named but not there.
+  EXPECT_EQ(s.checked, 17) << report;
   EXPECT_EQ(s.missing, 2) << report;
-  EXPECT_EQ(s.broken, 5) << report;
+  EXPECT_EQ(s.broken, 10) << report;
   EXPECT_FALSE(s.ok());
   EXPECT_NE(report.find("missing  music/menu.ogg (menu music)"), std::string::npos) << report;
   EXPECT_NE(report.find("missing  img/sign.svg (template TestSign)"), std::string::npos) << report;
   EXPECT_NE(report.find("broken   img/broken.png"), std::string::npos) << report;
   EXPECT_NE(report.find("broken   data/broken.json"), std::string::npos) << report;
   EXPECT_NE(report.find("broken   template NoSuchTemplate (ghost)"), std::string::npos) << report;
-  EXPECT_NE(report.find("11 assets checked, 2 missing, 5 broken"), std::string::npos) << report;
+  EXPECT_NE(report.find("17 assets checked, 2 missing, 10 broken"), std::string::npos) << report;
   EXPECT_EQ(report.find("dot.png"), std::string::npos) << "good assets are not listed";
   EXPECT_EQ(Assets::LoadedCount(), 0u) << "the check lets everything go";
 
-  for (const char* f : {"img/broken.png", "img/notsvg.svg", "data/broken.json", "sfx/broken.ogg"}) fs::remove(root / f);
+  EXPECT_NE(report.find("broken   img/tag.svg"), std::string::npos) << report;
+  EXPECT_NE(report.find("broken   img/half.svg"), std::string::npos) << report;
+  EXPECT_NE(report.find("broken   img/folder.svg: is a directory"), std::string::npos) << report;
+  fs::remove_all(root / "img/folder.svg");
+  fs::remove_all(root / "data/folder.json");
+  EXPECT_NE(report.find("broken   sfx/cut.ogg"), std::string::npos) << report;
+  for (const char* f : {"img/broken.png", "img/notsvg.svg", "img/tag.svg", "img/half.svg", "data/broken.json",
+                        "sfx/broken.ogg", "sfx/cut.ogg"}) {
+    fs::remove(root / f);
+  }
   AssetCatalogue::Clear();
   Assets::ClearTemplateAssets();
   std::ostringstream clean;
   EXPECT_TRUE(CheckAssets(clean).ok()) << clean.str();
-  EXPECT_NE(clean.str().find("4 assets checked, 0 missing, 0 broken"), std::string::npos) << clean.str();
+  EXPECT_NE(clean.str().find("5 assets checked, 0 missing, 0 broken"), std::string::npos) << clean.str();
 }
 
 }  // namespace

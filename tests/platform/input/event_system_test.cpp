@@ -111,6 +111,25 @@ TEST_F(RoutingTest, UiTakesThePressBeforeTheWorldAndTheWorldGetsWhatUiLeaves) {
                                            "button:click", "car:click", "button:exit"}));
 }
 
+TEST_F(RoutingTest, AnElementThatTookThePressAndLeftLetsNoClickThroughToWhatWasBehind) {
+  Probe* behind = Make("play", {0, 0, 200, 200}, PointerHit::UI, 0, 0);
+  behind->takeDown = behind->takeUp = behind->takeClick = true;
+  Probe* overlay = Make("overlay", {0, 0, 400, 400}, PointerHit::UI, 5, 0);
+  overlay->takeDown = overlay->takeUp = overlay->takeClick = true;
+  // The overlay closes while the finger is still down on it.
+  input.Push(PointerKind::Down, 0, {50, 50});
+  world.Frame(0.02f);
+  overlay->gameObject().SetActive(false);
+  input.Push(PointerKind::Up, 0, {50, 50});
+  world.Frame(0.02f);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "play:click"), 0) << ::testing::PrintToString(log);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "play:down"), 0);
+  // With the overlay gone, a new tap reaches it as before.
+  log.clear();
+  Tap({50, 50});
+  EXPECT_EQ(std::count(log.begin(), log.end(), "play:click"), 1) << ::testing::PrintToString(log);
+}
+
 TEST_F(RoutingTest, HitsAreOrderedByCanvasThenDrawOrder) {
   Probe* low = Make("low", {0, 0, 100, 100}, PointerHit::UI, 0, 5);
   Probe* high = Make("high", {0, 0, 100, 100}, PointerHit::UI, 1, 0);

@@ -4,7 +4,10 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/input/monkey.h"
 #include "platform/input/pointer_script.h"
+
+#include <set>
 
 using namespace platform;
 
@@ -145,7 +148,8 @@ TEST(PointerScript, ParsesGoodLinesAndSkipsEachBadOneWithOneError) {
       "x up 0 0.5 0.5\n"                 // 9: not a time
       "0.8 up -2147483648 0.5 0.5\n"     // 10: the reserved id
       "0.9 up 0 0.5 0.5 extra\n"         // 11: six fields
-      "1.0 up 0 0.30 0.75";              // 12: good, no final newline
+      "1e300 up 0 0.5 0.5\n"             // 12: beyond any run (and beyond what Format writes)
+      "1.0 up 0 0.30 0.75";              // 13: good, no final newline
   int bad = 0;
   auto samples = PointerScript::Parse(text, "taps.txt", &bad);
   Log::ClearListeners();
@@ -157,9 +161,9 @@ TEST(PointerScript, ParsesGoodLinesAndSkipsEachBadOneWithOneError) {
   EXPECT_EQ(samples[0].position, Vector2(0.25f, 0.75f));
   EXPECT_EQ(samples[1].kind, PointerKind::Move);
   EXPECT_EQ(samples[2].kind, PointerKind::Up);
-  EXPECT_EQ(bad, 7);
-  ASSERT_EQ(errors.size(), 7u);
-  const int lines[] = {5, 6, 7, 8, 9, 10, 11};
+  EXPECT_EQ(bad, 8);
+  ASSERT_EQ(errors.size(), 8u);
+  const int lines[] = {5, 6, 7, 8, 9, 10, 11, 12};
   for (size_t i = 0; i < errors.size(); ++i) {
     EXPECT_NE(errors[i].find("taps.txt:" + std::to_string(lines[i]) + ":"), std::string::npos)
         << errors[i];
@@ -175,6 +179,74 @@ TEST(PointerScript, AMissingFileIsOneErrorAndAnEmptyScript) {
   EXPECT_FALSE(ok);
   EXPECT_TRUE(samples.empty());
   EXPECT_EQ(Log::ErrorCount(), 1);
+}
+
+TEST(PointerScript, OnlyARegularFileIsReadAndItsBytesAreEscapedInTheLog) {
+  Log::SetEcho(false);
+  std::vector<std::string> errors;
+  Log::AddListener([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  for (const char* path : {"/tmp", "/dev/zero"}) {
+    bool ok = true;
+    EXPECT_TRUE(PointerScript::Load(path, &ok).empty()) << path;
+    EXPECT_FALSE(ok) << path;
+  }
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("is a directory"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("is not a regular file"), std::string::npos) << errors[1];
+
+  // A crafted line cannot reach the terminal raw; and a flood of bad lines is a few lines of log.
+  errors.clear();
+  std::string text = "0.5 down 0 0.5 0.5 \x1b]0;retitled\x07\x1b[2J\n";
+  for (int i = 0; i < 500; ++i) text += "junk\n";
+  int bad = 0;
+  PointerScript::Parse(text, "evil\x1b.txt", &bad);
+  Log::ClearListeners();
+  Log::SetEcho(true);
+  EXPECT_EQ(bad, 501);
+  ASSERT_EQ(errors.size(), static_cast<size_t>(PointerScript::kMaxReportedLines) + 1);
+  for (const std::string& e : errors) {
+    for (char c : e) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\t') << e;
+  }
+  EXPECT_NE(errors[0].find("\\x1b]0;retitled\\x07\\x1b[2J"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("evil\\x1b.txt"), std::string::npos) << errors[0];
+  EXPECT_NE(errors.back().find("481 more bad lines skipped"), std::string::npos) << errors.back();
+}
+
+TEST(Monkey, OneSeedOneScriptOfEveryGestureInOrderWithEveryFingerLiftedInTime) {
+  Monkey::Counts counts;
+  auto a = Monkey::Script(7, 300.0, 0.5, &counts);
+  auto b = Monkey::Script(7, 300.0);
+  auto other = Monkey::Script(8, 300.0);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    ASSERT_EQ(a[i].t, b[i].t);
+    ASSERT_EQ(a[i].position, b[i].position);
+  }
+  EXPECT_NE(a.size(), other.size());
+  for (int n : {counts.taps, counts.drags, counts.longPresses, counts.bursts, counts.multiFinger}) EXPECT_GT(n, 5);
+  EXPECT_GT(counts.gestures(), 150) << "a child does something every second or two";
+  std::set<int32_t> down;
+  double last = 0.0;
+  size_t most = 0;
+  for (const PointerSample& s : a) {
+    ASSERT_GE(s.t, last);
+    ASSERT_LT(s.t, 300.0);
+    last = s.t;
+    ASSERT_TRUE(s.position.x >= 0.0f && s.position.x <= 1.0f && s.position.y >= 0.0f && s.position.y <= 1.0f);
+    bool ok = s.kind == PointerKind::Down ? down.insert(s.id).second
+              : s.kind == PointerKind::Move ? down.count(s.id) == 1
+                                            : down.erase(s.id) == 1;
+    ASSERT_TRUE(ok) << PointerScript::KindName(s.kind) << " of pointer " << s.id << " at " << s.t;
+    most = std::max(most, down.size());
+  }
+  EXPECT_TRUE(down.empty());
+  EXPECT_GE(most, 3u) << "several fingers at once";
+  // The script survives the pointer script's own form (it could be saved and replayed).
+  int bad = 0;
+  EXPECT_EQ(PointerScript::Parse(PointerScript::Format(a), "monkey", &bad).size(), a.size());
+  EXPECT_EQ(bad, 0);
 }
 
 }  // namespace

@@ -76,4 +76,20 @@ TEST(PhysicsPlayground, SameSeedGivesTheSameStateAfterTenThousandSteps) {
   EXPECT_NE(c.hash, d.hash);  // the seed shapes the hills
 }
 
+// Pinned: the same numbers in every build (optimised or not, sanitizers or not, any compiler that
+// keeps to IEEE arithmetic without contraction). A change here means the simulation changed: if
+// that was meant, put the new values in and say so in the commit.
+TEST(PhysicsPlayground, TheStateAfterTenThousandStepsIsThePinnedOne) {
+  PlaygroundRun r = RunPlayground(7, 10000, 0.02f);
+  constexpr uint64_t kPinnedHash = 0xaef6319012bd72c2ull;
+  EXPECT_EQ(r.hash, kPinnedHash) << "state hash 0x" << std::hex << r.hash;
+  const std::vector<std::string> pinned = {
+      "0.020000 zone_enter ZoneA Crate 1",  "8.960000 zone_enter ZoneA Crate 0",
+      "9.100000 zone_enter ZoneA Cart",     "10.240000 zone_exit ZoneA Crate 1",
+      "10.380000 zone_exit ZoneA Crate 0",  "11.040000 zone_exit ZoneA Cart",
+      "40.459999 zone_enter ZoneB Crate 5", "40.579999 zone_enter ZoneB Cart",
+      "41.879999 zone_exit ZoneB Crate 5",  "42.559999 zone_exit ZoneB Cart"};
+  EXPECT_EQ(r.events, pinned);
+}
+
 }  // namespace

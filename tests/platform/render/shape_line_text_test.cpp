@@ -1,4 +1,8 @@
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/render/font.h"
 #include "platform/render/line_renderer.h"
@@ -249,6 +253,24 @@ TEST(FontTest, LayoutWrapsAlignsAndCachesGlyphs) {
   EXPECT_EQ(Log::ErrorCount() - before, 1);
   EXPECT_FALSE(missing->valid());
   EXPECT_GT(missing->MeasureWidth("abc"), 0.0f);
+}
+
+// The game's own font damaged: its text (the parents' question among it) is drawn in a system
+// font, not left blank.
+TEST(FontTest, ADamagedGameFontFallsBackToASystemFontThatOpens) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("busyroad_badfont_" + std::to_string(::getpid()) + ".ttf")).string();
+  std::ofstream(path, std::ios::binary) << std::string(5000, 'x');
+  Font::ClearCache();
+  Font::SetDefaultPathOverride(path);
+  Log::SetEcho(false);
+  auto damaged = Font::Default(24);
+  Log::SetEcho(true);
+  Font::SetDefaultPathOverride("");
+  Font::ClearCache();
+  std::filesystem::remove(path);
+  EXPECT_FALSE(damaged->valid());
+  EXPECT_GT(damaged->MeasureWidth("5+4="), 10.0f) << "no font opened: every text blank";
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
+#include "platform/core/log.h"
 #include "platform/render/render_device.h"
 #include "platform/render/texture.h"
 
@@ -25,6 +28,60 @@ struct DeferGuard {
   explicit DeferGuard(bool on) { Texture::SetDeferSvgRasters(on); }
   ~DeferGuard() { Texture::SetDeferSvgRasters(false); }
 };
+
+TEST(TextureLoad, ADirectoryOrADeviceIsTheFallbackPictureWithOneErrorLine) {
+  fs::path dir = fs::temp_directory_path() / ("busyroad_texdir_" + std::to_string(::getpid()) + ".svg");
+  fs::create_directories(dir);
+  Log::SetEcho(false);
+  std::vector<std::string> errors;
+  Log::AddListener([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  auto fromDir = Texture::Load(dir.string());
+  auto fromDevice = Texture::Load("/dev/zero");
+  Log::ClearListeners();
+  Log::SetEcho(true);
+  fs::remove_all(dir);
+  ASSERT_NE(fromDir, nullptr);
+  ASSERT_NE(fromDevice, nullptr);
+  EXPECT_EQ(fromDir->width(), Texture::Fallback()->width());
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find(dir.string() + ": is a directory"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("/dev/zero: is not a regular file"), std::string::npos) << errors[1];
+}
+
+// Random bytes named .svg, and SVG documents cut short: the fallback picture, one error line each
+// and (under the leak checker) nothing left behind.
+TEST(TextureLoad, GarbledAndTruncatedSvgsAreTheFallbackWithoutALeak) {
+  fs::path dir = fs::temp_directory_path() / ("busyroad_badsvg_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string noise;
+  uint32_t x = 12345;
+  for (int i = 0; i < 4096; ++i) {
+    x = x * 1664525u + 1013904223u;
+    noise.push_back(static_cast<char>(x >> 24));
+  }
+  const std::string doc =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><path d="M0 0 L40 0 L40 20 Z" fill="#f00"/></svg>)";
+  const std::pair<const char*, std::string> files[] = {
+      {"noise.svg", noise},
+      {"half.svg", doc.substr(0, doc.size() / 2)},
+      {"tag.svg", "<svg"},
+      {"nul.svg", std::string(64, '\0')},
+  };
+  Log::SetEcho(false);
+  for (const auto& [name, bytes] : files) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+    for (bool defer : {false, true}) {
+      DeferGuard guard(defer);
+      auto t = Texture::Load((dir / name).string());
+      ASSERT_NE(t, nullptr) << name;
+      (void)t->width();
+    }
+  }
+  Log::SetEcho(true);
+  fs::remove_all(dir);
+}
 
 TEST(SvgDocumentSize, ReadsWholePixelSizesAndRefusesTheRest) {
   struct Case {
