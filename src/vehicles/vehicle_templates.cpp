@@ -173,9 +173,13 @@ bool ParseVehicleArt(CarType type, std::string_view text, const std::string& fil
     a.driverPose = in.String(d, "pose", std::string("idle_car"), "driver.pose");
   }
   if (j.contains("passengerSeats") && j["passengerSeats"].is_array()) {
-    for (auto& p : j["passengerSeats"]) a.passengerSeats.push_back(V2(p));
+    size_t i = 0;
+    for (auto& p : j["passengerSeats"]) {
+      const std::string field = "passengerSeats[" + std::to_string(i++) + "]";
+      a.passengerSeats.push_back(in.Pair(nlohmann::json{{"seat", p}}, "seat", {}, -kMaxExtent, kMaxExtent, field));
+    }
   }
-  a.passengerScale = j.value("passengerScale", a.passengerScale);
+  a.passengerScale = in.Number(j, "passengerScale", a.passengerScale, 0.1f, 5.0f);
   out = std::move(a);
   return true;
 }
