@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "platform/net/web_request.h"
 #include "platform/services/services.h"
 #include "platform/storage/data_folder.h"
@@ -398,6 +399,8 @@ TEST_F(BannerTest, AStoredVideoThatDoesNotPlayIsDeletedAndFetchedAgain) {
   EXPECT_TRUE(loader->IsVideoLoaded());
 }
 
+// The gate as a parent meets it: a wrong answer shuts it (and a tap then asks for nothing until
+// it opens again); only the right answer, held, hands over the store page.
 TEST_F(BannerTest, ATapOpensTheGateAndOnlyTheRightAnswerHandsOverTheStorePage) {
   std::string url = Links("tap.json", "1", server->Url("/red.mp4"), "https://store.example.org/advertised");
   AdBanner* banner = Banner(url);
@@ -407,21 +410,32 @@ TEST_F(BannerTest, ATapOpensTheGateAndOnlyTheRightAnswerHandsOverTheStorePage) {
   Button* tap = banner->mask->GetComponent<Button>();
   ASSERT_NE(tap, nullptr);
   RandomSource random(11);
-  for (int wrong = 0; wrong < 2; ++wrong) {
-    tap->Press();
-    ParentCheck* gate = ParentCheck::Existing();
-    ASSERT_NE(gate, nullptr);
-    gate->random = &random;
-    ASSERT_TRUE(gate->IsShown());
-    EXPECT_TRUE(opened.empty());
-    int pick = (gate->Question().rightIndex + 1 + wrong) % 3;
-    gate->buttons[static_cast<size_t>(pick)]->Press();
-    EXPECT_FALSE(gate->IsShown());
-    EXPECT_TRUE(opened.empty());
-  }
   tap->Press();
   ParentCheck* gate = ParentCheck::Existing();
-  gate->buttons[static_cast<size_t>(gate->Question().rightIndex)]->Press();
+  ASSERT_NE(gate, nullptr);
+  gate->random = &random;
+  ASSERT_TRUE(gate->IsShown());
+  gate->PressedBeside();  // a wrong answer
+  EXPECT_FALSE(gate->IsShown());
+  EXPECT_TRUE(gate->IsLocked());
+  tap->Press();
+  EXPECT_FALSE(gate->IsShown()) << "shut for a while after a wrong answer";
+  EXPECT_TRUE(opened.empty());
+  Frames(static_cast<int>((ParentCheck::lockSeconds + 1.0f) * 60.0f));
+  tap->Press();
+  ASSERT_TRUE(gate->IsShown());
+  // The right answer, held by one finger for the gate's hold time.
+  Button* right = gate->buttons[static_cast<size_t>(gate->Question().rightIndex)].Get();
+  ASSERT_NE(right, nullptr);
+  Frames(1);
+  if (Canvas* canvas = right->GetComponentInParent<Canvas>()) canvas->ForceUpdateLayout();
+  Vector2 c[4];
+  right->GetComponent<RectTransform>()->GetWorldCorners(c);
+  const Vector2 at = (c[0] + c[2]) * 0.5f;
+  world.GetSubsystem<Input>().Push(PointerKind::Down, 0, at);
+  Frames(static_cast<int>((ParentCheck::holdSeconds + 0.2f) * 60.0f));
+  world.GetSubsystem<Input>().Push(PointerKind::Up, 0, at);
+  Frames(2);
   EXPECT_EQ(opened, std::vector<std::string>{"https://store.example.org/advertised"});
 }
 
