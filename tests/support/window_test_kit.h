@@ -172,11 +172,14 @@ struct VirtualDisplay {
 };
 
 // The id of the game's window, waiting up to thirty seconds (a busy machine can take long to start
-// a game under Xvfb); empty when none came. The game names its X window in its log when it opens
-// it; failing that, the first window on the display whose name matches is taken.
+// a game under Xvfb); empty when none came. The game names its X window in its log once its
+// renderer is made; failing that for ten seconds, the first window on the display whose name
+// matches is taken. (Not sooner: SDL makes a window anew when the renderer it gets needs another
+// kind, so a window found by name before the log line may be gone a moment later.)
 inline std::string FindWindow(const std::string& display, const std::string& name, const std::string& gameLog) {
   const std::string marker = "(x11 window ";
-  const auto end = std::chrono::steady_clock::now() + 30s;
+  const auto start = std::chrono::steady_clock::now();
+  const auto end = start + 30s;
   while (std::chrono::steady_clock::now() < end) {
     if (FILE* f = std::fopen(gameLog.c_str(), "r")) {
       char line[512];
@@ -191,8 +194,10 @@ inline std::string FindWindow(const std::string& display, const std::string& nam
       std::fclose(f);
       if (!id.empty()) return id;
     }
-    std::string found = Capture("DISPLAY=" + display + " xdotool search --name '" + name + "' 2>/dev/null | head -n 1");
-    if (!found.empty()) return found;
+    if (std::chrono::steady_clock::now() - start > 10s) {
+      std::string found = Capture("DISPLAY=" + display + " xdotool search --name '" + name + "' 2>/dev/null | head -n 1");
+      if (!found.empty()) return found;
+    }
     std::this_thread::sleep_for(100ms);
   }
   return {};
