@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Regenerates every sound of the game into assets/sounds/ from its sources in tools/soundgen/:
-# the effect recipes, the animals' voices, the spoken lines (espeak-ng, finished by soundgen) and the
-# music scores; then writes assets/sounds/manifest.json.
+# the effect recipes, the animals' voices, the spoken lines (Festival and flite, shaped by rubberband,
+# finished by soundgen) and the music scores; then writes assets/sounds/manifest.json.
 #
 #   tools/generate-audio.sh            everything
 #   tools/generate-audio.sh sfx|voice|music|manifest
 #   tools/generate-audio.sh sheets [DIR]   pictures of every clip (waveform over spectrogram, a dotted
 #                                          line at 8 kHz) for looking over them; default build/sound/sheets
 #
-# Needs espeak-ng, libvorbis-dev and libogg-dev (tools/install-deps.sh). Builds soundgen in
-# build/sound. The same sources give the same files, byte for byte.
+# Installs what it needs first (tools/install-deps.sh audio). Builds soundgen in build/sound. The
+# same sources give the same files, byte for byte. tools/voice-intelligibility.sh scores the lines.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -18,36 +18,35 @@ out="$root/assets/sounds"
 build="${SOUNDGEN_BUILD_DIR:-$root/build/sound}"
 what="${1:-all}"
 
+"$root/tools/install-deps.sh" audio
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSYROAD_BENCH=OFF >/dev/null
 fi
 log="$(mktemp)"
-if ! cmake --build "$build" -j4 --target soundgen >"$log" 2>&1; then
+if ! cmake --build "$build" -j3 --target soundgen >"$log" 2>&1; then
   cat "$log"; rm -f "$log"; echo "generate-audio: soundgen did not build"; exit 1
 fi
 rm -f "$log"
 sg="$build/tools/soundgen/soundgen"
 
-# Speakers: espeak-ng voice, pitch, speed; then soundgen's speed-up factor (which lifts the pitch
-# and the formants together: children sound smaller) and low-pass.
-declare -A espeak=(
-  [helper]="-v en-us+f2 -p 60 -s 150"   [helper_shift]=1.05 [helper_lp]=5500
-  [kid]="-v en-us+f4 -p 85 -s 160"      [kid_shift]=1.12    [kid_lp]=6000
-  [officer]="-v en-gb+m3 -p 45 -s 160"  [officer_shift]=1.0 [officer_lp]=5000
-  [Brom]="-v en-us+m3 -p 85 -s 165"     [Brom_shift]=1.15   [Brom_lp]=6000
-  [Pellin]="-v en-us+f4 -p 80 -s 160"   [Pellin_shift]=1.12 [Pellin_lp]=6000
-  [Oska]="-v en-gb+f2 -p 95 -s 155"     [Oska_shift]=1.2    [Oska_lp]=6000
-  [Mother]="-v en-us+f3 -p 45 -s 145"   [Mother_shift]=1.0  [Mother_lp]=5000
-)
+# The speakers' synthesiser voices and how each is shaped into its character.
+# shellcheck source=soundgen/voices/speakers.sh
+source "$src/voices/speakers.sh"
+
+# Phones and tablets play little below 250 Hz: the lines keep most of their energy above it, by a
+# high-pass under the voices' fundamentals and a lift of the consonants (above 1.2 kHz); a line
+# still left with less than 30 % above 250 Hz gets a higher high-pass. Not higher for all: the
+# recogniser (tools/voice-intelligibility.sh) understands the lines much worse at 200 Hz.
+voice_highpass=150 voice_presence=0.6 voice_above250=0.3
 
 say() {  # speaker text out.ogg
-  local speaker="$1" text="$2" ogg="$3" wav
-  wav="$(mktemp --suffix=.wav)"
-  # shellcheck disable=SC2086
-  espeak-ng ${espeak[$speaker]} -w "$wav" "$text"
-  "$sg" voice "$wav" "$ogg" --shift "${espeak[${speaker}_shift]}" --lowpass "${espeak[${speaker}_lp]}" \
-    --level -18 >/dev/null
-  rm -f "$wav"
+  local who="$1" text="$2" ogg="$3" tmp
+  tmp="$(mktemp -d)"
+  speak "$who" "$text" "$tmp/plain.wav"
+  shape "$who" "$tmp/plain.wav" "$tmp/shaped.wav"
+  "$sg" voice "$tmp/shaped.wav" "$ogg" --shift "${formant[$who]}" --highpass "$voice_highpass" \
+    --presence "$voice_presence" --lowpass "${lowpass[$who]}" --level -18 --above250 "$voice_above250" >/dev/null
+  rm -rf "$tmp"
 }
 
 # Loudness targets (soundgen's loudness, close to LUFS): voices -18, effects about -16 to -28
@@ -67,16 +66,24 @@ if [ "$what" = sheets ]; then
   exit 0
 fi
 
+# Each folder is made in $stage and only then put in place of the old one: a run that stops
+# halfway (an error, ^C) leaves assets/sounds as it was, never with half its clips.
+stage="$build/stage"
+rm -rf "$stage" && mkdir -p "$stage"
+put() {  # folder...: the staged folders replace those in assets/sounds
+  for d in "$@"; do rm -rf "${out:?}/$d" && mv "$stage/$d" "$out/$d"; done
+}
+
 if [ "$what" = all ] || [ "$what" = sfx ]; then
-  rm -rf "$out/sfx" && mkdir -p "$out/sfx"
-  "$sg" sfx "$src/recipes/sfx.json" "$out/sfx" >/dev/null
+  mkdir -p "$stage/sfx"
+  "$sg" sfx "$src/recipes/sfx.json" "$stage/sfx" >/dev/null
+  put sfx
   echo "generate-audio: $(ls "$out/sfx" | wc -l) effects"
 fi
 
 if [ "$what" = all ] || [ "$what" = voice ]; then
-  command -v espeak-ng >/dev/null || { echo "generate-audio: espeak-ng is missing (tools/install-deps.sh)"; exit 1; }
-  rm -rf "$out/voice" "$out/charvoice" && mkdir -p "$out/voice"
-  "$sg" sfx "$src/recipes/animals.json" "$out/voice" >/dev/null
+  mkdir -p "$stage/voice" "$stage/charvoice"
+  "$sg" sfx "$src/recipes/animals.json" "$stage/voice" >/dev/null
   declare -A count=()
   while read -r kind name rest; do
     case "$kind" in
@@ -85,30 +92,32 @@ if [ "$what" = all ] || [ "$what" = voice ]; then
         speaker="${rest%% *}"; text="${rest#* }"
         text="$(echo "$text" | sed 's/^ *//')"
         count[$name]=$(( ${count[$name]:-0} + 1 ))
-        say "$speaker" "$text" "$out/voice/${name}_${count[$name]}.ogg" ;;
+        say "$speaker" "$text" "$stage/voice/${name}_${count[$name]}.ogg" ;;
       charvoice)
         count[cv_$name]=$(( ${count[cv_$name]:-0} + 1 ))
         for driver in Brom Pellin Mother Oska; do
-          mkdir -p "$out/charvoice/$driver"
-          say "$driver" "$rest" "$out/charvoice/$driver/${name}_${count[cv_$name]}.ogg"
+          mkdir -p "$stage/charvoice/$driver"
+          say "$driver" "$rest" "$stage/charvoice/$driver/${name}_${count[cv_$name]}.ogg"
         done ;;
       *) echo "generate-audio: unknown line kind '$kind'"; exit 1 ;;
     esac
   done < "$src/voices/lines.txt"
+  put voice charvoice
   echo "generate-audio: $(find "$out/voice" "$out/charvoice" -name '*.ogg' | wc -l) voice lines"
 fi
 
 if [ "$what" = all ] || [ "$what" = music ]; then
-  rm -rf "$out/music" && mkdir -p "$out/music"
+  mkdir -p "$stage/music"
   pids=()
   for score in "$src"/scores/*.score; do
     name="$(basename "$score" .score)"
-    "$sg" music "$score" "$out/music/$name.ogg" --instruments "$src/recipes/instruments.json" \
+    "$sg" music "$score" "$stage/music/$name.ogg" --instruments "$src/recipes/instruments.json" \
       --level "$music_level" >/dev/null &
     pids+=($!)
-    if [ ${#pids[@]} -ge 4 ]; then wait "${pids[0]}"; pids=("${pids[@]:1}"); fi
+    if [ ${#pids[@]} -ge 3 ]; then wait "${pids[0]}"; pids=("${pids[@]:1}"); fi
   done
   for p in "${pids[@]}"; do wait "$p"; done
+  put music
   echo "generate-audio: $(ls "$out/music" | wc -l) music tracks"
 fi
 

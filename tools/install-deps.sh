@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Busy Road builds and tests with, when any is missing.
 # Quiet and quick when everything is already there.
+#   tools/install-deps.sh         what the game and its tests need
+#   tools/install-deps.sh audio   that, and what only the sound generator needs (the speech
+#                                 synthesisers, the pitch shifter, the recogniser that scores them)
 set -euo pipefail
 
 packages=(
@@ -17,9 +20,18 @@ packages=(
   # the desktop window test's window manager; the package's checks (tools/package.sh)
   openbox lintian appstream dpkg-dev fakeroot
   fonts-dejavu-core fonts-comfortaa
-  # the sound generator (tools/generate-audio.sh): OGG encoding and the spoken lines; not the game's
-  libogg-dev espeak-ng
+  # soundgen (built and tested with the game) writes OGG
+  libogg-dev
 )
+if [ "${1:-}" = audio ]; then
+  # tools/generate-audio.sh and tools/voice-intelligibility.sh: the spoken lines' synthesisers
+  # (Festival's HTS voice, flite), rubberband for the characters' pitch, sox, pocketsphinx and its
+  # pitch tracker
+  packages+=(
+    festival festvox-us-slt-hts festlex-cmu festlex-poslex flite rubberband-cli sox
+    pocketsphinx pocketsphinx-en-us sphinxbase-utils
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

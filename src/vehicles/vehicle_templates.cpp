@@ -150,6 +150,10 @@ bool LoadVehicleArt(CarType type, VehicleArt& out) {
     a.driverScale = d.value("scale", 1.0f);
     a.driverPose = d.value("pose", std::string("idle_car"));
   }
+  if (j.contains("passengerSeats") && j["passengerSeats"].is_array()) {
+    for (auto& p : j["passengerSeats"]) a.passengerSeats.push_back(V2(p));
+  }
+  a.passengerScale = j.value("passengerScale", a.passengerScale);
   out = std::move(a);
   return true;
 }
@@ -369,6 +373,13 @@ void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& 
   places->placePellin = seat("SeatPellin", art.seat, driverOrder);
   places->placeOska = seat("SeatOska", art.seat, driverOrder);
   places->placeMother = seat("SeatMother", art.seatAdult, driverOrder);
+  for (size_t i = 0; i < art.passengerSeats.size(); ++i) {
+    characters::PassengerPoint* p =
+        seat(("PassengerSeat" + std::to_string(i)).c_str(), art.passengerSeats[i], driverOrder);
+    p->scaleFactor = art.passengerScale;
+    p->hipOnSeat = true;
+    places->passengerPlaces.emplace_back(p);
+  }
   vehicle->driverPlaces = places;
 
   // The driver's way out: a hop from the seat down to the road in front of the vehicle.
@@ -421,9 +432,13 @@ GameObject* SeatDriver(GameObject& container, shell::CharacterType character) {
   auto* driver = go->AddComponent<SkeletonDriver>();
   driver->characterType = character;
   GameObject* rig = world.CreateGameObject("Rig", &go->transform());
-  rig->transform().SetLocalPosition({0.0f, -0.4f, 0.0f});  // the hip bone sits on the seat
+  rig->transform().SetLocalPosition({0.0f, -characters::kDriverRigDrop, 0.0f});
   auto* anim = rig->AddComponent<SkeletonAnimation>();
-  if (auto data = LoadSkeletonNow("skeletons/" + name + "/" + name + ".skeleton.json")) anim->Initialize(data);
+  if (auto data = LoadSkeletonNow("skeletons/" + name + "/" + name + ".skeleton.json")) {
+    anim->Initialize(data);
+    // The hip bone sits on the seat, a grown-up's too.
+    go->transform().SetLocalPosition({0.0f, -characters::SeatedDriverDrop(*data) * seat->scaleFactor, 0.0f});
+  }
   anim->sortingOrder = seat->sortingLayer;
   CarModel* model = VehicleModel(container);
   if (anim->valid()) anim->SetAnimation(model && model->carType == CarType::Bike ? "moto" : "idle_car", true);

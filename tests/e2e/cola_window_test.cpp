@@ -17,42 +17,15 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace window_test;
 
-bool IsStop(const nlohmann::json& e, const char* name, int index) {
-  return e["name"] == name && e.value("index", -1) == index;
-}
-
 TEST(ColaWindow, ThePedalAndDraggedCratesCompleteAShopsOrder) {
   if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  fs::path dir = fs::temp_directory_path() / ("busyroad_colawin_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  VirtualDisplay display;
-  ASSERT_TRUE(display.Start((dir / "xvfb.log").string())) << "Xvfb did not start";
-
-  const fs::path log = dir / "game.log";
-  const std::string report = (dir / "report.json").string();
-  ProcessGuard game;
-  game.pid = display.StartGame({GameBinary(), "--scene", "Cola", "--seed", "11", "--seconds", "400", "--size",
-                                 "1280x720", "--log-events", "--report", report},
-                                log.string());
-  ASSERT_GT(game.pid, 0);
-  std::string window = FindWindow(display.name, "Busy Road", log.string());
-  ASSERT_FALSE(window.empty()) << "the game's window did not appear\n" << WindowSearchReport(display.name, log.string());
-  const std::string x = display.Xdotool();
-  auto at = [&](int px, int py) { return display.MouseAt(window, px, py); };
-  auto release = [&] { std::system((x + "mouseup 1").c_str()); };
-
-  EventFeed feed(log);
-  ASSERT_TRUE(feed.WaitFor("level_ready", 20s)) << "see " << log;
-  std::this_thread::sleep_for(500ms);
-
-  // To the first shop: the pedal on the right side until the autopilot takes the truck in.
-  std::system((at(1150, 650) + " mousedown 1").c_str());
-  ASSERT_TRUE(feed.WaitFor([](auto& e) { return IsStop(e, "stop_started", 0); }, 120s)) << feed.Names();
-  release();
+  LevelInWindow level;
+  ASSERT_TRUE(level.Start("Cola", "11", "colawin"));
+  EventFeed& feed = *level.feed;
+  ASSERT_TRUE(level.DriveToStop(0));
   nlohmann::json asked;
   ASSERT_TRUE(feed.WaitFor("order_asked", 30s, &asked)) << feed.Names();
   const char* colors[3] = {"yellow", "blue", "green"};
@@ -65,22 +38,15 @@ TEST(ColaWindow, ThePedalAndDraggedCratesCompleteAShopsOrder) {
   OrderPlay order{"crate_taken", "crate_delivered", "crate_refused", {want[0], want[1], want[2]},
                   {{{316, 510}, {385, 510}, {453, 510}}}, {{{895, 500}, {895, 500}, {895, 500}}}};
   bool tapped = false;
-  const int meantRefusals = PlayOrder(display, window, feed, order, &tapped);
+  const int meantRefusals = PlayOrder(level.display, level.window, feed, order, &tapped);
   ASSERT_TRUE(feed.WaitFor("order_complete", 15s)) << asked.dump() << " " << feed.Names();
-  ASSERT_TRUE(feed.WaitFor([](auto& e) { return IsStop(e, "stop_ended", 0); }, 30s)) << feed.Names();
+  ASSERT_TRUE(feed.WaitFor([](auto& e) { return e["name"] == "stop_ended"; }, 30s)) << feed.Names();
   EXPECT_EQ(feed.Count("crate_delivered"), wanted);
   EXPECT_EQ(feed.Count("crate_refused"), meantRefusals) << "only the crate not wanted";
   EXPECT_TRUE(tapped);
 
-  kill(game.pid, SIGTERM);
-  int rc = window_test::WaitFor(game.pid, 15000ms);
-  game.pid = rc < 0 ? game.pid : -1;
-  EXPECT_EQ(rc, 0) << "see " << log;
-  std::ifstream in(report);
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  ASSERT_FALSE(j.is_discarded()) << "no report; see " << log;
-  EXPECT_TRUE(j["errors"].empty()) << j["errors"].dump();
-  if (!HasFailure()) fs::remove_all(dir);
+  EXPECT_TRUE(level.QuitCleanly());
+  if (!HasFailure()) std::filesystem::remove_all(level.dir);
 }
 
 }  // namespace

@@ -85,7 +85,14 @@ TEST(DesktopWindow, FullScreenKeptThroughKeysPausedAndSilentWhileMinimisedClosed
   std::this_thread::sleep_for(1500ms);
 
   auto geometry = [&] { return Capture(x + "getwindowgeometry " + window + " 2>&1"); };
-  EXPECT_NE(geometry().find("1600x900"), std::string::npos) << "not full-screen by default: " << geometry();
+  // The window manager takes the window and makes it full-screen in its own time (seconds on a
+  // loaded machine); nothing below means anything before it has.
+  bool fullScreen = false;
+  for (int i = 0; i < 100 && !fullScreen; ++i) {
+    fullScreen = geometry().find("1600x900") != std::string::npos;
+    if (!fullScreen) std::this_thread::sleep_for(200ms);
+  }
+  ASSERT_TRUE(fullScreen) << "not full-screen by default: " << geometry();
 
   // Keys a child presses: none ends the game or leaves full-screen.
   std::system((display.MouseAt(window, 800, 450) + " key Escape F11 q ctrl+q ctrl+w Return space BackSpace Tab F4")
@@ -103,7 +110,7 @@ TEST(DesktopWindow, FullScreenKeptThroughKeysPausedAndSilentWhileMinimisedClosed
   // Minimised: paused and silent.
   std::system((x + "windowminimize " + window).c_str());
   nlohmann::json paused, resumed;
-  ASSERT_TRUE(feed.WaitFor("app_paused", 10s, &paused)) << feed.Names();
+  ASSERT_TRUE(feed.WaitFor("app_paused", 20s, &paused)) << feed.Names();
   const auto awayFrom = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(700ms);  // what was mixed before the pause has been played
   const uintmax_t silentFrom = SizeOf(audio);
@@ -115,7 +122,7 @@ TEST(DesktopWindow, FullScreenKeptThroughKeysPausedAndSilentWhileMinimisedClosed
 
   // Restored: the game goes on from the same game time, and the music with it.
   std::system((x + "windowactivate " + window).c_str());
-  ASSERT_TRUE(feed.WaitFor("app_resumed", 10s, &resumed)) << feed.Names();
+  ASSERT_TRUE(feed.WaitFor("app_resumed", 20s, &resumed)) << feed.Names();
   const double awaySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - awayFrom).count();
   EXPECT_DOUBLE_EQ(resumed["t"].get<double>(), paused["t"].get<double>()) << "game time moved while minimised";
   std::this_thread::sleep_for(1500ms);

@@ -19,40 +19,17 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace window_test;
 
-bool IsStop(const nlohmann::json& e, const char* name, int index) {
-  return e["name"] == name && e.value("index", -1) == index;
-}
-
 TEST(StickerWindow, ProductsFromTheBeltDraggedOntoTheirOutlinesFillAList) {
   if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  fs::path dir = fs::temp_directory_path() / ("busyroad_stickerwin_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  VirtualDisplay display;
-  ASSERT_TRUE(display.Start((dir / "xvfb.log").string())) << "Xvfb did not start";
-
-  const fs::path log = dir / "game.log";
-  const std::string report = (dir / "report.json").string();
-  ProcessGuard game;
-  game.pid = display.StartGame({GameBinary(), "--scene", "StickerCar", "--seed", "11", "--seconds", "400",
-                                 "--size", "1280x720", "--log-events", "--report", report},
-                                log.string());
-  ASSERT_GT(game.pid, 0);
-  std::string window = FindWindow(display.name, "Busy Road", log.string());
-  ASSERT_FALSE(window.empty()) << "the game's window did not appear\n" << WindowSearchReport(display.name, log.string());
-  const std::string x = display.Xdotool();
-  auto at = [&](int px, int py) { return display.MouseAt(window, px, py); };
-  auto release = [&] { std::system((x + "mouseup 1").c_str()); };
-
-  EventFeed feed(log);
-  ASSERT_TRUE(feed.WaitFor("level_ready", 20s)) << "see " << log;
-  std::this_thread::sleep_for(500ms);
-  std::system((at(1150, 600) + " mousedown 1").c_str());  // the pedal
-  ASSERT_TRUE(feed.WaitFor([](auto& e) { return IsStop(e, "stop_started", 0); }, 120s)) << feed.Names();
-  release();
+  LevelInWindow level;
+  ASSERT_TRUE(level.Start("StickerCar", "11", "stickerwin"));
+  EventFeed& feed = *level.feed;
+  auto at = [&](int px, int py) { return level.At(px, py); };
+  auto release = [&] { level.Release(); };
+  ASSERT_TRUE(level.DriveToStop(0));
   nlohmann::json shown;
   ASSERT_TRUE(feed.WaitFor("list_shown", 30s, &shown)) << feed.Names();
   std::vector<std::string> list;
@@ -99,19 +76,12 @@ TEST(StickerWindow, ProductsFromTheBeltDraggedOntoTheirOutlinesFillAList) {
     std::this_thread::sleep_for(300ms);
   }
   ASSERT_TRUE(feed.WaitFor("list_complete", 15s)) << shown.dump() << " " << feed.Names();
-  ASSERT_TRUE(feed.WaitFor([](auto& e) { return IsStop(e, "stop_ended", 0); }, 30s)) << feed.Names();
+  ASSERT_TRUE(feed.WaitFor([](auto& e) { return e["name"] == "stop_ended"; }, 30s)) << feed.Names();
   EXPECT_EQ(feed.Count("product_placed"), 3);
   EXPECT_EQ(feed.Count("product_refused"), feed.Count("product_taken") - 3) << "every other product taken went back";
 
-  kill(game.pid, SIGTERM);
-  int rc = window_test::WaitFor(game.pid, 15000ms);
-  game.pid = rc < 0 ? game.pid : -1;
-  EXPECT_EQ(rc, 0) << "see " << log;
-  std::ifstream in(report);
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  ASSERT_FALSE(j.is_discarded()) << "no report; see " << log;
-  EXPECT_TRUE(j["errors"].empty()) << j["errors"].dump();
-  if (!HasFailure()) fs::remove_all(dir);
+  EXPECT_TRUE(level.QuitCleanly());
+  if (!HasFailure()) std::filesystem::remove_all(level.dir);
 }
 
 }  // namespace

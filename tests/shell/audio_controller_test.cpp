@@ -163,6 +163,9 @@ TEST_F(AudioControllerTest, DriverLinesComeFromTheDriversOwnList) {
   EXPECT_TRUE(controller->CharVoiceIsPlaying(CharVoiceType::Hello));
   controller->StopAllVoices();
   EXPECT_FALSE(controller->CharVoiceIsPlaying(CharVoiceType::Hello));
+  // Pellin has no line of this kind: she says nothing, and never the mother's line left behind.
+  controller->PlayCharVoice(CharacterType::Pellin, CharVoiceType::Hello);
+  EXPECT_FALSE(controller->CharVoiceIsPlaying(CharVoiceType::Hello));
 }
 
 TEST_F(AudioControllerTest, ValuesWithoutAComponentPlayNothing) {

@@ -12,10 +12,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -108,11 +113,16 @@ struct ProcessGuard {
 // then handed to Xvfb could be taken by another test in between, and a second Xvfb refused on a
 // taken number leaves the first one's socket in place: both tests' games then ran on one display,
 // the mouse went to whichever window lay on top, and the display vanished when its owner ended.
-inline int StartXvfb(const std::string& logFile, ProcessGuard& guard) {
+// With fbDir, Xvfb also keeps its screen in fbDir/Xvfb_screen0 (an XWD file), for ScreenPixels.
+inline int StartXvfb(const std::string& logFile, ProcessGuard& guard, const std::string& fbDir = {}) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return -1;
-  guard.pid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1600x900x24", "-nolisten", "tcp"}, {}, logFile,
-                    fds[1]);
+  std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0", "1600x900x24", "-nolisten", "tcp"};
+  if (!fbDir.empty()) {
+    args.push_back("-fbdir");
+    args.push_back(fbDir);
+  }
+  guard.pid = Spawn(args, {}, logFile, fds[1]);
   close(fds[1]);  // Xvfb holds the only writing end now: the pipe ends when it does
   if (guard.pid <= 0) {
     close(fds[0]);
@@ -147,8 +157,10 @@ struct VirtualDisplay {
   int number = -1;
   std::string name;
   ProcessGuard xvfb;
+  std::string fbDir;
+  // With fbDir set before Start, the screen's pixels can be read with ScreenPixels.
   bool Start(const std::string& logFile) {
-    number = StartXvfb(logFile, xvfb);
+    number = StartXvfb(logFile, xvfb, fbDir);
     name = ":" + std::to_string(number);
     return number >= 0;
   }
@@ -171,15 +183,77 @@ struct VirtualDisplay {
   }
 };
 
+// The screen of an Xvfb started with a frame-buffer directory, as it is now: 8-bit RGB rows from
+// the top. Read from its XWD file, so what the test sees is what the game drew.
+struct ScreenPixels {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  // Reads the file in one go and unpacks its pixels with the shifts worked out once: a busy
+  // machine (or a sanitizer build) must not make the picture old by the time it is looked at.
+  bool Read(const std::string& fbDir) {
+    std::ifstream in(fbDir + "/Xvfb_screen0", std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    std::streamsize size = in.tellg();
+    if (size < 100) return false;
+    file_.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(file_.data()), size)) return false;
+    const std::vector<uint8_t>& f = file_;
+    auto be = [&](size_t i) {
+      return uint32_t(f[i * 4]) << 24 | uint32_t(f[i * 4 + 1]) << 16 | uint32_t(f[i * 4 + 2]) << 8 | f[i * 4 + 3];
+    };
+    uint32_t headerSize = be(0), byteOrder = be(7), bpp = be(11), bytesPerLine = be(12), ncolors = be(19);
+    width = static_cast<int>(be(4));
+    height = static_cast<int>(be(5));
+    size_t at = headerSize + size_t(ncolors) * 12;
+    if (bpp != 32 || at + size_t(bytesPerLine) * height > f.size() || width <= 0 || height <= 0) return false;
+    int shifts[3];
+    for (int c = 0; c < 3; ++c) {
+      uint32_t m = be(14 + static_cast<size_t>(c));
+      shifts[c] = 0;
+      while (m && !(m & 1u)) {
+        m >>= 1;
+        ++shifts[c];
+      }
+    }
+    rgb.resize(size_t(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* row = &f[at + size_t(y) * bytesPerLine];
+      uint8_t* out = &rgb[size_t(y) * width * 3];
+      for (int x = 0; x < width; ++x, row += 4, out += 3) {
+        uint32_t v = byteOrder == 0 ? (uint32_t(row[3]) << 24 | uint32_t(row[2]) << 16 | uint32_t(row[1]) << 8 | row[0])
+                                    : (uint32_t(row[0]) << 24 | uint32_t(row[1]) << 16 | uint32_t(row[2]) << 8 | row[3]);
+        out[0] = static_cast<uint8_t>(v >> shifts[0]);
+        out[1] = static_cast<uint8_t>(v >> shifts[1]);
+        out[2] = static_cast<uint8_t>(v >> shifts[2]);
+      }
+    }
+    return true;
+  }
+  const uint8_t* At(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
+
+ private:
+  std::vector<uint8_t> file_;
+};
+
+// The window's place on the screen (its upper left corner), from xdotool.
+inline bool WindowOrigin(const VirtualDisplay& display, const std::string& window, int& x, int& y) {
+  std::string out = Capture(display.Xdotool() + "getwindowgeometry --shell " + window + " 2>/dev/null");
+  auto field = [&](const char* key, int& v) {
+    auto at = out.find(key);
+    if (at == std::string::npos) return false;
+    v = std::atoi(out.c_str() + at + std::strlen(key));
+    return true;
+  };
+  return field("X=", x) && field("Y=", y);
+}
+
 // The id of the game's window, waiting up to thirty seconds (a busy machine can take long to start
-// a game under Xvfb); empty when none came. The game names its X window in its log once its
-// renderer is made; failing that for ten seconds, the first window on the display whose name
-// matches is taken. (Not sooner: SDL makes a window anew when the renderer it gets needs another
-// kind, so a window found by name before the log line may be gone a moment later.)
+// a game under Xvfb); empty when none came. The game names its X window in its log when it opens
+// it; failing that, the first window on the display whose name matches is taken.
 inline std::string FindWindow(const std::string& display, const std::string& name, const std::string& gameLog) {
   const std::string marker = "(x11 window ";
-  const auto start = std::chrono::steady_clock::now();
-  const auto end = start + 30s;
+  const auto end = std::chrono::steady_clock::now() + 30s;
   while (std::chrono::steady_clock::now() < end) {
     if (FILE* f = std::fopen(gameLog.c_str(), "r")) {
       char line[512];
@@ -194,7 +268,10 @@ inline std::string FindWindow(const std::string& display, const std::string& nam
       std::fclose(f);
       if (!id.empty()) return id;
     }
-    if (std::chrono::steady_clock::now() - start > 10s) {
+    // The game names its window in its log; a search by name is only the fallback, late, because
+    // under a window manager the name can first match the manager's frame, which it replaces when
+    // the window goes full-screen.
+    if (std::chrono::steady_clock::now() > end - 15s) {
       std::string found = Capture("DISPLAY=" + display + " xdotool search --name '" + name + "' 2>/dev/null | head -n 1");
       if (!found.empty()) return found;
     }
@@ -295,6 +372,66 @@ class EventFeed {
   size_t offset_ = 0;
   std::vector<nlohmann::json> events_;
   size_t next_ = 0;
+};
+
+// One road level played in a window at 1280x720 with its events followed: the set-up, the pedal to
+// a stop and the clean end that every mission's window test shares.
+class LevelInWindow {
+ public:
+  std::filesystem::path dir, log;
+  std::string report;
+  VirtualDisplay display;
+  ProcessGuard game;
+  std::string window;
+  std::unique_ptr<EventFeed> feed;
+
+  // Starts Xvfb and the game on scene with seed; the failure says what did not come up.
+  ::testing::AssertionResult Start(const std::string& scene, const std::string& seed, const std::string& tag) {
+    dir = std::filesystem::temp_directory_path() / ("busyroad_" + tag + "_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    if (!display.Start((dir / "xvfb.log").string())) return ::testing::AssertionFailure() << "Xvfb did not start";
+    log = dir / "game.log";
+    report = (dir / "report.json").string();
+    game.pid = display.StartGame({GameBinary(), "--scene", scene, "--seed", seed, "--seconds", "400", "--size",
+                                   "1280x720", "--log-events", "--report", report},
+                                  log.string());
+    if (game.pid <= 0) return ::testing::AssertionFailure() << "the game did not start";
+    window = FindWindow(display.name, "Busy Road", log.string());
+    if (window.empty()) {
+      return ::testing::AssertionFailure() << "the game's window did not appear\n"
+                                           << WindowSearchReport(display.name, log.string());
+    }
+    feed = std::make_unique<EventFeed>(log);
+    if (!feed->WaitFor("level_ready", std::chrono::seconds(20))) return ::testing::AssertionFailure() << "see " << log;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return ::testing::AssertionSuccess();
+  }
+  // xdotool's command moving the mouse to window pixel (x, y).
+  std::string At(int x, int y) { return display.MouseAt(window, x, y); }
+  void Press(int x, int y) { std::system((At(x, y) + " mousedown 1").c_str()); }
+  void Release() { std::system((display.Xdotool() + "mouseup 1").c_str()); }
+  // Holds the pedal (the right half) until stop `index` has started, then lets go.
+  ::testing::AssertionResult DriveToStop(int index, std::chrono::seconds limit = std::chrono::seconds(120)) {
+    Press(1150, 650);
+    bool there = feed->WaitFor([index](auto& e) { return e["name"] == "stop_started" && e.value("index", -1) == index; },
+                               limit);
+    Release();
+    if (!there) return ::testing::AssertionFailure() << "stop " << index << " never started: " << feed->Names();
+    return ::testing::AssertionSuccess();
+  }
+  // Asks the game to quit, as the system asks an app to: it must end 0 with a report that has no
+  // errors. The folder is kept when anything failed.
+  ::testing::AssertionResult QuitCleanly() {
+    kill(game.pid, SIGTERM);
+    int rc = window_test::WaitFor(game.pid, std::chrono::milliseconds(15000));
+    game.pid = rc < 0 ? game.pid : -1;
+    if (rc != 0) return ::testing::AssertionFailure() << "exit " << rc << "; see " << log;
+    std::ifstream in(report);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded()) return ::testing::AssertionFailure() << "no report; see " << log;
+    if (!j["errors"].empty()) return ::testing::AssertionFailure() << j["errors"].dump();
+    return ::testing::AssertionSuccess();
+  }
 };
 
 }  // namespace window_test

@@ -1,7 +1,7 @@
 // soundgen: renders the game's sound effects, finishes spoken lines and plays the music scores.
 //
 //   soundgen sfx <recipes.json> <out dir> [--only NAME] [--wav]
-//   soundgen voice <in.wav> <out.ogg> [--shift F] [--lowpass HZ] [--level DB] [--speed F]
+//   soundgen voice <in.wav> <out.ogg> [--shift F] [--highpass HZ] [--presence F] [--lowpass HZ] [--level DB] [--above250 F] [--speed F]
 //   soundgen music <score> <out.ogg> [--instruments FILE] [--level DB] [--wav] [--stems]
 //   soundgen manifest <sounds dir> <recipes.json>... [--playback FILE]
 //   soundgen measure <clip.ogg|clip.wav>...
@@ -37,7 +37,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage:\n"
                "  soundgen sfx <recipes.json> <out dir> [--only NAME] [--wav]\n"
-               "  soundgen voice <in.wav> <out.ogg> [--shift F] [--lowpass HZ] [--level DB]\n"
+               "  soundgen voice <in.wav> <out.ogg> [--shift F] [--highpass HZ] [--presence F] [--lowpass HZ] [--level DB]\n"
+               "                 [--above250 F]\n"
                "  soundgen music <score> <out.ogg> [--instruments FILE] [--level DB] [--wav] [--stems]\n"
                "  soundgen manifest <sounds dir> <recipes.json>... [--playback FILE]\n"
                "  soundgen measure <clip>...\n"
@@ -107,8 +108,11 @@ int Voice(const std::vector<std::string>& args) {
   VoiceFinish finish;
   finish.rate = kVoiceRate;
   finish.shift = std::stod(Option(args, "--shift", "1"));
+  finish.highPass = std::stod(Option(args, "--highpass", "90"));
+  finish.presence = std::stod(Option(args, "--presence", "0"));
   finish.lowPass = std::stod(Option(args, "--lowpass", "6000"));
   finish.levelDb = std::stod(Option(args, "--level", "-18"));
+  finish.minShareAbove250 = std::stod(Option(args, "--above250", "0"));
   b = FinishVoice(b, finish);
   if (!WriteOgg(args[1], b, kQuality, &error)) {
     std::fprintf(stderr, "soundgen: %s\n", error.c_str());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <vector>
 
 #include "soundgen/dsp.h"
@@ -83,6 +84,85 @@ void NormalizeLoudness(SoundBuffer& b, double targetDb, double peakCeilingDb) {
   float p = Peak(b);
   float ceiling = DbToGain(peakCeilingDb);
   if (p > ceiling) ApplyGain(b, ceiling / p);
+}
+
+namespace {
+
+void Fft(std::vector<std::complex<double>>& a) {
+  const size_t n = a.size();
+  for (size_t i = 1, j = 0; i < n; ++i) {
+    size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (size_t len = 2; len <= n; len <<= 1) {
+    const std::complex<double> step = std::polar(1.0, -2.0 * kPi / static_cast<double>(len));
+    for (size_t i = 0; i < n; i += len) {
+      std::complex<double> w(1.0, 0.0);
+      for (size_t k = 0; k < len / 2; ++k, w *= step) {
+        const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
+        a[i + k] = u + v;
+        a[i + k + len / 2] = u - v;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+double ShareAbove(const SoundBuffer& b, double freq) {
+  constexpr size_t n = 2048;
+  std::vector<double> window(n), power(n / 2 + 1, 0.0);
+  for (size_t i = 0; i < n; ++i) window[i] = 0.5 - 0.5 * std::cos(2.0 * kPi * static_cast<double>(i) / (n - 1));
+  std::vector<std::complex<double>> a(n);
+  const int64_t frames = b.Frames();
+  for (int c = 0; c < b.channels; ++c)
+    for (int64_t start = 0; start == 0 || start + static_cast<int64_t>(n) <= frames; start += n / 2) {
+      for (size_t i = 0; i < n; ++i) {
+        const int64_t at = start + static_cast<int64_t>(i);
+        a[i] = at < frames ? b.At(at, c) * window[i] : 0.0;
+      }
+      Fft(a);
+      for (size_t k = 0; k <= n / 2; ++k) power[k] += std::norm(a[k]);
+    }
+  double total = 0.0, above = 0.0;
+  for (size_t k = 1; k <= n / 2; ++k) {
+    total += power[k];
+    if (static_cast<double>(k) * b.rate / n > freq) above += power[k];
+  }
+  return total > 0.0 ? above / total : 0.0;
+}
+
+void LimitPeaks(SoundBuffer& b, double ceilingDb, double windowSeconds) {
+  const int64_t frames = b.Frames();
+  const int64_t w = std::max<int64_t>(1, static_cast<int64_t>(windowSeconds * b.rate));
+  const float ceiling = DbToGain(ceilingDb);
+  std::vector<float> need(frames, 1.0f);
+  for (int64_t i = 0; i < frames; ++i)
+    for (int c = 0; c < b.channels; ++c) {
+      const float a = std::abs(b.At(i, c));
+      if (a > ceiling) need[i] = std::min(need[i], ceiling / a);
+    }
+  // The least gain any sample within w needs, then its average over the same span: every sample
+  // within w of a peak has at most the gain that peak needs, and the gain moves smoothly.
+  std::vector<float> least(frames, 1.0f);
+  for (int64_t i = 0; i < frames; ++i)
+    if (need[i] < 1.0f)
+      for (int64_t j = std::max<int64_t>(0, i - w); j <= std::min(frames - 1, i + w); ++j)
+        least[j] = std::min(least[j], need[i]);
+  if (frames == 0) return;
+  std::vector<double> prefix(frames + 1, 0.0);  // sums of least; beyond the ends, the end's value
+  for (int64_t i = 0; i < frames; ++i) prefix[i + 1] = prefix[i] + least[i];
+  std::vector<float> gain(frames);
+  for (int64_t i = 0; i < frames; ++i) {
+    const int64_t lo = i - w, hi = i + w;
+    const int64_t a = std::max<int64_t>(0, lo), z = std::min(frames - 1, hi);
+    const double outside = static_cast<double>(a - lo) * least[0] + static_cast<double>(hi - z) * least[frames - 1];
+    gain[i] = static_cast<float>((prefix[z + 1] - prefix[a] + outside) / (2 * w + 1));
+  }
+  for (int64_t i = 0; i < frames; ++i)
+    for (int c = 0; c < b.channels; ++c) b.At(i, c) *= gain[i];
 }
 
 void Fade(SoundBuffer& b, double inSeconds, double outSeconds) {
@@ -198,6 +278,35 @@ void RotateToZeroCrossing(SoundBuffer& loop) {
   if (best > 0) std::rotate(loop.samples.begin(), loop.samples.begin() + best, loop.samples.end());
 }
 
+namespace {
+
+SoundBuffer FinishVoiceAt(SoundBuffer b, const VoiceFinish& finish, double highPass) {
+  HighPass(b, highPass, 1);
+  if (finish.presence > 0.0) {
+    SoundBuffer top = b;
+    HighPass(top, 1200.0, 1);
+    for (size_t i = 0; i < b.samples.size(); ++i) b.samples[i] += static_cast<float>(finish.presence) * top.samples[i];
+  }
+  LowPass(b, finish.lowPass, 1);
+  LowPass(b, std::min(finish.lowPass * 1.4, 0.45 * b.rate), 1);
+  TrimSilence(b, -40.0, 0.02);
+  RemoveDc(b);
+  Fade(b, 0.01, 0.04);
+  // Limiting lowers the loudness a little, so level and limit again until both hold; a last
+  // normalisation keeps the ceiling whatever is left.
+  for (int pass = 0; pass < 6; ++pass) {
+    const double l = Loudness(b);
+    if (l < -200.0) break;
+    ApplyGain(b, DbToGain(finish.levelDb - l));
+    if (GainToDb(Peak(b)) <= finish.peakCeilingDb) break;
+    LimitPeaks(b, finish.peakCeilingDb - 0.2, 0.004);
+  }
+  NormalizeLoudness(b, finish.levelDb, finish.peakCeilingDb);
+  return b;
+}
+
+}  // namespace
+
 SoundBuffer FinishVoice(const SoundBuffer& raw, const VoiceFinish& finish) {
   SoundBuffer b = raw;
   if (b.channels == 2) {
@@ -207,14 +316,11 @@ SoundBuffer FinishVoice(const SoundBuffer& raw, const VoiceFinish& finish) {
   }
   b = ConvertRate(b, finish.rate);
   if (finish.shift != 1.0) b = Resample(b, finish.shift);
-  HighPass(b, 90.0, 1);
-  LowPass(b, finish.lowPass, 1);
-  LowPass(b, std::min(finish.lowPass * 1.4, 0.45 * b.rate), 1);
-  TrimSilence(b, -40.0, 0.02);
-  RemoveDc(b);
-  Fade(b, 0.01, 0.04);
-  NormalizeLoudness(b, finish.levelDb, finish.peakCeilingDb);
-  return b;
+  const SoundBuffer shaped = b;
+  for (double highPass = finish.highPass;; highPass += 25.0) {
+    b = FinishVoiceAt(shaped, finish, highPass);
+    if (highPass + 25.0 > 300.0 || ShareAbove(b, 250.0) >= finish.minShareAbove250) return b;
+  }
 }
 
 SoundBuffer ExtractLoop(const SoundBuffer& render, int64_t loopFrames, int64_t crossfadeFrames) {

@@ -22,6 +22,12 @@ void ApplyGain(SoundBuffer& b, float gain);
 void NormalizePeak(SoundBuffer& b, double peakDb);
 // Scales to the loudness target, then lowers the level if the peak would pass peakCeilingDb.
 void NormalizeLoudness(SoundBuffer& b, double targetDb, double peakCeilingDb);
+// The share (0..1) of the clip's energy above freq, from Hann-windowed spectra of 2048 frames.
+double ShareAbove(const SoundBuffer& b, double freq);
+
+// A look-ahead peak limiter: wherever a sample would pass ceilingDb, the gain comes down smoothly
+// over windowSeconds either side of it (no clipping, no click), elsewhere it stays 1.
+void LimitPeaks(SoundBuffer& b, double ceilingDb, double windowSeconds);
 
 // Raised-cosine fades at both ends, in seconds (clamped to half the clip).
 void Fade(SoundBuffer& b, double inSeconds, double outSeconds);
@@ -45,13 +51,20 @@ void Pad(SoundBuffer& b, double seconds);
 void RotateToZeroCrossing(SoundBuffer& loop);
 
 // How a spoken line is finished: sped up by shift (lifting pitch and formants: a smaller voice),
-// rumble cut, gently low-passed, trimmed, faded and brought to a loudness.
+// high-passed (small speakers play little below 250 Hz: a voice's low fundamental would only take
+// the headroom), gently low-passed, trimmed, faded and brought to a loudness; a line whose peaks
+// would pass the ceiling at that loudness has them limited rather than the whole line lowered.
+// A line that keeps less than minShareAbove250 of its energy above 250 Hz (a hummed "m" on a low
+// fundamental) is finished again with the high-pass raised in steps, up to 300 Hz.
 struct VoiceFinish {
   int rate = 22050;
   double shift = 1.0;
+  double highPass = 90.0;  // Hz
+  double presence = 0.0;   // a share of the line above 1.2 kHz mixed back in: clearer consonants
   double lowPass = 6000.0;
   double levelDb = -18.0;
-  double peakCeilingDb = -2.0;
+  double peakCeilingDb = -2.5;  // the codec lifts a peak by up to a few tenths: the clip stays at -2 or under
+  double minShareAbove250 = 0.0;
 };
 // Mono at finish.rate, whatever the input's rate and channels.
 SoundBuffer FinishVoice(const SoundBuffer& raw, const VoiceFinish& finish);

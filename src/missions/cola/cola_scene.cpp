@@ -11,6 +11,7 @@
 #include "missions/kit/counted_order.h"
 #include "missions/kit/hint_hand.h"
 #include "missions/kit/mission_rule.h"
+#include "missions/kit/mission_setup.h"
 #include "missions/kit/mission_stop.h"
 #include "missions/kit/scene_parts.h"
 #include "platform/app/app_module.h"
@@ -123,26 +124,11 @@ void BuildPanel(GameObject& go) {
   }
 }
 
-road::GeneratorRule* MakeColaRule(GameObject& road) {
-  auto* rule = kit::AddMissionRule<kit::MissionRule>(road, "ColaRule");
-  rule->stopPool.tileList = StopTileNames();
-  return rule;
-}
-
 void DressColaLevel(World& w, road::RoadLevelHandler& handler) {
-  w.CreateGameObject("DragSystem")->AddComponent<characters::PhysicsDragSystem>();
-  if (!shell::ScreenShakeManager::Instance()) w.CreateGameObject("ScreenShake")->AddComponent<shell::ScreenShakeManager>();
+  kit::AddTouchSystems(w);
   // The hand: press on a crate, carry it to the shop, lift (the order moves both points).
   kit::BuildHintHand(w, "ColaTuttorial", kit::DragHint({700.0f, 400.0f}, {1300.0f, 450.0f}));
-  if (CurrentAppOptions().autoplay) {
-    auto* player = handler.gameObject().AddComponent<kit::OrderAutoPlayer>();
-    player->findOrder = []() -> kit::CountedOrder* {
-      road::RoadLevelHandler* h = road::RoadLevelHandler::LevelHandler();
-      vehicles::BaseCarModel* car = h ? h->PlayerCar.Get() : nullptr;
-      ColaTruck* truck = car ? car->GetComponent<ColaTruck>() : nullptr;
-      return truck ? truck->Panel() : nullptr;
-    };
-  }
+  kit::AddOrderPlayer<ColaTruck>(handler);
 }
 
 }  // namespace
@@ -152,20 +138,15 @@ std::vector<std::string> StopTileNames() { return {"ColaStop_0", "ColaStop_1", "
 void RegisterColaTemplates() {
   road::RegisterRoadTemplates();
   vehicles::RegisterVehicleTemplates();
-  std::vector<std::string> stops = StopTileNames();
-  for (size_t i = 0; i < stops.size(); ++i) {
-    if (Registry::HasTemplate(stops[i])) continue;
-    int variant = static_cast<int>(i);
-    Registry::RegisterTemplate(stops[i], [variant](GameObject& go) { BuildStopTile(go, variant); });
-  }
-  if (!Registry::HasTemplate(kTruckTemplate)) Registry::RegisterTemplate(kTruckTemplate, BuildTruck);
-  if (!Registry::HasTemplate(kPanelTemplate)) Registry::RegisterTemplate(kPanelTemplate, BuildPanel);
+  kit::RegisterStopTiles(StopTileNames(), BuildStopTile);
+  kit::RegisterOnce(kTruckTemplate, BuildTruck);
+  kit::RegisterOnce(kPanelTemplate, BuildPanel);
 }
 
 void RegisterMission() {
   RegisterColaTemplates();
   level::LevelOptions options;
-  options.makeRule = MakeColaRule;
+  options.makeRule = [](GameObject& road) { return kit::AddPlainStopRule(road, "ColaRule", StopTileNames()); };
   options.vehicleTemplate = kTruckTemplate;
   options.dress = DressColaLevel;
   level::SetLevelOptions(shell::CarType::Cola, std::move(options));

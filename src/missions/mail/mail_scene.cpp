@@ -7,6 +7,7 @@
 #include "missions/kit/counted_order.h"
 #include "missions/kit/hint_hand.h"
 #include "missions/kit/mission_rule.h"
+#include "missions/kit/mission_setup.h"
 #include "missions/kit/mission_stop.h"
 #include "missions/kit/scene_parts.h"
 #include "missions/mail/mail_stop.h"
@@ -108,26 +109,11 @@ void BuildPanel(GameObject& go) {
   }
 }
 
-road::GeneratorRule* MakeMailRule(GameObject& road) {
-  auto* rule = kit::AddMissionRule<kit::MissionRule>(road, "MailRule");
-  rule->stopPool.tileList = StopTileNames();
-  return rule;
-}
-
 void DressMailLevel(World& w, road::RoadLevelHandler& handler) {
-  w.CreateGameObject("DragSystem")->AddComponent<characters::PhysicsDragSystem>();
-  if (!shell::ScreenShakeManager::Instance()) w.CreateGameObject("ScreenShake")->AddComponent<shell::ScreenShakeManager>();
+  kit::AddTouchSystems(w);
   // The hand: press on a parcel, carry it to its mailbox, lift (the order moves both points).
   kit::BuildHintHand(w, "MailTuttorial", kit::DragHint({800.0f, 800.0f}, {1300.0f, 450.0f}));
-  if (CurrentAppOptions().autoplay) {
-    auto* player = handler.gameObject().AddComponent<kit::OrderAutoPlayer>();
-    player->findOrder = []() -> kit::CountedOrder* {
-      road::RoadLevelHandler* h = road::RoadLevelHandler::LevelHandler();
-      vehicles::BaseCarModel* car = h ? h->PlayerCar.Get() : nullptr;
-      MailVan* van = car ? car->GetComponent<MailVan>() : nullptr;
-      return van ? van->Panel() : nullptr;
-    };
-  }
+  kit::AddOrderPlayer<MailVan>(handler);
 }
 
 }  // namespace
@@ -137,20 +123,15 @@ std::vector<std::string> StopTileNames() { return {"MailStop_0", "MailStop_1", "
 void RegisterMailTemplates() {
   road::RegisterRoadTemplates();
   vehicles::RegisterVehicleTemplates();
-  std::vector<std::string> stops = StopTileNames();
-  for (size_t i = 0; i < stops.size(); ++i) {
-    if (Registry::HasTemplate(stops[i])) continue;
-    int variant = static_cast<int>(i);
-    Registry::RegisterTemplate(stops[i], [variant](GameObject& go) { BuildStopTile(go, variant); });
-  }
-  if (!Registry::HasTemplate(kVanTemplate)) Registry::RegisterTemplate(kVanTemplate, BuildVan);
-  if (!Registry::HasTemplate(kPanelTemplate)) Registry::RegisterTemplate(kPanelTemplate, BuildPanel);
+  kit::RegisterStopTiles(StopTileNames(), BuildStopTile);
+  kit::RegisterOnce(kVanTemplate, BuildVan);
+  kit::RegisterOnce(kPanelTemplate, BuildPanel);
 }
 
 void RegisterMission() {
   RegisterMailTemplates();
   level::LevelOptions options;
-  options.makeRule = MakeMailRule;
+  options.makeRule = [](GameObject& road) { return kit::AddPlainStopRule(road, "MailRule", StopTileNames()); };
   options.vehicleTemplate = kVanTemplate;
   options.dress = DressMailLevel;
   level::SetLevelOptions(shell::CarType::Mail, std::move(options));

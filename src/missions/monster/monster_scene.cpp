@@ -5,6 +5,7 @@
 
 #include "level/level_scenes.h"
 #include "missions/kit/mission_rule.h"
+#include "missions/kit/mission_setup.h"
 #include "missions/kit/mission_stop.h"
 #include "missions/kit/scene_parts.h"
 #include "missions/monster/destructable_obj.h"
@@ -104,8 +105,7 @@ void BuildObstacleTile(GameObject& go, const std::string& kind) {
 }
 
 road::GeneratorRule* MakeMonsterRule(GameObject& road) {
-  auto* rule = kit::AddMissionRule<kit::MissionRule>(road, "MonsterRule");
-  rule->stopPool.tileList = ObstacleTileNames();
+  auto* rule = static_cast<kit::MissionRule*>(kit::AddPlainStopRule(road, "MonsterRule", ObstacleTileNames()));
   rule->minStopInterval = 160.0f;
   return rule;
 }
@@ -121,10 +121,9 @@ std::vector<std::string> ObstacleTileNames() {
 void RegisterMonsterTemplates() {
   road::RegisterRoadTemplates();
   vehicles::RegisterVehicleTemplates();
-  for (const std::string& kind : Kinds()) {
-    std::string name = "MonsterObstacle_" + kind;
-    if (!Registry::HasTemplate(name)) Registry::RegisterTemplate(name, [kind](GameObject& go) { BuildObstacleTile(go, kind); });
-  }
+  kit::RegisterStopTiles(ObstacleTileNames(), [](GameObject& go, int variant) {
+    BuildObstacleTile(go, Kinds()[static_cast<size_t>(variant)]);
+  });
 }
 
 void RegisterMission() {

@@ -8,6 +8,7 @@
 #include "level/level_scenes.h"
 #include "missions/kit/hint_hand.h"
 #include "missions/kit/mission_rule.h"
+#include "missions/kit/mission_setup.h"
 #include "missions/kit/mission_stop.h"
 #include "missions/kit/scene_parts.h"
 #include "missions/sticker/sticker_auto_player.h"
@@ -117,15 +118,8 @@ void BuildCar(GameObject& root) {
   car->recipes = Products();
 }
 
-road::GeneratorRule* MakeStickerRule(GameObject& road) {
-  auto* rule = kit::AddMissionRule<kit::MissionRule>(road, "StickerRule");
-  rule->stopPool.tileList = StopTileNames();
-  return rule;
-}
-
 void DressStickerLevel(World& w, road::RoadLevelHandler& handler) {
-  w.CreateGameObject("DragSystem")->AddComponent<characters::PhysicsDragSystem>();
-  if (!shell::ScreenShakeManager::Instance()) w.CreateGameObject("ScreenShake")->AddComponent<shell::ScreenShakeManager>();
+  kit::AddTouchSystems(w);
   // The hand: press on a product on the belt, carry it up to its place, lift (the stop moves both).
   kit::BuildHintHand(w, "StickerTuttorial", kit::DragHint({500.0f, 120.0f}, {900.0f, 800.0f}));
   if (CurrentAppOptions().autoplay) handler.gameObject().AddComponent<StickerAutoPlayer>();
@@ -138,17 +132,15 @@ std::vector<std::string> StopTileNames() { return {"StickerStop_0", "StickerStop
 void RegisterStickerTemplates() {
   road::RegisterRoadTemplates();
   vehicles::RegisterVehicleTemplates();
-  for (const std::string& name : StopTileNames()) {
-    if (!Registry::HasTemplate(name)) Registry::RegisterTemplate(name, BuildStopTile);
-  }
-  if (!Registry::HasTemplate(kProductTemplate)) Registry::RegisterTemplate(kProductTemplate, BuildProduct);
-  if (!Registry::HasTemplate(kCarTemplate)) Registry::RegisterTemplate(kCarTemplate, BuildCar);
+  kit::RegisterStopTiles(StopTileNames(), [](GameObject& go, int) { BuildStopTile(go); });
+  kit::RegisterOnce(kProductTemplate, BuildProduct);
+  kit::RegisterOnce(kCarTemplate, BuildCar);
 }
 
 void RegisterMission() {
   RegisterStickerTemplates();
   level::LevelOptions options;
-  options.makeRule = MakeStickerRule;
+  options.makeRule = [](GameObject& road) { return kit::AddPlainStopRule(road, "StickerRule", StopTileNames()); };
   options.vehicleTemplate = kCarTemplate;
   options.dress = DressStickerLevel;
   level::SetLevelOptions(shell::CarType::StickerCar, std::move(options));

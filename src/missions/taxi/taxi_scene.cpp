@@ -14,6 +14,7 @@
 #include "missions/kit/counted_order.h"
 #include "missions/kit/hint_hand.h"
 #include "missions/kit/mission_rule.h"
+#include "missions/kit/mission_setup.h"
 #include "missions/kit/mission_stop.h"
 #include "missions/kit/scene_parts.h"
 #include "missions/taxi/taxi.h"
@@ -134,24 +135,34 @@ void BuildTaxi(GameObject& root) {
   }
   taxi->taxiPanelPrefab = kPanelTemplate;
   vehicles::Vehicle* vehicle = taxi;
-  int seatOrder = 19;
-  if (vehicles::DriverPlaces* places = vehicle->GetDriverPlaces()) {
-    if (characters::PassengerPoint* p = places->placeBrom.Get()) seatOrder = p->sortingLayer;
+  // The back seat the vehicle's data gives (the passenger's hip on it), else one of its own.
+  characters::PassengerPoint* seat = nullptr;
+  vehicles::DriverPlaces* places = vehicle->GetDriverPlaces();
+  if (places && !places->passengerPlaces.empty()) seat = places->passengerPlaces.front().Get();
+  if (!seat) {
+    GameObject* seatGo = GameObject::Create("PassengerSeat", &body->transform());
+    seatGo->transform().SetLocalPosition({-0.9f, 0.45f, 0});
+    seat = seatGo->AddComponent<characters::PassengerPoint>();
+    seat->scaleFactor = 0.8f;
+    seat->hipOnSeat = true;
+    seat->sortingLayer = 19;
+    if (places) {
+      if (characters::PassengerPoint* p = places->placeBrom.Get()) seat->sortingLayer = p->sortingLayer;
+    }
   }
-  GameObject* seatGo = GameObject::Create("PassengerSeat", &body->transform());
-  seatGo->transform().SetLocalPosition({-0.95f, 0.42f, 0});
-  auto* seat = seatGo->AddComponent<characters::PassengerPoint>();
-  seat->scaleFactor = 0.8f;
-  seat->sortingLayer = seatOrder;
+  const int seatOrder = seat->sortingLayer;
   taxi->passengerPlace = seat;
+  Vector3 at = seat->transform().localPosition();
+  // Seated, a passenger's feet are about half a unit under the hip: the walk in ends there.
+  Vector3 feet{at.x, at.y - 0.45f * seat->scaleFactor, 0};
 
   characters::RouteContainer* in = AddRoute(*body, "PassengerEnter");
   AddPath(*in, "ToKerb", {{3.0f, -0.2f, 0}, {0.0f, -0.25f, 0}}, 0.9f, kOutside);
-  AddPath<characters::JumpSubPath>(*in, "IntoDoor", {{-0.6f, 0.35f, 0}}, 0.85f, kOutside, "", "");
-  AddPath(*in, "ToSeat", {{-0.95f, 0.42f, 0}}, 0.8f, seatOrder);
+  AddPath<characters::JumpSubPath>(*in, "IntoDoor", {{at.x + 0.3f, 0.35f, 0}}, 0.85f, kOutside, "", "");
+  AddPath(*in, "ToSeat", {feet}, seat->scaleFactor, seatOrder);
   in->Initialize();
   characters::RouteContainer* out = AddRoute(*body, "PassengerExit");
-  AddPath(*out, "ToDoor", {{-0.6f, 0.4f, 0}}, 0.85f, seatOrder);
+  AddPath(*out, "ToDoor", {{at.x + 0.3f, 0.4f, 0}}, 0.85f, seatOrder);
   AddPath<characters::JumpSubPath>(*out, "OutOfDoor", {{-1.8f, -0.25f, 0}}, 0.9f, kOutside, "", "");
   out->Initialize();
   taxi->passengerEnterRoute = in;
@@ -206,21 +217,11 @@ road::GeneratorRule* MakeTaxiRule(GameObject& road) {
 }
 
 void DressTaxiLevel(World& w, road::RoadLevelHandler& handler) {
-  w.CreateGameObject("DragSystem")->AddComponent<characters::PhysicsDragSystem>();
-  if (!shell::ScreenShakeManager::Instance()) w.CreateGameObject("ScreenShake")->AddComponent<shell::ScreenShakeManager>();
+  kit::AddTouchSystems(w);
   // The hand: press on a coin, drag it to the taxi, lift (the panel moves both points).
   kit::BuildHintHand(w, "TaxiTuttorial", kit::DragHint({900.0f, 700.0f}, {900.0f, 400.0f}));
-  if (CurrentAppOptions().autoplay) {
-    auto* player = handler.gameObject().AddComponent<kit::OrderAutoPlayer>();
-    player->firstLook = 1.6f;  // the passenger says hello first
-    player->between = 0.6f;
-    player->findOrder = []() -> kit::CountedOrder* {
-      road::RoadLevelHandler* h = road::RoadLevelHandler::LevelHandler();
-      vehicles::BaseCarModel* car = h ? h->PlayerCar.Get() : nullptr;
-      Taxi* taxi = car ? car->GetComponent<Taxi>() : nullptr;
-      return taxi ? taxi->Panel() : nullptr;
-    };
-  }
+  // The passenger says hello first.
+  if (kit::OrderAutoPlayer* player = kit::AddOrderPlayer<Taxi>(handler, 1.6f)) player->between = 0.6f;
 }
 
 }  // namespace
@@ -236,18 +237,12 @@ void RegisterTaxiTemplates() {
   road::RegisterRoadTemplates();
   characters::RegisterCloudTemplate();
   vehicles::RegisterVehicleTemplates();
-  std::vector<std::string> stops = StopTileNames();
-  for (size_t i = 0; i < stops.size(); ++i) {
-    if (Registry::HasTemplate(stops[i])) continue;
-    int variant = static_cast<int>(i);
-    Registry::RegisterTemplate(stops[i], [variant](GameObject& go) { BuildStopTile(go, variant); });
-  }
+  kit::RegisterStopTiles(StopTileNames(), BuildStopTile);
   for (const std::string& rig : PassengerRigs()) {
-    std::string name = "TaxiPassenger_" + rig;
-    if (!Registry::HasTemplate(name)) Registry::RegisterTemplate(name, [rig](GameObject& go) { BuildPassenger(go, rig); });
+    kit::RegisterOnce("TaxiPassenger_" + rig, [rig](GameObject& go) { BuildPassenger(go, rig); });
   }
-  if (!Registry::HasTemplate(kTaxiTemplate)) Registry::RegisterTemplate(kTaxiTemplate, BuildTaxi);
-  if (!Registry::HasTemplate(kPanelTemplate)) Registry::RegisterTemplate(kPanelTemplate, BuildPanel);
+  kit::RegisterOnce(kTaxiTemplate, BuildTaxi);
+  kit::RegisterOnce(kPanelTemplate, BuildPanel);
 }
 
 void RegisterMission() {

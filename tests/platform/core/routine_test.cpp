@@ -148,6 +148,21 @@ TEST_F(Routines, StopOneOrAll) {
   EXPECT_EQ(world.routines().Count(), 0u);
 }
 
+// A component stopping all its routines stops only its own, not those of another component on the
+// same object.
+TEST_F(Routines, StopAllStopsOnlyTheCallersOwn) {
+  Host* h1 = MakeHost();
+  Host* h2 = h1->gameObject().AddComponent<Host>();
+  int a = 0, b = 0;
+  h1->StartRoutine(h1->Forever(&a));
+  h2->StartRoutine(h2->Forever(&b));
+  Frames(1);
+  h1->StopAllRoutines();
+  Frames(3);
+  EXPECT_EQ(a, 2);
+  EXPECT_EQ(b, 5) << "the other component's routine runs on";
+}
+
 TEST_F(Routines, StoppedByDeactivationAndDestructionAndNeverResumed) {
   Host* h1 = MakeHost();
   Host* h2 = MakeHost();

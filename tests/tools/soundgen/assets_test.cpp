@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -207,6 +208,40 @@ TEST(Clips, LoopsAndMusicWrapAroundWithoutAClick) {
         EXPECT_LE(std::abs(x.front()), test::InnerStepPercentile(x, 0.999)) << rel;
       }
     }
+  }
+}
+
+TEST(Clips, SpokenLinesSitAtTheVoiceLevel) {
+  // Every line of voices/lines.txt (the helper, the passengers, the officer, the drivers) is
+  // levelled to -18 with a peak of at most -2 dBFS (the codec moves the loudness a little). The animals'
+  // calls, also voices, are one-shot recipes and are held in the effects' band instead.
+  std::ifstream lines(std::string(SOUNDGEN_SOURCE_DIR) + "/voices/lines.txt");
+  std::set<std::string> spoken;
+  std::string kind, name;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    if (words >> kind >> name && (kind == "voice" || kind == "charvoice")) spoken.insert(kind + " " + name);
+  }
+  ASSERT_GE(spoken.size(), 15u);
+  json m = LoadManifest();
+  std::vector<std::string> files;
+  for (const auto& [value, entry] : m["voices"].items())
+    if (spoken.count("voice " + value))
+      for (const auto& f : entry["files"]) files.push_back(f);
+  for (const auto& [value, entry] : m["charVoices"].items()) {
+    EXPECT_TRUE(spoken.count("charvoice " + value)) << value;
+    for (const auto& [driver, list] : entry["drivers"].items())
+      for (const auto& f : list) files.push_back(f);
+  }
+  ASSERT_GT(files.size(), 75u);
+  for (const std::string& rel : files) {
+    SoundBuffer b;
+    std::string error;
+    ASSERT_TRUE(ReadOgg(kSounds + "/" + rel, &b, &error)) << error;
+    EXPECT_EQ(b.rate, 22050) << rel;
+    EXPECT_NEAR(Loudness(b), -18.0, 0.75) << rel;
+    EXPECT_LE(GainToDb(Peak(b)), -2.0) << rel;  // levelled with room for the codec
+    EXPECT_GT(b.Seconds(), 0.2) << rel;  // a word, not a click
   }
 }
 

@@ -222,7 +222,7 @@ namespace {
 
 TEST(Processing, FinishedVoiceIsTrimmedSmallerSoftAndLevelled) {
   // A stand-in for a spoken word: a quarter second of buzz between half-second silences, stereo,
-  // at espeak's rate.
+  // at a synthesiser's rate.
   SoundBuffer raw(22050, 2, 22050 * 5 / 4);
   for (int64_t i = 11025; i < 11025 + 5512; ++i) {
     float v = 0.3f * static_cast<float>(std::sin(i * 2.0 * kPi * 180.0 / 22050) + 0.3 * std::sin(i * 2.0 * kPi * 7000.0 / 22050));
@@ -243,6 +243,72 @@ TEST(Processing, FinishedVoiceIsTrimmedSmallerSoftAndLevelled) {
   // The buzz went up with the shift; its top was taken off.
   EXPECT_NEAR(test::PeakFrequency(out), 216.0, 4.0);
   EXPECT_LT(test::EnergyAbove(out, 6500), 0.02);
+}
+
+TEST(Processing, PeakLimiterBringsOnlyThePeaksDownAndSmoothly) {
+  // A quiet tone with a short loud burst in the middle and one at the very start.
+  SoundBuffer b(22050, 1, 22050);
+  for (int64_t i = 0; i < b.Frames(); ++i) {
+    const bool burst = (i >= 11000 && i < 11040) || i < 20;
+    b.At(i, 0) = (burst ? 0.95f : 0.2f) * static_cast<float>(std::sin(i * 2.0 * kPi * 300.0 / 22050));
+  }
+  const SoundBuffer before = b;
+  LimitPeaks(b, -6.0, 0.004);
+  EXPECT_LE(GainToDb(Peak(b)), -6.0 + 1e-4);
+  const int64_t w = static_cast<int64_t>(0.004 * 22050);
+  float largestStep = 0.0f, last = -1.0f;
+  for (int64_t i = 1; i < b.Frames(); ++i) {
+    if (std::abs(before.At(i, 0)) > 0.01f) {  // the gain, where it can be read off
+      const float g = b.At(i, 0) / before.At(i, 0);
+      if (last >= 0.0f) largestStep = std::max(largestStep, std::abs(g - last));
+      last = g;
+    }
+    if (i > 20 + 2 * w && (i < 11000 - 2 * w || i >= 11040 + 2 * w)) {
+      ASSERT_EQ(b.At(i, 0), before.At(i, 0)) << i;  // untouched away from the bursts
+    }
+  }
+  EXPECT_LT(largestStep, 0.05f);  // a ramp over milliseconds, not a step
+  SoundBuffer empty(22050, 1, 0);
+  LimitPeaks(empty, -6.0, 0.004);
+  EXPECT_EQ(empty.Frames(), 0);
+}
+
+TEST(Processing, FinishedVoiceReachesItsLoudnessUnderThePeakCeiling) {
+  // A line with one hard consonant far louder than the rest: levelled by its peak alone it would
+  // end up well under -18; the limiter takes the click down instead.
+  SoundBuffer raw(22050, 1, 22050);
+  for (int64_t i = 2000; i < 20000; ++i)
+    raw.At(i, 0) = 0.05f * static_cast<float>(std::sin(i * 2.0 * kPi * 400.0 / 22050));
+  for (int64_t i = 3000; i < 3060; ++i) raw.At(i, 0) = 0.9f * static_cast<float>(std::sin(i * 2.0 * kPi * 2000.0 / 22050));
+  VoiceFinish finish;
+  SoundBuffer out = FinishVoice(raw, finish);
+  EXPECT_NEAR(Loudness(out), -18.0, 0.3);
+  EXPECT_LE(GainToDb(Peak(out)), -2.0 + 1e-6);
+}
+
+TEST(Processing, FinishedVoiceWithALowHumGetsAHigherHighPassUntilMostIsAbove250) {
+  // A hummed "m": a strong 190 Hz fundamental and a weak 1.5 kHz part. At a 150 Hz high-pass most
+  // of it stays under 250 Hz; asked for 30 % above, the finish raises the high-pass until it holds.
+  SoundBuffer raw(22050, 1, 22050);
+  for (int64_t i = 0; i < raw.Frames(); ++i)
+    raw.At(i, 0) = static_cast<float>(0.3 * std::sin(i * 2.0 * kPi * 190.0 / 22050) +
+                                      0.12 * std::sin(i * 2.0 * kPi * 1500.0 / 22050));
+  VoiceFinish finish;
+  finish.highPass = 150.0;
+  const SoundBuffer plain = FinishVoice(raw, finish);
+  EXPECT_LT(ShareAbove(plain, 250.0), 0.2);
+  finish.minShareAbove250 = 0.3;
+  const SoundBuffer lifted = FinishVoice(raw, finish);
+  EXPECT_GE(ShareAbove(lifted, 250.0), 0.3);
+  EXPECT_NEAR(ShareAbove(lifted, 250.0), test::EnergyAbove(lifted, 250.0), 0.02);  // the tests' own measure agrees
+  EXPECT_NEAR(Loudness(lifted), -18.0, 0.3);
+  // A line that already holds is finished exactly as without the rule.
+  SoundBuffer bright(22050, 1, 22050);
+  for (int64_t i = 0; i < bright.Frames(); ++i) bright.At(i, 0) = 0.3f * static_cast<float>(std::sin(i * 2.0 * kPi * 800.0 / 22050));
+  finish.minShareAbove250 = 0.0;
+  const SoundBuffer a = FinishVoice(bright, finish);
+  finish.minShareAbove250 = 0.3;
+  EXPECT_EQ(FinishVoice(bright, finish).samples, a.samples);
 }
 
 }  // namespace
