@@ -107,7 +107,14 @@ bool OpenWindow(const char* title, int width, int height, bool vsync, bool fulls
   // (SDL_QUIT) ends it.
   Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, windowFlags);
+  // Made for OpenGL from the start: SDL's GL renderer would otherwise make the window again (a
+  // window that shows, goes and shows anew, and costs a start-up a second window).
+  s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              windowFlags | SDL_WINDOW_OPENGL);
+  if (!s.window) {
+    Log::Warning("render: no OpenGL window (", SDL_GetError(), "), making a plain one");
+    s.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, windowFlags);
+  }
   if (!s.window) {
     Log::Error("render: cannot create the window: ", SDL_GetError());
     return false;
