@@ -172,7 +172,7 @@ TEST(Hostile, EachDamageToAnAssetIsReportedByTheCheckAndNamedByTheGame) {
     EXPECT_EQ(check.exitCode, 1) << check.output.substr(0, 2000);
     EXPECT_NE(check.output.find("broken   " + c.file), std::string::npos) << check.output.substr(0, 2000);
     fs::path report = assets.parent_path() / "r.json";
-    e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene Start --autoplay --vehicle Taxi --seconds 25 --report " +
+    e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene Start --autoplay --vehicle Taxi --seconds 60 --report " +
                                           report.string());
     EXPECT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
     nlohmann::json r = e2e::ReadJson(report);
