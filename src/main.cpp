@@ -5,8 +5,11 @@
 #include "level/level_scenes.h"
 #include "level/vehicle_test_track.h"
 #include "missions/cola/cola_scene.h"
+#include "missions/foodtruck/food_scene.h"
+#include "missions/icecream/icecream_scene.h"
 #include "missions/mail/mail_scene.h"
 #include "missions/monster/monster_scene.h"
+#include "missions/schoolbus/school_bus_scene.h"
 #include "missions/sticker/sticker_scene.h"
 #include "missions/taxi/taxi_scene.h"
 #include "platform/app/app_module.h"
@@ -31,6 +34,9 @@ int main(int argc, char** argv) {
   missions::sticker::RegisterMission();
   missions::monster::RegisterMission();
   missions::mail::RegisterMission();
+  missions::icecream::RegisterMission();
+  missions::foodtruck::RegisterMission();
+  missions::schoolbus::RegisterMission();
   garage::RegisterScenes();
   selection::RegisterScenes();
   selection::RegisterAutoPlayOptions();

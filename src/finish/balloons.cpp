@@ -164,17 +164,47 @@ void ParticleBalloon::Move(float dt) {
 
 void ParticleBalloon::FixedUpdate() {
   if (!active) return;
-  if (GameObject* top = highestPoint.Get(); top && transform().position().y > top->transform().position().y) StartReset(0.0f);
+  if (GameObject* top = highestPoint.Get(); top && transform().position().y > top->transform().position().y) {
+    BalloonGenerator* g = generator.Get();
+    if (g && g->releaseOnce) {
+      Deactivate();  // risen out of the sky: this one is done
+      return;
+    }
+    StartReset(0.0f);
+  }
   float dt = world().time().fixedDeltaTime;
   Lifetime += dt;
   Move(dt);
 }
 
+void ParticleBalloon::HitCircle(Vector2& centre, float& reach) const {
+  if (SpriteRenderer* v = visuals.Get(); v && v->sprite) {
+    Bounds b = v->bounds();
+    float r = b.extents.x;
+    if (r > 0.0f) {
+      centre = {b.center.x, b.max().y - r};
+      reach = r * 1.15f;  // a child's fingertip a little beside the edge still counts
+      return;
+    }
+  }
+  float s = std::fabs(transform().lossyScale().x);
+  centre = transform().position().xy() + Vector2{0.0f, radius * s * 0.3f};  // the round part sits above the knot
+  reach = radius * s;
+}
+
 bool ParticleBalloon::Covers(Vector2 point) const {
   if (!active) return false;
-  float s = std::fabs(transform().lossyScale().x);
-  Vector2 c = transform().position().xy() + Vector2{0.0f, radius * s * 0.3f};  // the round part sits above the knot
-  return (point - c).SqrMagnitude() <= radius * radius * s * s;
+  Vector2 c;
+  float reach = 0.0f;
+  HitCircle(c, reach);
+  return (point - c).SqrMagnitude() <= reach * reach;
+}
+
+Vector2 ParticleBalloon::TapPoint() const {
+  Vector2 c;
+  float reach = 0.0f;
+  HitCircle(c, reach);
+  return c;
 }
 
 void ParticleBalloon::Pop() {
@@ -239,8 +269,17 @@ Routine BalloonGenerator::ReleaseRoutine() {
       b->Activate();
       b->StartReset(0.0f);
     }
+    ++released_;
     co_await Wait::Seconds(spawnInterval);
   }
+}
+
+bool BalloonGenerator::BonusOver() const {
+  if (!activated_ || released_ < static_cast<int>(balloons.size())) return false;
+  for (auto& r : balloons) {
+    if (ParticleBalloon* b = r.Get(); b && b->active && !b->Poped) return false;
+  }
+  return true;
 }
 
 void BalloonGenerator::Deactivate() {
@@ -270,6 +309,7 @@ int BalloonGenerator::PopAt(Vector2 worldPoint) {
     ParticleBalloon* b = r.Get();
     if (!b || b->Poped || !b->Covers(worldPoint)) continue;
     b->Pop();
+    if (releaseOnce) b->Deactivate();
     ++n;
     ++popped;
     Report::Event("balloon_popped", {{"count", popped}});

@@ -1,7 +1,9 @@
 // The balloon bonus of the finish: balloons rise from below the screen, pushed by force fields and
-// slowed by drag, and the child pops them by tapping. A balloon that passes the top line, popped
-// or not, starts again from the bottom, so the sky keeps filling until the scene ends. Everything
-// is made once, when the generator is made; the bonus itself creates nothing.
+// slowed by drag, and the child pops them by tapping where they are drawn. A balloon that passes
+// the top line, popped or not, starts again from the bottom, so the sky keeps filling until the
+// scene ends; with `releaseOnce` each balloon rises once and the bonus is over (BonusOver) when all
+// have been released and have risen out or been popped. Everything is made once, when the
+// generator is made; the bonus itself creates nothing.
 #pragma once
 
 #include <string>
@@ -107,13 +109,18 @@ class ParticleBalloon : public platform::Component {
   void SetScale(float s);
   void Move(float dt);
   void Pop();
-  // Whether a world point is on the balloon.
+  // Whether a world point is on the balloon: on the round part of its picture as drawn (the
+  // circle as wide as the picture at its top), else within `radius` of its knot.
   bool Covers(platform::Vector2 point) const;
+  // The middle of what Covers takes: where a finger best presses it.
+  platform::Vector2 TapPoint() const;
   void FixedUpdate() override;
 
  private:
   void ResetNow();
   platform::Routine ResetRoutine(float delay);
+  // The circle a finger pops it in, in world units.
+  void HitCircle(platform::Vector2& centre, float& reach) const;
 };
 
 // A full-screen panel that takes presses and pops every balloon under the finger.
@@ -137,6 +144,8 @@ class BalloonGenerator : public platform::Component {
   float minSpeed = 2.0f, maxSpeed = 6.0f;
   float minScale = 0.5f, maxScale = 1.5f;
   float horizontalSpread = 5.0f;
+  // Each balloon rises once: one that passes the top or is popped is done.
+  bool releaseOnce = false;
   std::vector<platform::Ref<ParticleBalloon>> balloons;
   std::vector<BalloonForceField*> ForceFields;
   // Balloons popped so far.
@@ -156,6 +165,9 @@ class BalloonGenerator : public platform::Component {
   // Pops every balloon not yet popped that covers the world point; returns how many.
   int PopAt(platform::Vector2 worldPoint);
   bool IsActive() const { return activated_; }
+  // With releaseOnce: every balloon has been released and none is still in the air.
+  bool BonusOver() const;
+  int Released() const { return released_; }
 
   void Awake() override { Initialize(); }
 
@@ -163,6 +175,7 @@ class BalloonGenerator : public platform::Component {
   platform::Routine ReleaseRoutine();
   bool initialized_ = false;
   bool activated_ = false;
+  int released_ = 0;
 };
 
 // Keeps its object upright.

@@ -235,8 +235,18 @@ Routine FinishCup::FinalRoutine() {
   co_await Wait::Seconds(canvasDelay);
   if (FinalCanvas* c = finalCanvas.Get()) c->ShowContinueButton();
   shell::SessionData::IncRated();
+  // The driver choice comes after the delay and once the balloon bonus is over: every balloon
+  // released and risen out or popped (the Continue button still leaves at once).
+  float waited = 0.0f;
+  BalloonGenerator* bonus = balloons.Get();
+  while (waited < sceneTransitionDelay || (bonus && !bonus->BonusOver() && waited < maxBonusWait)) {
+    co_await Wait::EndOfFrame();
+    waited += Time::deltaTime();
+    bonus = balloons.Get();
+  }
+  if (bonus) Report::Event("bonus_over", {{"popped", bonus->popped}, {"waited", waited}});
   if (auto* s = shell::SceneTransitionControll::Instance()) {
-    s->SwitchSceneDelayed(shell::GameScene::CharacterSelection, sceneTransitionDelay);
+    s->SwitchSceneDelayed(shell::GameScene::CharacterSelection, 0.0f);
   }
 }
 

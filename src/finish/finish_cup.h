@@ -77,7 +77,10 @@ class FinishCup : public platform::Component {
   float exitDelay = 3.0f;
   float canvasDelay = 1.0f;
   float balloonDelay = 3.0f;
+  // The least time from the cup to the driver choice; the balloon bonus may make it longer, up to
+  // maxBonusWait.
   float sceneTransitionDelay = 5.0f;
+  float maxBonusWait = 45.0f;
   CupHold hold;
   // Walking speed of a driver that is not a road character (straight through the way-points).
   float walkSpeed = 6.0f;

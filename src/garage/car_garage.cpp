@@ -383,9 +383,13 @@ void RegisterGarageTemplates() {
       auto* c = root.AddComponent<CharacterGarage>();
       c->characterType = who;
       GameObject* rig = root.world().CreateGameObject("Rig", &root.transform());
-      rig->transform().SetLocalPosition({0.0f, -0.4f, 0.0f});  // the hip bone sits on the seat
+      rig->transform().SetLocalPosition({0.0f, -0.4f, 0.0f});
       auto* anim = rig->AddComponent<SkeletonAnimation>();
-      if (auto data = LoadSkeletonNow(SkeletonPath(who))) anim->Initialize(data);
+      if (auto data = LoadSkeletonNow(SkeletonPath(who))) {
+        anim->Initialize(data);
+        // The hip bone sits on the seat: a grown-up's stands higher over her feet than a child's.
+        rig->transform().SetLocalPosition({0.0f, -data->SetupPosition("hip").y, 0.0f});
+      }
       c->skeletonAnimation = anim;
       if (anim->valid()) anim->SetAnimation("idle", true);
     });

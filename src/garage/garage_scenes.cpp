@@ -6,8 +6,8 @@
 #include <string>
 
 #include "garage/car_garage.h"
-#include "garage/garage_auto_player.h"
 #include "garage/car_wheel.h"
+#include "garage/garage_auto_player.h"
 #include "garage/garage_scene_handler.h"
 #include "garage/kits_controller.h"
 #include "garage/painter_controller.h"
@@ -18,6 +18,7 @@
 #include "platform/app/app_module.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "shell/tap_answer.h"
 #include "shell/ui_kit.h"
 
 namespace garage {
@@ -426,7 +428,13 @@ void BuildGarage(World& w) {
     bay->transform().SetLocalPosition({x, 0, 0});
     AddSprite(w, &bay->transform(), "Wall", "garage/scene/wall_" + std::to_string(i) + ".svg", {0, 0, 0}, -100);
     AddSprite(w, &bay->transform(), "Floor", "garage/scene/floor.svg", {0, -5.4f, 0}, -90, {0.5f, 0.0f});
+    // The section's badge answers a tap with a wiggle and a sound.
     SpriteRenderer* sign = AddSprite(w, &bay->transform(), "Sign", kSigns[i], {-7.6f, 1.9f, 0}, -80);
+    auto* signHit = sign->gameObject().AddComponent<CircleCollider2D>(1.5f);
+    signHit->SetIsTrigger(true);
+    auto* signAnswer = sign->gameObject().AddComponent<shell::TapAnswer>();
+    signAnswer->sound = shell::SoundType::KitSelect;
+    signAnswer->move = shell::TapAnswer::Move::Wiggle;
     auto* fit = sign->gameObject().AddComponent<SignFitter>();
     fit->camera = cam;
     fit->x = -7.6f;

@@ -303,6 +303,53 @@ void WheelUI::MoveToScreenPoint(Vector2 screen) {
 
 bool WheelUI::OnPointerDown(PointerEventData&) { return true; }
 
+bool WheelUI::OnPointerClick(PointerEventData& e) {
+  WheelsController* c = wheelsController.Get();
+  WheelsManager* m = c ? c->wheelsManager.Get() : nullptr;
+  Camera* cam = Camera::main();
+  if (!IsActive() || dragged || falling || hopping || !m || !cam || c->draggingWheel) return true;
+  CarWheel* target = nullptr;
+  for (auto& r : m->wheels) {
+    CarWheel* w = r.Get();
+    if (!w) continue;
+    if (!target) target = w;
+    if (w->GetData() != wheelData) {
+      target = w;
+      break;
+    }
+  }
+  if (!target) return true;
+  hopping = true;
+  isActive = false;
+  if (Transform* layer = DragTransform()) transform().SetParent(layer, false);
+  transform().SetAsLastSibling();
+  PlaySound(shell::SoundType::TakeWheel);
+  Vector2 from = e.position;
+  Vector2 to = cam->WorldToScreenPoint(target->transform().position()).xy();
+  MoveToScreenPoint(from);
+  Ref<WheelUI> self = this;
+  Ref<CarWheel> onto = target;
+  // Up in an arc and down onto the wheel.
+  Tween::Value(0.0f, 1.0f, 0.4f,
+               [self, from, to](float k) {
+                 if (WheelUI* w = self.Get()) {
+                   Vector2 p = from + (to - from) * k;
+                   p.y += std::sin(k * 3.14159265f) * 140.0f;
+                   w->MoveToScreenPoint(p);
+                 }
+               })
+      .SetEase(Ease::Linear)
+      .SetTarget(&gameObject())
+      .OnComplete([self, onto] {
+        WheelUI* w = self.Get();
+        if (!w) return;
+        w->hopping = false;
+        w->wheel = onto.Get();
+        w->SetWheel();
+      });
+  return true;
+}
+
 bool WheelUI::OnBeginDrag(PointerEventData& e) {
   WheelsController* c = wheelsController.Get();
   if (!IsActive() || !c || !(c->IsCurrentPointer(e.pointerId) || c->IsFirstPointer())) return false;

@@ -172,6 +172,9 @@ class WheelUI : public WheelsHandler {
   void OnWheelExit(CarWheel* target);
 
   bool OnPointerDown(platform::PointerEventData& e) override;
+  // A tap (no drag): the wheel hops onto the first of the vehicle's wheels that is not like it.
+  bool OnPointerClick(platform::PointerEventData& e) override;
+  bool IsHopping() const { return hopping; }
   bool OnBeginDrag(platform::PointerEventData& e) override;
   bool OnDrag(platform::PointerEventData& e) override;
   bool OnEndDrag(platform::PointerEventData& e) override;
@@ -191,6 +194,7 @@ class WheelUI : public WheelsHandler {
   platform::Vector2 screenPos{0, 0};
   bool dragged = false;
   bool falling = false;
+  bool hopping = false;
 };
 
 }  // namespace garage

@@ -38,6 +38,7 @@
 #include "road/road_level_handler.h"
 #include "road/road_tiles.h"
 #include "road/scrollable_background.h"
+#include "road/start_hint.h"
 #include "shell/menu_scene.h"
 #include "shell/session_data.h"
 #include "shell/ui_kit.h"
@@ -76,6 +77,8 @@ class LevelAutoPlayer : public Component {
     Input& input = Input::Current();
     float w = static_cast<float>(cam->pixelWidth()), ht = static_cast<float>(cam->pixelHeight());
     double t = world().time().time;
+    if (start_ < 0.0) start_ = t;
+    if (t - start_ < 0.6) return;  // a scene's first half second takes no presses
     finish::FinishCup* c = cup.Get();
     bool ceremony = c && c->Started();
     bool pedal = !ceremony && std::fmod(t, 7.0) < 6.2;  // lets go for a moment every few seconds
@@ -101,8 +104,10 @@ class LevelAutoPlayer : public Component {
     for (auto& r : g->balloons) {
       finish::ParticleBalloon* b = r.Get();
       if (!b || !b->active || b->Poped) continue;
-      Vector3 s = cam->WorldToScreenPoint(b->transform().position() + Vector3{0.0f, 0.2f, 0.0f});
-      if (s.x < 0 || s.y < 0 || s.x > w || s.y > ht) continue;
+      Vector2 at = b->TapPoint();
+      Vector3 s = cam->WorldToScreenPoint({at.x, at.y, 0.0f});
+      // The end panel's buttons lie over the top of the sky: a tap there would leave the level.
+      if (s.x < 0 || s.y < 0 || s.x > w || s.y > ht * 0.6f) continue;
       input.Push(PointerKind::Down, 1, s.xy());
       input.Push(PointerKind::Up, 1, s.xy());
       break;
@@ -111,6 +116,7 @@ class LevelAutoPlayer : public Component {
 
  private:
   bool holding_ = false;
+  double start_ = -1.0;
   double nextTap_ = 0.0;
   double nextJump_ = 12.0;
 };
@@ -265,15 +271,17 @@ void DressFinish(World& w, GenerationTile* tile, FinishParts& parts) {
   volumeGo->AddComponent<AutopilotVolume>()->trigger = trigger;
   trigger->autopilotVolume = outer;
 
+  // Close on the podium, so the child sees the driver lift the cup (the end panel takes the top).
+  float podiumX = start.x + 20.0f, podiumTop = ground + 1.38f;
+  const float viewX = podiumX - 1.8f, viewHalfHeight = 3.6f;
   GameObject* camGo = w.CreateGameObject("FinishCamera", root);
-  camGo->transform().SetPosition({start.x + 13.0f, ground + 4.2f, -10});
+  camGo->transform().SetPosition({viewX, ground + 2.7f, -10});
   auto* vcam = camGo->AddComponent<VirtualCamera>();
-  vcam->lens.orthographicSize = 6.0f;
+  vcam->lens.orthographicSize = viewHalfHeight;
   vcam->SetPriority(trigger->inactiveCameraLayer);
   trigger->triggerCamera = vcam;
 
   // The cup on the podium's top step (the podium stands 20 units into the tile).
-  float podiumX = start.x + 20.0f, podiumTop = ground + 1.38f;
   GameObject* cupGo = w.CreateGameObject("Cup", root);
   cupGo->transform().SetPosition({podiumX, podiumTop, 0});
   auto* cupSr = cupGo->AddComponent<SpriteRenderer>();
@@ -307,12 +315,12 @@ void DressFinish(World& w, GenerationTile* tile, FinishParts& parts) {
   GameObject* genGo = w.CreateGameObject("Balloons", root);
   auto* gen = genGo->AddComponent<finish::BalloonGenerator>();
   GameObject* emission = w.CreateGameObject("Emission", root);
-  emission->transform().SetPosition({start.x + 13.0f, ground - 4.0f, 0});
+  emission->transform().SetPosition({viewX, ground - 2.5f, 0});
   GameObject* top = w.CreateGameObject("Top", root);
-  top->transform().SetPosition({start.x + 13.0f, ground + 11.5f, 0});
+  top->transform().SetPosition({viewX, ground + 8.0f, 0});
   GameObject* fields = w.CreateGameObject("Fields", root);
   GameObject* lift = w.CreateGameObject("Lift", &fields->transform());
-  lift->AddComponent<finish::UniformForce>()->power = 2.2f;
+  lift->AddComponent<finish::UniformForce>()->power = 2.6f;
   GameObject* wave = w.CreateGameObject("Wind", &fields->transform());
   auto* wf = wave->AddComponent<finish::WaveForce>();
   wf->power = 1.2f;
@@ -321,7 +329,11 @@ void DressFinish(World& w, GenerationTile* tile, FinishParts& parts) {
   gen->highestPoint = top;
   gen->fieldsContainer = fields;
   gen->balloonContainer = genGo;
-  gen->horizontalSpread = 10.0f;
+  gen->horizontalSpread = 5.5f;  // across the view, 4:3 included
+  // A round a child can play out: a dozen balloons, each rising once through the sky.
+  gen->releaseOnce = true;
+  gen->count = 12;
+  gen->spawnInterval = 0.45f;
   gen->minScale = 0.8f;
   gen->maxScale = 1.25f;
   gen->minSpeed = 1.5f;
@@ -393,6 +405,7 @@ void BuildRoadLevel(World& w, CarType type, const LevelOptions& options) {
   Image* zone = shell::UiKit::AddFullImage(&controls->transform(), "TouchZone", "");
   zone->color = Color(1, 1, 1, 0);
   auto* controller = zone->gameObject().AddComponent<vehicles::CarController>();
+  controller->tuttorial = &BuildStartHint(w)->gameObject();
 
   Canvas* mainCanvas = shell::UiKit::CreateCanvas(w, "MainCanvas", 10);
   mainCanvas->gameObject().AddComponent<shell::MainCanvas>();

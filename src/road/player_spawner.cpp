@@ -109,7 +109,12 @@ void PlayerSpawner::ContinueInitialize(vehicles::VehicleDriver* character) {
     if (seat) {
       Transform& t = character->transform();
       t.SetParent(&seat->transform(), false);
-      t.SetLocalPosition({0, 0, 0});
+      // The hip on the seat, a grown-up's too.
+      float drop = 0.0f;
+      if (auto* a = character->GetComponentInChildren<SkeletonAnimation>(true); a && a->skeletonData) {
+        drop = characters::SeatedDriverDrop(*a->skeletonData);
+      }
+      t.SetLocalPosition({0, -drop * seat->scaleFactor, 0});
       t.SetLocalRotation(0.0f);
       t.SetLocalScale({seat->scaleFactor, seat->scaleFactor, 1.0f});
       character->SetSortingOrder(seat->sortingLayer);
@@ -153,7 +158,7 @@ void RegisterDriverTemplates() {
       auto* driver = go.AddComponent<vehicles::SkeletonDriver>();
       driver->characterType = type;
       GameObject* rig = GameObject::Create("Rig", &go.transform());
-      rig->transform().SetLocalPosition({0.0f, -0.4f, 0.0f});  // the hip sits on the seat
+      rig->transform().SetLocalPosition({0.0f, -characters::kDriverRigDrop, 0.0f});  // a child's hip on the object
       auto* anim = rig->AddComponent<SkeletonAnimation>();
       if (auto data = LoadSkeletonNow("skeletons/" + name + "/" + name + ".skeleton.json")) anim->Initialize(data);
       // On foot (at the finish) the driver walks the characters' paths, and holds the cup at

@@ -313,6 +313,18 @@ void SelectScreenCar::ProcessClick() {
 }
 
 bool SelectScreenCar::OnPointerClick(PointerEventData&) {
+  CarSceneHandler* h = handler_.Get();
+  CarSelector* s = h ? h->GetCarSelector() : nullptr;
+  if (!currentActive_ && s && h->IsActive()) {
+    // A vehicle half seen at the edge: the carousel scrolls to it.
+    const auto& ring = s->LinkedCars();
+    if (ring.size() >= 2 && ring[1].Get() == this) {
+      s->GoRight();
+    } else if (ring.size() >= 2 && ring.back().Get() == this) {
+      s->GoLeft();
+    }
+    return true;
+  }
   ProcessClick();
   return true;
 }
@@ -389,11 +401,13 @@ void CarSelector::ArrangeCars() {
 }
 
 void CarSelector::SetNewCar() {
-  if (SelectScreenCar* prev = current_.Get()) prev->Deactivate();
+  SelectScreenCar* prev = current_.Get();
+  if (prev) prev->Deactivate();
   if (ring_.empty()) return;
   current_ = ring_.front();
   Session::Car().CarType = current_->carType;
   current_->Activate();
+  if (prev && prev != current_.Get()) Report::Event("vehicle_in_front", {{"vehicle", shell::Name(current_->carType)}});
 }
 
 void CarSelector::UpdateButtons() {

@@ -125,6 +125,8 @@ bool SelectScreenCharacter::OnPointerClick(PointerEventData&) {
     sel->NextCharacter();
   } else if (sel->PreviousChar() == this) {
     sel->PreviousCharacter();
+  } else {
+    sel->NextCharacter();  // a driver at the back: the turntable turns towards it
   }
   return true;
 }

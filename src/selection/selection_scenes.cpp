@@ -299,7 +299,7 @@ void BuildCarScene(World& w) {
   for (const CategoryInfo& info : kCategories) {
     RectTransform* box = CreateUIElement(std::string(shell::Name(info.category)).c_str(), &area->transform());
     box->SetAnchor({0.5f, 0});
-    box->anchoredPosition = {0, 250};
+    box->anchoredPosition = {0, 183};  // the wheels stand on the road, as in the garage
     box->sizeDelta = {0, 0};
     CarCategoryContainer* container = box->gameObject().AddComponent<CarCategoryContainer>();
     container->category = info.category;

@@ -36,6 +36,7 @@ void Sound::Play(bool isLoop) {
   source_->SetLoop(isLoop);
   DelayIsBroken = false;
   source_->Play();
+  platform::Report::Event("sfx", {{"sfx", Name(soundType)}});
 }
 
 void Sound::Stop() {
@@ -88,6 +89,7 @@ void Voice::Play(bool isLoop) {
   source_->SetLoop(isLoop);
   DelayIsBroken = false;
   source_->Play();
+  platform::Report::Event("voice", {{"voice", Name(voiceType)}});
 }
 void Voice::Stop() {
   if (source_) source_->Stop();
@@ -127,6 +129,7 @@ void VoiceRandom::PlayRandomTrack() {
   if (const AudioClipPtr* clip = PickRandom(tracks)) source_->SetClip(*clip);
   source_->SetLoop(false);
   source_->Play();
+  platform::Report::Event("voice", {{"voice", Name(voiceType)}});
 }
 
 void VoiceRandom::StopLoop() {
@@ -184,11 +187,14 @@ void CharVoice::Play(CharacterType character) {
   source_->SetClip(*clip);
   source_->SetLoop(false);
   source_->Play();
+  platform::Report::Event("voice", {{"voice", Name(voiceType)}, {"character", Name(character)}});
 }
 
 // --- the controller ----------------------------------------------------------------------------
 
 void AudioController::Install(AudioController* controller) { g_instance = controller; }
+
+AudioController* AudioController::Existing() { return g_instance.Get(); }
 
 AudioController* AudioController::Instance() {
   if (AudioController* a = g_instance.Get()) return a;

@@ -103,6 +103,8 @@ class AudioController : public platform::Component {
  public:
   // The singleton; created from the "AudioPlayer" template and initialised when missing.
   static AudioController* Instance();
+  // The singleton when there is one; never makes one (for destructors and scene ends).
+  static AudioController* Existing();
   // Makes controller the singleton (a test's own, set up as it needs); null lets the next
   // Instance() build one again.
   static void Install(AudioController* controller);

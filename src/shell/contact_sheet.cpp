@@ -425,9 +425,25 @@ struct Sheets {
         anim->transform().SetLocalScale({scale * facing, scale, 1});
         anim->transform().SetLocalPosition({seat.x - hip.x * scale * facing, seat.y - hip.y * scale, 0});
       }
+      // A passenger in each passenger seat, hip on the seat, seated as the game seats them.
+      const char* const riders[] = {"Grandpa", "Auntie", "Bear", "Bunny"};
+      const float passengerScale = v.value("passengerScale", 0.8f);
+      int rider = 0;
+      for (const json& p : v.value("passengerSeats", json::array())) {
+        auto fig = Figure(riders[rider++ % 4]);
+        if (!fig) continue;
+        Vector2 seat = V2(p);
+        SkeletonAnimation* anim = board.AddFigure(cell, fig, "original", "idle_car", 0.0f, -5, false);
+        Vector2 hip;
+        if (Bone* b = anim->FindBone("hip")) hip = b->WorldPosition();
+        anim->transform().SetLocalScale({passengerScale, passengerScale, 1});
+        anim->transform().SetLocalPosition({seat.x - hip.x * passengerScale, seat.y - hip.y * passengerScale, 0});
+      }
     }
     const std::string path = Path(file);
-    bool ok = board.Render(title, std::to_string(order.size()) + " at one scale, by category; a driver in each seat",
+    bool ok = board.Render(title,
+                           std::to_string(order.size()) +
+                               " at one scale, by category; a driver in each seat, passengers in the passenger seats",
                            path, Board::Fit::Common, Board::Align::Bottom, 1.8f);
     Done(ok, path, board);
   }

@@ -12,6 +12,7 @@
 #include "shell/menu_scene.h"
 #include "shell/scene_transition_controll.h"
 #include "shell/start_scene.h"
+#include "shell/tap_answer.h"
 #include "shell/ui_kit.h"
 
 namespace shell {
@@ -68,10 +69,23 @@ void BuildMenu(World& w) {
   AddLandscape(root);
 
   // Two friendly vehicles waiting on the road.
-  UiKit::AddVehicle(root, "Taxi", {0.5f, 0}, {-600, 105}, 95);
-  UiKit::AddVehicle(root, "FireEngine", {0.5f, 0}, {600, 105}, 95);
+  // A tap on one of them, or on the title, answers with a sound and a bounce or a wiggle.
+  auto answering = [](RectTransform* holder, SoundType sound) {
+    if (!holder) return;
+    for (Transform* part : holder->transform().children()) {
+      if (auto* img = part->gameObject().GetComponent<Image>()) img->raycastTarget = true;
+    }
+    auto* a = holder->gameObject().AddComponent<TapAnswer>();
+    a->sound = sound;
+  };
+  answering(UiKit::AddVehicle(root, "Taxi", {0.5f, 0}, {-600, 105}, 95), SoundType::CarStart);
+  answering(UiKit::AddVehicle(root, "FireEngine", {0.5f, 0}, {600, 105}, 95), SoundType::Siren);
 
-  UiKit::AddImage(root, "Title", "ui/title.svg", {0.5f, 1}, {0, -40}, {760, 503}, {0.5f, 1});
+  Image* title = UiKit::AddImage(root, "Title", "ui/title.svg", {0.5f, 1}, {0, -40}, {760, 503}, {0.5f, 1});
+  title->raycastTarget = true;
+  auto* titleAnswer = title->gameObject().AddComponent<TapAnswer>();
+  titleAnswer->sound = SoundType::Star;
+  titleAnswer->move = TapAnswer::Move::Wiggle;
 
   Ref<MenuSceneHandler> h = handler;
   Button* play = UiKit::AddButton(root, "Play", "ui/btn_play.svg", {0.5f, 0}, {0, 330}, 300);

@@ -28,6 +28,9 @@ Canvas* CreateCanvas(World& world, const std::string& name, int sortingOrder) {
   CanvasScaler* scaler = go->AddComponent<CanvasScaler>();
   scaler->referenceResolution = {1920.0f, 1080.0f};
   scaler->matchWidthOrHeight = 1.0f;  // landscape: height decides
+  // Narrower than 16:9 (tablets, down to 4:3) the width decides instead, so nothing laid out for
+  // 1920 x 1080 runs off the sides or into its neighbour; the extra room goes above and below.
+  scaler->expand = true;
   return canvas;
 }
 

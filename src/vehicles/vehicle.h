@@ -58,6 +58,8 @@ class SkeletonDriver : public VehicleDriver {
 class DriverPlaces : public platform::Component {
  public:
   platform::Ref<characters::PassengerPoint> placeBrom, placePellin, placeMother, placeOska;
+  // The passengers' seats, front to back as the vehicle's data lists them (hip on the seat).
+  std::vector<platform::Ref<characters::PassengerPoint>> passengerPlaces;
   characters::PassengerPoint* GetPlace(shell::CharacterType character) const;
 };
 

@@ -144,12 +144,23 @@ bool CarController::OnPointerUp(PointerEventData& e) {
 }
 
 void CarController::Update() {
-  if (!Active || !PressDetected) return;
+  if (!Active) return;
+  GameObject* t = tuttorial.Get();
+  if (!PressDetected) {
+    if (InputDetected && idleHintDelay > 0.0f && t && !t->activeSelf()) {
+      idleTime_ += world().time().deltaTime;
+      if (idleTime_ >= idleHintDelay) t->SetActive(true);
+    }
+    return;
+  }
+  idleTime_ = 0.0f;
   PressStep(pointerPosition);
   if (!InputDetected) {
     InputDetected = true;
-    if (GameObject* t = tuttorial.Get()) t->SetActive(false);
+    if (t) t->SetActive(false);
     if (onInputDetected) onInputDetected();
+  } else if (t && t->activeSelf()) {
+    t->SetActive(false);  // the hint shown again after an idle
   }
 }
 
@@ -175,6 +186,7 @@ void CarController::DisableControlComponents() {
 }
 
 void CarController::EnableControlComponents() {
+  idleTime_ = 0.0f;
   if (GameObject* t = tuttorial.Get()) t->SetActive(!InputDetected);
 }
 

@@ -56,6 +56,9 @@ class CarController : public VehicleController {
   static constexpr uint32_t carLayer = 1024;
 
   platform::Ref<platform::GameObject> tuttorial;
+  // After the first input, this long without a press (while the child has the car) shows
+  // `tuttorial` again, until the next press; 0 never shows it again.
+  float idleHintDelay = 10.0f;
   float inputH = 0.0f;
   // The camera that maps the touch zone to the world; the main camera when none is given.
   mutable platform::Ref<platform::Camera> cam;
@@ -94,6 +97,7 @@ class CarController : public VehicleController {
   platform::Vector2 ToWorld(platform::Vector2 screen) const;
   // Whether a collider of the car model's own object lies under the world point.
   bool CarUnder(platform::Vector2 worldPoint, uint32_t layerMask) const;
+  float idleTime_ = 0.0f;
 };
 
 class BikeController : public VehicleController {

@@ -172,6 +172,14 @@ bool ParseVehicleArt(CarType type, std::string_view text, const std::string& fil
     a.driverScale = in.Number(d, "scale", 1.0f, 0.1f, 5.0f, "driver.scale");
     a.driverPose = in.String(d, "pose", std::string("idle_car"), "driver.pose");
   }
+  if (j.contains("passengerSeats") && j["passengerSeats"].is_array()) {
+    size_t i = 0;
+    for (auto& p : j["passengerSeats"]) {
+      const std::string field = "passengerSeats[" + std::to_string(i++) + "]";
+      a.passengerSeats.push_back(in.Pair(nlohmann::json{{"seat", p}}, "seat", {}, -kMaxExtent, kMaxExtent, field));
+    }
+  }
+  a.passengerScale = in.Number(j, "passengerScale", a.passengerScale, 0.1f, 5.0f);
   out = std::move(a);
   return true;
 }
@@ -391,6 +399,13 @@ void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& 
   places->placePellin = seat("SeatPellin", art.seat, driverOrder);
   places->placeOska = seat("SeatOska", art.seat, driverOrder);
   places->placeMother = seat("SeatMother", art.seatAdult, driverOrder);
+  for (size_t i = 0; i < art.passengerSeats.size(); ++i) {
+    characters::PassengerPoint* p =
+        seat(("PassengerSeat" + std::to_string(i)).c_str(), art.passengerSeats[i], driverOrder);
+    p->scaleFactor = art.passengerScale;
+    p->hipOnSeat = true;
+    places->passengerPlaces.emplace_back(p);
+  }
   vehicle->driverPlaces = places;
 
   // The driver's way out: a hop from the seat down to the road in front of the vehicle.
@@ -458,9 +473,13 @@ GameObject* SeatDriver(GameObject& container, shell::CharacterType character) {
   auto* driver = go->AddComponent<SkeletonDriver>();
   driver->characterType = character;
   GameObject* rig = world.CreateGameObject("Rig", &go->transform());
-  rig->transform().SetLocalPosition({0.0f, -0.4f, 0.0f});  // the hip bone sits on the seat
+  rig->transform().SetLocalPosition({0.0f, -characters::kDriverRigDrop, 0.0f});
   auto* anim = rig->AddComponent<SkeletonAnimation>();
-  if (auto data = LoadSkeletonNow("skeletons/" + name + "/" + name + ".skeleton.json")) anim->Initialize(data);
+  if (auto data = LoadSkeletonNow("skeletons/" + name + "/" + name + ".skeleton.json")) {
+    anim->Initialize(data);
+    // The hip bone sits on the seat, a grown-up's too.
+    go->transform().SetLocalPosition({0.0f, -characters::SeatedDriverDrop(*data) * seat->scaleFactor, 0.0f});
+  }
   anim->sortingOrder = seat->sortingLayer;
   CarModel* model = VehicleModel(container);
   if (anim->valid()) anim->SetAnimation(model && model->carType == CarType::Bike ? "moto" : "idle_car", true);

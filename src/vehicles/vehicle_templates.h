@@ -59,6 +59,9 @@ struct VehicleArt {
   float driverZ = -1.0f;
   float driverScale = 1.0f;
   std::string driverPose = "idle_car";
+  // Where passengers' hips go (behind the driver, drawn as the driver is) and their size there.
+  std::vector<platform::Vector2> passengerSeats;
+  float passengerScale = 0.8f;
 };
 
 // How a vehicle drives: the data tuned on the road's tiles.

@@ -13,12 +13,14 @@
 
 #include "finish/balloons.h"
 #include "finish/finish_cup.h"
+#include "platform/assets/assets.h"
 #include "platform/core/report.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/particles/particle_system.h"
 #include "platform/physics/joint2d.h"
 #include "platform/physics/rigidbody2d.h"
+#include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "shell/scene_transition_controll.h"
 #include "shell/session_data.h"
@@ -205,6 +207,69 @@ TEST_F(FinishTest, SpeedUpAndContinueSetTheTimeScale) {
   EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.0f);
 }
 
+// A bonus of four balloons that each rise once, for about eight seconds, through a 40-unit sky.
+class BonusTest : public FinishTest {
+ protected:
+  BalloonGenerator* MakeBonus(FinishCup* cup) {
+    GameObject* go = world.CreateGameObject("Bonus");
+    go->SetActive(false);
+    auto* g = go->AddComponent<BalloonGenerator>();
+    g->count = 4;
+    g->releaseOnce = true;
+    g->balloonPrefabs = {"TestBalloon"};
+    GameObject* top = world.CreateGameObject("Top");
+    top->transform().SetPosition({0, 40, 0});
+    g->emissionPoint = world.CreateGameObject("Emission");
+    g->highestPoint = top;
+    GameObject* fields = world.CreateGameObject("Fields");
+    world.CreateGameObject("Lift", &fields->transform())->AddComponent<UniformForce>()->power = 3.0f;
+    g->fieldsContainer = fields;
+    go->SetActive(true);
+    cup->balloons = g;
+    return g;
+  }
+};
+
+TEST_F(BonusTest, TheSwitchWaitsUntilEveryBalloonHasRisenOut) {
+  FinishCup* cup = MakeFinish(false);
+  BalloonGenerator* g = MakeBonus(cup);
+  cup->GoToCupDelayed();
+  Run(3.5f);
+  ASSERT_EQ(Count("cup_lifted"), 1);
+  Run(6.5f);
+  EXPECT_EQ(Count("scene_switch"), 0) << "balloons still in the sky hold the switch back";
+  std::vector<platform::Ref<ParticleBalloon>> kept(g->balloons.begin(), g->balloons.end());
+  int resets = 0;
+  double lastFlying = 0.0;
+  while (Count("scene_switch") == 0 && platform::Time::time() < 60.0) {
+    bool flying = false;
+    for (auto& b : kept) flying |= b && b->active;
+    if (flying) lastFlying = platform::Time::time();
+    resets = kept[0] ? kept[0]->resets : resets;
+    Run(0.05f);
+  }
+  ASSERT_EQ(Count("scene_switch"), 1);
+  EXPECT_EQ(Count("balloon_popped"), 0);
+  EXPECT_EQ(resets, 1) << "a balloon that rises out does not come back";
+  EXPECT_GT(lastFlying, TimeOf("cup_lifted") + 8.0) << "they fly longer than the least delay";
+  EXPECT_NEAR(TimeOf("scene_switch"), lastFlying, 0.2) << "the switch comes as the last one leaves the sky";
+}
+
+TEST_F(BonusTest, WithEveryBalloonPoppedTheSwitchKeepsItsDelay) {
+  FinishCup* cup = MakeFinish(false);
+  BalloonGenerator* g = MakeBonus(cup);
+  float delay = cup->sceneTransitionDelay;
+  cup->GoToCupDelayed();
+  Run(7.8f);  // the cup lifted, and all four released (from exitDelay + balloonDelay on)
+  ASSERT_EQ(Count("cup_lifted"), 1);
+  for (auto& b : g->balloons) g->PopAt(b->TapPoint());
+  EXPECT_EQ(g->popped, 4);
+  EXPECT_TRUE(g->BonusOver());
+  Run(6.0f);
+  ASSERT_EQ(Count("scene_switch"), 1);
+  EXPECT_NEAR(TimeOf("scene_switch"), TimeOf("cup_lifted") + 1.0 + delay, 0.1);
+}
+
 TEST_F(FinishTest, LootCountsOnceUntilEnabledAgain) {
   GameObject* go = world.CreateGameObject("Loot");
   GameObject* star = world.CreateGameObject("Star", &go->transform());
@@ -276,6 +341,32 @@ TEST_F(BalloonTest, FieldsPushAsTheirKindSays) {
   zero->ApplyField(*b);
   EXPECT_EQ(b->Acceleration.x, 0.0f);
   EXPECT_EQ(b->Acceleration.y, 0.0f);
+}
+
+TEST_F(BalloonTest, APressOnTheDrawnRoundPartPopsAndTheStringDoesNot) {
+  GameObject* go = world.CreateGameObject("Drawn");
+  GameObject* art = GameObject::Create("Visuals", &go->transform());
+  auto* sr = art->AddComponent<platform::SpriteRenderer>();
+  // The level's art: 133 x 264 pixels at 100 a unit, the knot near the bottom.
+  sr->sprite = platform::Sprite::Load(platform::Assets::FullPath("particles/balloon_red.svg"), 100.0f, {0.5f, 0.1f});
+  ASSERT_TRUE(sr->sprite);
+  auto* b = go->AddComponent<ParticleBalloon>();
+  b->Initialize(nullptr, nullptr);
+  b->Activate();
+  go->transform().SetPosition({3, 2, 0});
+  // The round part spans about 0.07 .. 1.4 units of the picture's 2.64 from its top.
+  Vector2 pivot{3, 2};
+  EXPECT_TRUE(b->Covers(pivot + Vector2{0.0f, 1.7f})) << "the middle of the round part";
+  EXPECT_TRUE(b->Covers(pivot + Vector2{0.55f, 1.9f})) << "near its side";
+  EXPECT_TRUE(b->Covers(pivot + Vector2{0.0f, 2.3f})) << "near its top";
+  EXPECT_FALSE(b->Covers(pivot + Vector2{0.0f, 0.0f})) << "the string";
+  EXPECT_FALSE(b->Covers(pivot + Vector2{0.0f, 3.0f})) << "the sky above it";
+  EXPECT_FALSE(b->Covers(pivot + Vector2{1.2f, 1.7f})) << "the sky beside it";
+  Vector2 tap = b->TapPoint();
+  EXPECT_NEAR(tap.x, 3.0f, 1e-3f);
+  EXPECT_NEAR(tap.y, 2.0f + 2.38f - 0.665f, 0.02f);
+  go->transform().SetLocalScale({1.5f, 1.5f, 1.0f});
+  EXPECT_TRUE(b->Covers(pivot + Vector2{0.0f, 2.6f})) << "a bigger balloon is bigger to the finger";
 }
 
 TEST_F(BalloonTest, DragSlowsWithoutReversing) {

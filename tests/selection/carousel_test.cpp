@@ -5,11 +5,13 @@
 
 #include "platform/assets/assets.h"
 #include "platform/core/pointer_event.h"
+#include "platform/render/render_device.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "selection/car_selector.h"
-#include "services/android_rate_us.h"
 #include "selection_fixture.h"
+#include "services/android_rate_us.h"
 
 using namespace platform;
 using namespace selection;
@@ -318,6 +320,48 @@ TEST_F(CarouselTest, TheMultiCarouselVariantClearsTheSessionFirst) {
   EXPECT_TRUE(h->carSelectors[0]->enabled());
   EXPECT_FALSE(h->carSelectors[1]->enabled());
   EXPECT_FALSE(shell::SceneTransitionControll::Instance()->loadScreen->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// Every vehicle on the carousel stands with its wheels on the road's asphalt (the road band's
+// picture: asphalt from 28 to 90 of its 120 rows, from the top), as in the garage and on the road.
+TEST_F(CarouselTest, EveryVehicleStandsOnTheRoad) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  ASSERT_TRUE(RenderDevice::OpenOffscreen(1280, 720)) << "a screen to lay the canvas out on";
+  EnterScreen();
+  Settle();
+  if (Canvas* canvas = world.FindObjectOfType<Canvas>()) canvas->EnsureLayout();
+  GameObject* road = world.Find("Road");
+  ASSERT_NE(road, nullptr);
+  Vector2 r[4];
+  road->GetComponent<RectTransform>()->GetWorldCorners(r);
+  float bottom = std::min(r[0].y, r[2].y), height = std::fabs(r[2].y - r[0].y);
+  float asphaltTop = bottom + height * (1.0f - 28.0f / 120.0f),
+        asphaltBottom = bottom + height * (1.0f - 90.0f / 120.0f);
+  int cars = 0;
+  for (auto& ref : selector->LinkedCars()) {
+    SelectScreenCar* car = ref.Get();
+    ASSERT_NE(car, nullptr);
+    SCOPED_TRACE(std::string(shell::Name(car->carType)));
+    float lowest = 1e9f;
+    for (auto& w : car->wheels) {
+      Vector2 c[4];
+      w->GetWorldCorners(c);
+      // Turning wheels: their centre and side, whatever the angle.
+      Vector2 centre = (c[0] + c[2]) * 0.5f;
+      lowest = std::min(lowest, centre.y - (c[1] - c[0]).Magnitude() * 0.5f);
+    }
+    if (car->wheels.empty()) continue;  // tracks only
+    ++cars;
+    // A few pixels of leeway for the tyre's outline.
+    EXPECT_LE(lowest, asphaltTop + 0.03f * height) << "the wheels stand above the road";
+    EXPECT_GE(lowest, asphaltBottom) << "the wheels sink below the road";
+  }
+  EXPECT_GE(cars, 20);
+  RenderDevice::Close();
 }
 
 }  // namespace

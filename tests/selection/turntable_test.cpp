@@ -1,6 +1,8 @@
 // The driver turntable and the row of outfits.
 #include <gtest/gtest.h>
 
+#include "platform/core/report.h"
+
 #include "platform/core/pointer_event.h"
 #include "platform/ui/rect_transform.h"
 #include "selection/character_selector.h"
@@ -91,13 +93,19 @@ TEST_F(TurntableTest, TapsOnSideFiguresTurnTheTurntableAndItWrapsAround) {
   }
 }
 
-TEST_F(TurntableTest, AFigureFurtherBackIgnoresATap) {
+TEST_F(TurntableTest, AFigureFurtherBackTurnsTheTurntableTowardsIt) {
   EnterScreen();
   ASSERT_EQ(selector->CharactersLinked().size(), 4u);
   SelectScreenCharacter* back = selector->CharactersLinked()[2].Get();
+  SelectScreenCharacter* next = selector->NextChar();
+  const size_t before = platform::Report::Events().size();  // earlier tests' events stay in the report
   Tap(back);
-  EXPECT_TRUE(handler->IsActive());
-  EXPECT_EQ(Front(), CharacterType::Brom);
+  EXPECT_FALSE(handler->IsActive()) << "a tap at the back answers with a turn";
+  Seconds(1.1f);
+  EXPECT_EQ(selector->CurrentCharacter(), next) << "one step towards the tapped figure";
+  EXPECT_EQ(selector->NextChar(), back);
+  const auto& events = platform::Report::Events();
+  for (size_t i = before; i < events.size(); ++i) EXPECT_NE(events[i].name, "driver_chosen") << "a turn chooses nobody";
 }
 
 TEST_F(TurntableTest, AContinuousDragTurnsOnceAndAgainOnlyAfterTheTurn) {

@@ -12,10 +12,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <gtest/gtest.h>
 
@@ -111,11 +113,16 @@ struct ProcessGuard {
 // then handed to Xvfb could be taken by another test in between, and a second Xvfb refused on a
 // taken number leaves the first one's socket in place: both tests' games then ran on one display,
 // the mouse went to whichever window lay on top, and the display vanished when its owner ended.
-inline int StartXvfb(const std::string& logFile, ProcessGuard& guard) {
+// With fbDir, Xvfb also keeps its screen in fbDir/Xvfb_screen0 (an XWD file), for ScreenPixels.
+inline int StartXvfb(const std::string& logFile, ProcessGuard& guard, const std::string& fbDir = {}) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return -1;
-  guard.pid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1600x900x24", "-nolisten", "tcp"}, {}, logFile,
-                    fds[1]);
+  std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0", "1600x900x24", "-nolisten", "tcp"};
+  if (!fbDir.empty()) {
+    args.push_back("-fbdir");
+    args.push_back(fbDir);
+  }
+  guard.pid = Spawn(args, {}, logFile, fds[1]);
   close(fds[1]);  // Xvfb holds the only writing end now: the pipe ends when it does
   if (guard.pid <= 0) {
     close(fds[0]);
@@ -150,8 +157,10 @@ struct VirtualDisplay {
   int number = -1;
   std::string name;
   ProcessGuard xvfb;
+  std::string fbDir;
+  // With fbDir set before Start, the screen's pixels can be read with ScreenPixels.
   bool Start(const std::string& logFile) {
-    number = StartXvfb(logFile, xvfb);
+    number = StartXvfb(logFile, xvfb, fbDir);
     name = ":" + std::to_string(number);
     return number >= 0;
   }
@@ -174,6 +183,71 @@ struct VirtualDisplay {
   }
 };
 
+// The screen of an Xvfb started with a frame-buffer directory, as it is now: 8-bit RGB rows from
+// the top. Read from its XWD file, so what the test sees is what the game drew.
+struct ScreenPixels {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  // Reads the file in one go and unpacks its pixels with the shifts worked out once: a busy
+  // machine (or a sanitizer build) must not make the picture old by the time it is looked at.
+  bool Read(const std::string& fbDir) {
+    std::ifstream in(fbDir + "/Xvfb_screen0", std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    std::streamsize size = in.tellg();
+    if (size < 100) return false;
+    file_.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(file_.data()), size)) return false;
+    const std::vector<uint8_t>& f = file_;
+    auto be = [&](size_t i) {
+      return uint32_t(f[i * 4]) << 24 | uint32_t(f[i * 4 + 1]) << 16 | uint32_t(f[i * 4 + 2]) << 8 | f[i * 4 + 3];
+    };
+    uint32_t headerSize = be(0), byteOrder = be(7), bpp = be(11), bytesPerLine = be(12), ncolors = be(19);
+    width = static_cast<int>(be(4));
+    height = static_cast<int>(be(5));
+    size_t at = headerSize + size_t(ncolors) * 12;
+    if (bpp != 32 || at + size_t(bytesPerLine) * height > f.size() || width <= 0 || height <= 0) return false;
+    int shifts[3];
+    for (int c = 0; c < 3; ++c) {
+      uint32_t m = be(14 + static_cast<size_t>(c));
+      shifts[c] = 0;
+      while (m && !(m & 1u)) {
+        m >>= 1;
+        ++shifts[c];
+      }
+    }
+    rgb.resize(size_t(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* row = &f[at + size_t(y) * bytesPerLine];
+      uint8_t* out = &rgb[size_t(y) * width * 3];
+      for (int x = 0; x < width; ++x, row += 4, out += 3) {
+        uint32_t v = byteOrder == 0 ? (uint32_t(row[3]) << 24 | uint32_t(row[2]) << 16 | uint32_t(row[1]) << 8 | row[0])
+                                    : (uint32_t(row[0]) << 24 | uint32_t(row[1]) << 16 | uint32_t(row[2]) << 8 | row[3]);
+        out[0] = static_cast<uint8_t>(v >> shifts[0]);
+        out[1] = static_cast<uint8_t>(v >> shifts[1]);
+        out[2] = static_cast<uint8_t>(v >> shifts[2]);
+      }
+    }
+    return true;
+  }
+  const uint8_t* At(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
+
+ private:
+  std::vector<uint8_t> file_;
+};
+
+// The window's place on the screen (its upper left corner), from xdotool.
+inline bool WindowOrigin(const VirtualDisplay& display, const std::string& window, int& x, int& y) {
+  std::string out = Capture(display.Xdotool() + "getwindowgeometry --shell " + window + " 2>/dev/null");
+  auto field = [&](const char* key, int& v) {
+    auto at = out.find(key);
+    if (at == std::string::npos) return false;
+    v = std::atoi(out.c_str() + at + std::strlen(key));
+    return true;
+  };
+  return field("X=", x) && field("Y=", y);
+}
+
 // The id of the game's window, waiting up to thirty seconds (a busy machine can take long to start
 // a game under Xvfb); empty when none came. The game names its X window in its log when it opens
 // it; failing that, the first window on the display whose name matches is taken.
@@ -194,8 +268,13 @@ inline std::string FindWindow(const std::string& display, const std::string& nam
       std::fclose(f);
       if (!id.empty()) return id;
     }
-    std::string found = Capture("DISPLAY=" + display + " xdotool search --name '" + name + "' 2>/dev/null | head -n 1");
-    if (!found.empty()) return found;
+    // The game names its window in its log; a search by name is only the fallback, late, because
+    // under a window manager the name can first match the manager's frame, which it replaces when
+    // the window goes full-screen.
+    if (std::chrono::steady_clock::now() > end - 15s) {
+      std::string found = Capture("DISPLAY=" + display + " xdotool search --name '" + name + "' 2>/dev/null | head -n 1");
+      if (!found.empty()) return found;
+    }
     std::this_thread::sleep_for(100ms);
   }
   return {};

@@ -176,6 +176,33 @@ TEST_F(ControllerTest, FirstInputShowsOnceAndHidesTheHint) {
   EXPECT_FALSE(hint->activeSelf()) << "the hint does not come back after the first input";
 }
 
+TEST_F(ControllerTest, TheHintComesBackAfterALongIdleUntilTheNextPress) {
+  GameObject* hint = world->CreateGameObject("Hint");
+  controller->tuttorial = hint;
+  controller->idleHintDelay = 2.0f;
+  auto down = AtScreen(0.9f);
+  controller->OnPointerDown(down);
+  Frames(3);
+  controller->OnPointerUp(down);
+  ASSERT_FALSE(hint->activeSelf());
+  Frames(60);  // about a second
+  EXPECT_FALSE(hint->activeSelf()) << "a short pause shows nothing";
+  Frames(80);
+  EXPECT_TRUE(hint->activeSelf()) << "a long idle shows the hint again";
+  controller->OnPointerDown(down);
+  Frames(2);
+  EXPECT_FALSE(hint->activeSelf()) << "the next press hides it";
+  controller->OnPointerUp(down);
+  controller->Deactivate();
+  controller->DisableControlComponents();
+  Frames(200);
+  EXPECT_FALSE(hint->activeSelf()) << "while the car is not the child's, idling shows nothing";
+  controller->Active = true;
+  controller->EnableControlComponents();
+  Frames(60);
+  EXPECT_FALSE(hint->activeSelf()) << "the idle counts afresh when the car comes back";
+}
+
 // --- the manager ------------------------------------------------------------------------------
 
 class ManagerTest : public ControllerTest {

@@ -632,6 +632,13 @@ def animations(pr, kind):
     a.att("mouth", [(0, "mouth_smile"), (0.3, "mouth_open"), (0.75, "mouth_smile")])
     a.event(0.5, "pay")
     A["money"] = a
+    # no: a head shake (a driver's wrong answer, a buyer handed the wrong thing).
+    a = Anim(1.0)
+    a.rot("head", [(0, 0), (0.2, 12), (0.4, -12), (0.6, 12), (0.8, -12), (1.0, 0)])
+    a.rot("upper_arm_l", [(0, 0), (0.2, -30), (0.8, -30), (1.0, 0)])
+    a.rot("upper_arm_r", [(0, 0), (0.2, 30), (0.8, 30), (1.0, 0)])
+    a.att("mouth", [(0, "mouth_smile"), (0.1, "mouth_o"), (0.9, "mouth_smile")])
+    A["no"] = a
     if kind == "driver":
         # happy: both arms up, two hops, eyes closed in a grin.
         a = Anim(1.2)
@@ -643,13 +650,6 @@ def animations(pr, kind):
         a.att("eyes", [(0, "eyes_open"), (0.15, "eyes_happy"), (1.05, "eyes_open")])
         a.att("mouth", [(0, "mouth_smile"), (0.15, "mouth_open"), (1.05, "mouth_smile")])
         A["happy"] = a
-        # no: a head shake.
-        a = Anim(1.0)
-        a.rot("head", [(0, 0), (0.2, 12), (0.4, -12), (0.6, 12), (0.8, -12), (1.0, 0)])
-        a.rot("upper_arm_l", [(0, 0), (0.2, -30), (0.8, -30), (1.0, 0)])
-        a.rot("upper_arm_r", [(0, 0), (0.2, 30), (0.8, 30), (1.0, 0)])
-        a.att("mouth", [(0, "mouth_smile"), (0.1, "mouth_o"), (0.9, "mouth_smile")])
-        A["no"] = a
         # throw: wind up over the head, release at 0.45 s.
         a = Anim(0.8)
         a.rot("upper_arm_r", [(0, 0), (0.3, 165), (0.45, 60), (0.8, 0)])

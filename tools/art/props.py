@@ -116,6 +116,39 @@ def trash_can():
     return s
 
 
+def school():
+    """The school at the end of the bus's road: a cream house with a red roof, a bell tower with a
+    clock face, big windows and a wide green door; it stands on the ground at y 0, 5 units wide."""
+    s = Sprite()
+    s.rect(-0.35, 3.1, 0.35, 4.1, P["cream"], r=0.08)  # the tower
+    s.poly([(-0.5, 4.05), (0.5, 4.05), (0.0, 4.75)], P["red"], r=0.08)
+    s.circle(0.0, 3.6, 0.26, P["white"], stroke=shade(P["brown"], 0.7), sw=0.04)
+    s.line([(0.0, 3.6), (0.0, 3.78)], P["dark"], 0.04)
+    s.line([(0.0, 3.6), (0.12, 3.55)], P["dark"], 0.04)
+    s.rect(-2.5, 0.0, 2.5, 3.0, P["cream"], r=0.12)
+    s.poly([(-2.75, 2.9), (2.75, 2.9), (2.2, 3.55), (-2.2, 3.55)], P["red"], r=0.1)
+    for x in (-1.9, -1.1, 0.8, 1.6):
+        for y in (0.55, 1.75):
+            s.rect(x, y, x + 0.55, y + 0.7, P["glass"], r=0.06, stroke=shade(P["sky"], 0.6), sw=0.04)
+            s.line([(x + 0.275, y), (x + 0.275, y + 0.7)], shade(P["sky"], 0.6), 0.03)
+    s.rect(-0.45, 0.0, 0.45, 1.45, P["green"], r=[0.02, 0.02, 0.3, 0.3] if False else 0.2)
+    s.line([(0.0, 0.05), (0.0, 1.35)], shade(P["green"], 0.6), 0.03)
+    s.circle(-0.12, 0.7, 0.05, P["yellow"], stroke=None)
+    s.circle(0.12, 0.7, 0.05, P["yellow"], stroke=None)
+    s.rect(-0.3, 1.7, 0.3, 2.5, P["yellow"], r=0.1, sw=0.035)  # a sign with a star over the door
+    s.star(0.0, 2.1, 0.22, P["red"])
+    return s
+
+
+def bus_door():
+    """The school bus's folding door (closed): two tall glass panes in a yellow frame, 0.3 x 1.75."""
+    s = Sprite()
+    s.rect(-0.15, 0.0, 0.15, 1.75, P["yellow"], r=0.05, sw=0.035)
+    for x0 in (-0.12, 0.01):
+        s.rect(x0, 0.15, x0 + 0.11, 1.62, P["glass"], r=0.03, stroke=shade(P["yellow"], 0.62), sw=0.025)
+    return s
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
     d = os.path.join(root, "props")
@@ -128,6 +161,8 @@ def main():
         mailbox(color, kind).save(os.path.join(d, "mailbox_%s.svg" % name), box=(-0.6, -0.06, 0.9, 2.16), margin=0.0)
         parcel(color, kind).save(os.path.join(d, "parcel_%s.svg" % name), box=(-0.5, -0.5, 0.5, 0.5), margin=0.0)
     trash_can().save(os.path.join(d, "trash_can.svg"))
+    school().save(os.path.join(d, "school.svg"))
+    bus_door().save(os.path.join(d, "bus_door.svg"))
     print("props: written")
 
 

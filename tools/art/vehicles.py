@@ -296,7 +296,7 @@ def van(v, main, x0=-2.2, x1=2.3, top=2.05, wr=0.5, wx=(-1.45, 1.5), window=True
     arches(v, -0.12)
     lights(s, x1 - 0.04, x0 + 0.08, 0.5)
     bumpers(s, x0, x1 + 0.02, -0.14)
-    v.seat = (x1 - 0.62, 0.75)
+    v.seat = (x1 - 0.82, 0.75)  # far enough back that no hair shows past the sloping windscreen
 
 
 def truck_cab(v, main, x0=1.0, x1=2.5, top=2.0):
@@ -544,7 +544,7 @@ def monster_truck():
     s.rect(-0.3, 2.3, 0.5, 2.4, P["dark"], r=0.03)
     for i in range(3):
         s.circle(-0.15 + i * 0.26, 2.47, 0.08, P["yellow"], sw=DETAIL)
-    v.seat = (0.5, 1.2)
+    v.seat = (0.38, 1.2)  # back from the sloping windscreen, so no hair shows past it
     v.exit = (-0.4, -0.95)
     return v
 

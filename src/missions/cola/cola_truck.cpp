@@ -7,6 +7,7 @@
 #include "platform/core/report.h"
 #include "platform/core/world.h"
 #include "platform/ui/rect_transform.h"
+#include "road/start_hint.h"
 #include "road/tuttorial_canvas.h"
 #include "shell/utilities.h"
 
@@ -82,7 +83,7 @@ void ColaTruck::PrepareJob() {
       Log::Error("ColaTruck: no panel template '", colaPanelPrefab, "'; no crates can be delivered");
     }
   }
-  if (!tuttorial) tuttorial = world().FindObjectOfType<road::TuttorialCanvas>(true);
+  if (!tuttorial) tuttorial = road::FindTaskHint(world());
   if (ColaPanel* p = colaPanel.Get()) {
     p->Truck = this;
     p->Tuttorial = tuttorial;

@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
+#include "road/start_hint.h"
 #include "road/tuttorial_canvas.h"
 
 using namespace platform;
@@ -84,7 +85,7 @@ void MailVan::PrepareJob() {
       Log::Error("MailVan: no panel template '", panelPrefab, "'; no parcels can be delivered");
     }
   }
-  if (!tuttorial) tuttorial = world().FindObjectOfType<road::TuttorialCanvas>(true);
+  if (!tuttorial) tuttorial = road::FindTaskHint(world());
   if (MailPanel* p = panel.Get()) {
     p->Van = this;
     p->Tuttorial = tuttorial;

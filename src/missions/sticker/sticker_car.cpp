@@ -1,6 +1,7 @@
 #include "missions/sticker/sticker_car.h"
 
 #include "platform/core/world.h"
+#include "road/start_hint.h"
 #include "road/tuttorial_canvas.h"
 #include "shell/extensions.h"
 
@@ -15,7 +16,7 @@ void StickerCar::GenerateNewSequence() {
 }
 
 void StickerCar::Start() {
-  if (!Tuttorial) Tuttorial = world().FindObjectOfType<road::TuttorialCanvas>(true);
+  if (!Tuttorial) Tuttorial = road::FindTaskHint(world());
   if (road::TuttorialCanvas* t = Tuttorial.Get()) t->gameObject().SetActive(false);
 }
 

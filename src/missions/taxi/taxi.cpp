@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
+#include "road/start_hint.h"
 #include "road/tuttorial_canvas.h"
 #include "shell/audio_controller.h"
 #include "vehicles/vehicle.h"
@@ -35,7 +36,7 @@ void Taxi::PrepareJob() {
   }
   if (!tuttorial) {
     GameObject* go = tuttorialPrefab.empty() ? nullptr : world().Instantiate(tuttorialPrefab);
-    tuttorial = go ? go->GetComponent<road::TuttorialCanvas>() : world().FindObjectOfType<road::TuttorialCanvas>(true);
+    tuttorial = go ? go->GetComponent<road::TuttorialCanvas>() : road::FindTaskHint(world());
   }
   if (TaxiPanel* p = taxiPanel.Get()) {
     p->CurrentTaxi = this;
@@ -75,18 +76,13 @@ void Taxi::PlacePassenger() {
     EndStop();
     return;
   }
-  if (seat) {
-    p->transform().SetParent(&seat->transform(), false);
-    p->transform().SetLocalScale({seat->scaleFactor, seat->scaleFactor, 1.0f});
-    p->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
-    p->transform().SetLocalRotation(0.0f);
-  }
+  if (seat) seat->PlacePassanger(p);
   PlaceCallback();
 }
 
 void Taxi::PlaceCallback() {
   if (characters::RoadCharacter* p = Passenger.Get()) {
-    p->RunAnimation("idle", true, nullptr);
+    p->RunAnimation("idle_car", true, nullptr);  // seated
     if (characters::PassengerPoint* seat = passengerPlace.Get()) p->SetLayer(seat->sortingLayer);
     Report::Event("passenger_boarded", {{"passenger", p->gameObject().name}});
   }
@@ -106,7 +102,7 @@ void Taxi::UnloadPay() {
     // The passenger waves and says hello, and the cloud shows the coins the ride costs.
     Ref<characters::RoadCharacter> who = p;
     p->RunAnimation("hi", false, [who] {
-      if (characters::RoadCharacter* c = who.Get()) c->RunAnimation("idle", true, nullptr);
+      if (characters::RoadCharacter* c = who.Get()) c->RunAnimation("idle_car", true, nullptr);  // still seated
     });
     if (shell::AudioController* a = shell::AudioController::Instance()) a->PlayVoice(shell::VoiceType::YooHoo);
     panel->ShowFareIn(p);

@@ -135,24 +135,34 @@ void BuildTaxi(GameObject& root) {
   }
   taxi->taxiPanelPrefab = kPanelTemplate;
   vehicles::Vehicle* vehicle = taxi;
-  int seatOrder = 19;
-  if (vehicles::DriverPlaces* places = vehicle->GetDriverPlaces()) {
-    if (characters::PassengerPoint* p = places->placeBrom.Get()) seatOrder = p->sortingLayer;
+  // The back seat the vehicle's data gives (the passenger's hip on it), else one of its own.
+  characters::PassengerPoint* seat = nullptr;
+  vehicles::DriverPlaces* places = vehicle->GetDriverPlaces();
+  if (places && !places->passengerPlaces.empty()) seat = places->passengerPlaces.front().Get();
+  if (!seat) {
+    GameObject* seatGo = GameObject::Create("PassengerSeat", &body->transform());
+    seatGo->transform().SetLocalPosition({-0.9f, 0.45f, 0});
+    seat = seatGo->AddComponent<characters::PassengerPoint>();
+    seat->scaleFactor = 0.8f;
+    seat->hipOnSeat = true;
+    seat->sortingLayer = 19;
+    if (places) {
+      if (characters::PassengerPoint* p = places->placeBrom.Get()) seat->sortingLayer = p->sortingLayer;
+    }
   }
-  GameObject* seatGo = GameObject::Create("PassengerSeat", &body->transform());
-  seatGo->transform().SetLocalPosition({-0.95f, 0.42f, 0});
-  auto* seat = seatGo->AddComponent<characters::PassengerPoint>();
-  seat->scaleFactor = 0.8f;
-  seat->sortingLayer = seatOrder;
+  const int seatOrder = seat->sortingLayer;
   taxi->passengerPlace = seat;
+  Vector3 at = seat->transform().localPosition();
+  // Seated, a passenger's feet are about half a unit under the hip: the walk in ends there.
+  Vector3 feet{at.x, at.y - 0.45f * seat->scaleFactor, 0};
 
   characters::RouteContainer* in = AddRoute(*body, "PassengerEnter");
   AddPath(*in, "ToKerb", {{3.0f, -0.2f, 0}, {0.0f, -0.25f, 0}}, 0.9f, kOutside);
-  AddPath<characters::JumpSubPath>(*in, "IntoDoor", {{-0.6f, 0.35f, 0}}, 0.85f, kOutside, "", "");
-  AddPath(*in, "ToSeat", {{-0.95f, 0.42f, 0}}, 0.8f, seatOrder);
+  AddPath<characters::JumpSubPath>(*in, "IntoDoor", {{at.x + 0.3f, 0.35f, 0}}, 0.85f, kOutside, "", "");
+  AddPath(*in, "ToSeat", {feet}, seat->scaleFactor, seatOrder);
   in->Initialize();
   characters::RouteContainer* out = AddRoute(*body, "PassengerExit");
-  AddPath(*out, "ToDoor", {{-0.6f, 0.4f, 0}}, 0.85f, seatOrder);
+  AddPath(*out, "ToDoor", {{at.x + 0.3f, 0.4f, 0}}, 0.85f, seatOrder);
   AddPath<characters::JumpSubPath>(*out, "OutOfDoor", {{-1.8f, -0.25f, 0}}, 0.9f, kOutside, "", "");
   out->Initialize();
   taxi->passengerEnterRoute = in;

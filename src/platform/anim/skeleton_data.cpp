@@ -142,6 +142,20 @@ bool Timeline::Sample(float time, float* out) const {
   return true;
 }
 
+Vector2 SkeletonData::SetupPosition(std::string_view boneName) const {
+  int i = FindBone(boneName);
+  if (i < 0) return {};
+  // From the bone up its parents: each parent's rotation and scale carry what lies below it.
+  Vector2 p{bones[static_cast<size_t>(i)].x, bones[static_cast<size_t>(i)].y};
+  for (int j = bones[static_cast<size_t>(i)].parent; j >= 0; j = bones[static_cast<size_t>(j)].parent) {
+    const BoneData& b = bones[static_cast<size_t>(j)];
+    float r = b.rotation * 3.14159265f / 180.0f, c = std::cos(r), s = std::sin(r);
+    Vector2 q{p.x * b.scaleX, p.y * b.scaleY};
+    p = {b.x + q.x * c - q.y * s, b.y + q.x * s + q.y * c};
+  }
+  return p;
+}
+
 int SkeletonData::FindBone(std::string_view boneName) const {
   for (const BoneData& b : bones) {
     if (b.name == boneName) return b.index;

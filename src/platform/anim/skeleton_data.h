@@ -168,6 +168,8 @@ class SkeletonData {
   static std::shared_ptr<SkeletonData> LoadFile(const std::string& path);
 
   int FindBone(std::string_view boneName) const;
+  // Where a bone stands in the setup pose, in skeleton space (zero for an unknown bone).
+  Vector2 SetupPosition(std::string_view boneName) const;
   int FindSlot(std::string_view slotName) const;
   const SkinData* FindSkin(std::string_view skinName) const;
   const SkinData* DefaultSkin() const { return skins.empty() ? nullptr : &skins.front(); }

@@ -171,6 +171,10 @@ void EventSystem::Down(const PointerSample& s) {
   d.position = s.position;
   d.pressPosition = s.position;
   d.clickCount = 0;
+  if (world_.time().unscaledTime - sceneStart_ < newPressDelay) {
+    st->ignored = true;
+    return;
+  }
   FillWorldPosition(*st);
 
   RaycastAll(s.position, hits_);
@@ -200,6 +204,10 @@ void EventSystem::Move(const PointerSample& s) {
   PointerState* st = Find(s.id);
   if (!st) return;
   PointerEventData& d = st->data;
+  if (st->ignored) {
+    d.position = s.position;
+    return;
+  }
   d.delta = s.position - d.position;
   d.position = s.position;
   FillWorldPosition(*st);
@@ -238,6 +246,10 @@ void EventSystem::Move(const PointerSample& s) {
 void EventSystem::Up(const PointerSample& s) {
   PointerState* st = Find(s.id);
   if (!st) return;
+  if (st->ignored) {
+    *st = PointerState{};
+    return;
+  }
   PointerEventData& d = st->data;
   d.delta = s.position - d.position;
   d.position = s.position;
@@ -278,7 +290,19 @@ void EventSystem::OnInput(World&) {
 }
 
 void EventSystem::OnSceneUnloaded(World&) {
-  for (auto& p : pointers_) p = PointerState{};
+  sceneStart_ = world_.time().unscaledTime;
+  for (auto& p : pointers_) {
+    bool held = p.active;
+    PointerEventData data = p.data;
+    p = PointerState{};
+    if (!held) continue;
+    // Still down: followed until it is lifted, but it reaches nothing of the new scene.
+    p.active = true;
+    p.ignored = true;
+    p.data.pointerId = data.pointerId;
+    p.data.position = data.position;
+    p.data.pressPosition = data.pressPosition;
+  }
 }
 
 }  // namespace platform

@@ -15,6 +15,9 @@
 //          A pointer that leaves a pressed element therefore gives it exit; a lifted finger
 //          leaves everything. Hover is followed only while a pointer is down (touch screens
 //          have no hover; the mouse behaves like a finger).
+// A scene change forgets every pointer's targets: a pointer held across it reaches nothing until
+// it is lifted, and a press in a scene's first newPressDelay seconds (real time) reaches nothing
+// either, so a child's taps that go on across a switch choose nothing on the next screen.
 #pragma once
 
 #include <array>
@@ -64,6 +67,8 @@ class EventSystem : public Subsystem {
 
   // Pixels a pressed pointer must move before a drag begins.
   float dragThreshold = 10.0f;
+  // Seconds after a scene change in which new presses reach nothing.
+  float newPressDelay = 0.5f;
 
   void AddRaycaster(PointerRaycaster* raycaster);
   void RemoveRaycaster(PointerRaycaster* raycaster);
@@ -104,6 +109,7 @@ class EventSystem : public Subsystem {
     bool pressTaken = false;  // an element took the press (press may since have gone)
     bool dragTried = false;
     bool overUI = false;
+    bool ignored = false;  // held across a scene change or pressed too early: reaches nothing
   };
 
   PointerState* Find(int32_t id);
@@ -121,6 +127,7 @@ class EventSystem : public Subsystem {
   std::unique_ptr<PointerRaycaster> worldRaycaster_;
   std::vector<PointerHit> hits_;
   std::array<PointerState, Input::kMaxPointers> pointers_{};
+  double sceneStart_ = -1e9;  // real time of the last scene change
 };
 
 }  // namespace platform

@@ -104,6 +104,7 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) {
     return 1.0f;
   }
+  if (expand) return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
   float w = std::log2(screen.x / referenceResolution.x);
   float h = std::log2(screen.y / referenceResolution.y);
   float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

@@ -92,6 +92,10 @@ class CanvasScaler : public Component {
   // 0: keep the reference width (scale by width), 1: keep the height; in between, a
   // logarithmic blend of the two.
   float matchWidthOrHeight = 0.5f;
+  // Instead of the match: the canvas covers at least the reference size both ways (the smaller of
+  // the width and height scales), so a layout made for the reference fits any aspect ratio and the
+  // extra room goes to the longer side.
+  bool expand = false;
 
   float ComputeScaleFactor(Vector2 screenPixels) const;
 };

@@ -47,6 +47,10 @@ TEST(Skeleton, ChainWorldTransformsMatchHandComputedPose) {
   // lower: (3, 0) in upper space, stretched by upper's scale x 2 to 6 along 120 degrees.
   Vector2 expected{10 + 6 * std::cos(120 * kDeg), 7 + 6 * std::sin(120 * kDeg)};
   ExpectNear(lower->WorldPosition(), expected);
+  // The data alone gives the same setup positions, without a skeleton built.
+  ExpectNear(data->SetupPosition("lower"), expected);
+  ExpectNear(data->SetupPosition("upper"), {10, 7});
+  ExpectNear(data->SetupPosition("none"), {0, 0});
   // The non-uniform parent scale shears the child: its x axis is upper's axes applied to
   // (cos -30, sin -30) -> (2 cos -30, sin -30) in upper's frame, then turned by 120.
   float lx = 2 * std::cos(-30 * kDeg), ly = std::sin(-30 * kDeg);

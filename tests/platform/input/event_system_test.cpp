@@ -270,3 +270,32 @@ TEST_F(RoutingTest, WorldPositionsComeFromTheCameraAndDestroyedTargetsAreForgott
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoutingTest, AfterASceneChangeHeldAndEarlyPressesReachNothing) {
+  Probe* button = Make("Button", {0, 0, 100, 100}, PointerHit::UI, 0, 0);
+  button->takeDown = button->takeUp = button->takeClick = true;
+  for (int i = 0; i < 40; ++i) world.Frame(0.02f);  // well past any earlier change
+  input.Push(PointerKind::Down, 0, {50, 50});
+  world.Frame(0.02f);
+  ASSERT_EQ(log, std::vector<std::string>({"Button:enter", "Button:down"}));
+  log.clear();
+
+  events.OnSceneUnloaded(world);  // the press goes on across the change
+  input.Push(PointerKind::Move, 0, {60, 50});
+  world.Frame(0.02f);
+  input.Push(PointerKind::Up, 0, {60, 50});
+  world.Frame(0.02f);
+  EXPECT_TRUE(log.empty()) << "a press held across the change reaches nothing: " << log.front();
+
+  Tap({50, 50});  // 0.04 s into the new scene
+  for (int i = 0; i < 10; ++i) world.Frame(0.02f);
+  Tap({50, 50});  // about 0.3 s in
+  EXPECT_TRUE(log.empty()) << "presses in the first half second reach nothing";
+  for (int i = 0; i < 12; ++i) world.Frame(0.02f);
+  Tap({50, 50});  // past half a second
+  EXPECT_EQ(log, std::vector<std::string>({"Button:enter", "Button:down", "Button:up", "Button:click", "Button:exit"}));
+}
+
+}  // namespace

@@ -54,6 +54,22 @@ TEST_F(LayoutTest, AStretchedElementFollowsTheScreenAndInactiveOnesAreLeftAlone)
   EXPECT_FLOAT_EQ(canvas->size().x, 1600.0f);
 }
 
+TEST(CanvasScaler, ExpandKeepsTheWholeReferenceOnScreenAtEveryAspect) {
+  CanvasScaler s;
+  s.referenceResolution = {1920, 1080};
+  s.expand = true;
+  s.matchWidthOrHeight = 1.0f;  // not used while expanding
+  for (Vector2 screen : {Vector2{1024, 768}, Vector2{2048, 1536}, Vector2{1280, 720}, Vector2{2340, 1080}}) {
+    float k = s.ComputeScaleFactor(screen);
+    Vector2 units = screen / k;
+    EXPECT_GE(units.x, 1920.0f - 0.5f) << screen.x << "x" << screen.y;
+    EXPECT_GE(units.y, 1080.0f - 0.5f) << screen.x << "x" << screen.y;
+    EXPECT_TRUE(std::fabs(units.x - 1920.0f) < 0.5f || std::fabs(units.y - 1080.0f) < 0.5f) << "one side is exact";
+  }
+  EXPECT_NEAR(s.ComputeScaleFactor({1024, 768}), 1024.0f / 1920.0f, 1e-5f);
+  EXPECT_NEAR(s.ComputeScaleFactor({2340, 1080}), 1.0f, 1e-5f);
+}
+
 TEST(CanvasScaler, ScaleWithScreenSizeBlendsWidthAndHeightLogarithmically) {
   CanvasScaler s;
   s.referenceResolution = {1920, 1080};
