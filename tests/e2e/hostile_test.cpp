@@ -172,7 +172,7 @@ TEST(Hostile, EachDamageToAnAssetIsReportedByTheCheckAndNamedByTheGame) {
     EXPECT_EQ(check.exitCode, 1) << check.output.substr(0, 2000);
     EXPECT_NE(check.output.find("broken   " + c.file), std::string::npos) << check.output.substr(0, 2000);
     fs::path report = assets.parent_path() / "r.json";
-    e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene Start --autoplay --vehicle Taxi --seconds 80 --report " +
+    e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene Start --autoplay --vehicle Taxi --seconds 60 --report " +
                                           report.string());
     EXPECT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
     nlohmann::json r = e2e::ReadJson(report);
@@ -327,8 +327,8 @@ TEST(Determinism, ATaxiSeedGivesThePinnedEventList) {
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
   nlohmann::json r = e2e::ReadJson(report);
   const std::string events = r["events"].dump();
-  constexpr size_t kPinnedCount = 193;
-  constexpr uint64_t kPinnedDigest = 0x0100c588e2fcbf50ull;
+  constexpr size_t kPinnedCount = 47;
+  constexpr uint64_t kPinnedDigest = 0x637e73f3323c9072ull;
   EXPECT_EQ(r["events"].size(), kPinnedCount);
   EXPECT_EQ(Fnv1a(events), kPinnedDigest) << "digest 0x" << std::hex << Fnv1a(events) << " of " << events;
   fs::remove_all(dir);

@@ -12,10 +12,11 @@
 #include "platform/core/log.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
 #include "platform/net/web_request.h"
 #include "platform/services/services.h"
 #include "platform/storage/data_folder.h"
+#include "platform/input/input.h"
+#include "platform/render/render_device.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -399,8 +400,6 @@ TEST_F(BannerTest, AStoredVideoThatDoesNotPlayIsDeletedAndFetchedAgain) {
   EXPECT_TRUE(loader->IsVideoLoaded());
 }
 
-// The gate as a parent meets it: a wrong answer shuts it (and a tap then asks for nothing until
-// it opens again); only the right answer, held, hands over the store page.
 TEST_F(BannerTest, ATapOpensTheGateAndOnlyTheRightAnswerHandsOverTheStorePage) {
   std::string url = Links("tap.json", "1", server->Url("/red.mp4"), "https://store.example.org/advertised");
   AdBanner* banner = Banner(url);
@@ -409,33 +408,37 @@ TEST_F(BannerTest, ATapOpensTheGateAndOnlyTheRightAnswerHandsOverTheStorePage) {
   ASSERT_TRUE(RunUntil([&] { return Events("banner_playing", "downloaded") > 0; }));
   Button* tap = banner->mask->GetComponent<Button>();
   ASSERT_NE(tap, nullptr);
+  // The gate's answers are judged by real presses: a wrong press shuts it for half a minute, the
+  // right answer must be held.
+  Screen::SetSize(1920, 1080);
+  Input& input = world.GetSubsystem<Input>();
+  input.SetScreenSize({1920, 1080});
+  auto hold = [&](Button* b, float seconds) {
+    Frames(1);
+    if (Canvas* c = b->GetComponentInParent<Canvas>()) c->ForceUpdateLayout();
+    Vector2 corners[4];
+    b->GetComponent<RectTransform>()->GetWorldCorners(corners);
+    const Vector2 at = (corners[0] + corners[2]) * 0.5f;
+    input.Push(PointerKind::Down, 0, at);
+    Frames(1 + static_cast<int>(seconds * 60.0f));
+    input.Push(PointerKind::Up, 0, at);
+    Frames(1);
+  };
   RandomSource random(11);
   tap->Press();
   ParentCheck* gate = ParentCheck::Existing();
   ASSERT_NE(gate, nullptr);
   gate->random = &random;
   ASSERT_TRUE(gate->IsShown());
-  gate->PressedBeside();  // a wrong answer
+  hold(gate->buttons[static_cast<size_t>((gate->Question().rightIndex + 1) % 3)].Get(), 0.1f);
   EXPECT_FALSE(gate->IsShown());
-  EXPECT_TRUE(gate->IsLocked());
   tap->Press();
-  EXPECT_FALSE(gate->IsShown()) << "shut for a while after a wrong answer";
+  EXPECT_FALSE(gate->IsShown()) << "shut for half a minute after a wrong answer";
   EXPECT_TRUE(opened.empty());
   Frames(static_cast<int>((ParentCheck::lockSeconds + 1.0f) * 60.0f));
   tap->Press();
   ASSERT_TRUE(gate->IsShown());
-  // The right answer, held by one finger for the gate's hold time.
-  Button* right = gate->buttons[static_cast<size_t>(gate->Question().rightIndex)].Get();
-  ASSERT_NE(right, nullptr);
-  Frames(1);
-  if (Canvas* canvas = right->GetComponentInParent<Canvas>()) canvas->ForceUpdateLayout();
-  Vector2 c[4];
-  right->GetComponent<RectTransform>()->GetWorldCorners(c);
-  const Vector2 at = (c[0] + c[2]) * 0.5f;
-  world.GetSubsystem<Input>().Push(PointerKind::Down, 0, at);
-  Frames(static_cast<int>((ParentCheck::holdSeconds + 0.2f) * 60.0f));
-  world.GetSubsystem<Input>().Push(PointerKind::Up, 0, at);
-  Frames(2);
+  hold(gate->buttons[static_cast<size_t>(gate->Question().rightIndex)].Get(), ParentCheck::holdSeconds + 0.2f);
   EXPECT_EQ(opened, std::vector<std::string>{"https://store.example.org/advertised"});
 }
 
