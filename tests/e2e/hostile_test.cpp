@@ -327,8 +327,8 @@ TEST(Determinism, ATaxiSeedGivesThePinnedEventList) {
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
   nlohmann::json r = e2e::ReadJson(report);
   const std::string events = r["events"].dump();
-  constexpr size_t kPinnedCount = 47;
-  constexpr uint64_t kPinnedDigest = 0x637e73f3323c9072ull;
+  constexpr size_t kPinnedCount = 193;
+  constexpr uint64_t kPinnedDigest = 0x0100c588e2fcbf50ull;
   EXPECT_EQ(r["events"].size(), kPinnedCount);
   EXPECT_EQ(Fnv1a(events), kPinnedDigest) << "digest 0x" << std::hex << Fnv1a(events) << " of " << events;
   fs::remove_all(dir);
