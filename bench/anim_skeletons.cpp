@@ -49,7 +49,8 @@ std::string SkeletonJson() {
     timelines += StrCat(i ? ", " : "", R"("b)", i, R"(": {"rotate": [{"time": 0, "angle": 0, "curve": "easeInOutSine"},
       {"time": 0.5, "angle": 20, "curve": [0.3, 0, 0.7, 1]}, {"time": 1, "angle": 0}])");
     if (i % 6 == 0) {
-      timelines += R"(, "translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.5, "x": 0.1, "y": 0.05}, {"time": 1, "x": 0}])";
+      timelines +=
+          R"(, "translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.5, "x": 0.1, "y": 0.05}, {"time": 1, "x": 0}])";
     }
     timelines += "}";
   }
@@ -97,8 +98,8 @@ struct Bare {
     for (int s = 0; s < kSkeletons; ++s) {
       std::vector<BareBone> bones(kBones);
       for (int i = 0; i < kBones; ++i) {
-        bones[static_cast<size_t>(i)] = {i == 0 ? -1 : ((i - 1) % 6 == 0 ? 0 : i - 1), i ? 0.3f : 0.0f, 0.0f,
-                                         static_cast<float>(i * 7), {}};
+        bones[static_cast<size_t>(i)] = {
+            i == 0 ? -1 : ((i - 1) % 6 == 0 ? 0 : i - 1), i ? 0.3f : 0.0f, 0.0f, static_cast<float>(i * 7), {}};
       }
       skeletons.push_back(std::move(bones));
     }
@@ -175,7 +176,8 @@ void BM_UpdateAndDraw_Bare(benchmark::State& state) {
           int base = static_cast<int>(verts.size());
           for (int k = 0; k < 4; ++k) {
             Vector2 p = b.world.Apply(corners[k]);
-            verts.push_back({{(p.x + ox + 5.0f) * ppu, (5.0f - p.y) * ppu}, {255, 255, 255, 255}, {uv[k][0], uv[k][1]}});
+            verts.push_back(
+                {{(p.x + ox + 5.0f) * ppu, (5.0f - p.y) * ppu}, {255, 255, 255, 255}, {uv[k][0], uv[k][1]}});
           }
           for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
         }
@@ -189,8 +191,6 @@ void BM_UpdateAndDraw_Bare(benchmark::State& state) {
   RenderDevice::Close();
 }
 BENCHMARK(BM_UpdateAndDraw_Bare)->Unit(benchmark::kMicrosecond);
-
-
 
 }  // namespace
 

@@ -29,7 +29,8 @@ std::vector<AssetRef> RoadSceneAssets() {
   const fs::path root(Assets::Root());
   for (const char* dir : {"road", "vehicles/Taxi", "ui", "sounds"}) {
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root / dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(root / dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
       if (!it->is_regular_file()) continue;
       std::string rel = fs::relative(it->path(), root).generic_string();
       // The voices live under sounds/ too, but a road scene plays only its effects.
@@ -118,7 +119,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    auto get = [this](const char* n) { auto it = real_.find(n); return it == real_.end() ? 0.0 : it->second; };
+    auto get = [this](const char* n) {
+      auto it = real_.find(n);
+      return it == real_.end() ? 0.0 : it->second;
+    };
     double bytes = get("BM_ReadBytes_Bare"), decode = get("BM_ReadAndDecode_Bare");
     double cold = get("BM_RoadSceneCold_Ours"), warm = get("BM_RoadSceneWarm_Ours");
     std::printf("road scene, %zu assets: cold %.2f ms, warm %.3f ms, bare read %.2f ms, bare decode %.2f ms\n",

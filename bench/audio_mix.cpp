@@ -141,8 +141,6 @@ void BM_StreamedMusic_Bare(benchmark::State& state) {
 }
 BENCHMARK(BM_StreamedMusic_Bare)->Unit(benchmark::kMillisecond);
 
-
-
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -11,10 +11,10 @@
 #include <cmath>
 #include <vector>
 
-#include "ratio_reporter.h"
 #include "platform/paint/paint_layer.h"
 #include "platform/render/render_device.h"
 #include "platform/render/texture.h"
+#include "ratio_reporter.h"
 
 using namespace platform;
 
@@ -80,8 +80,10 @@ void BM_StampUpload_Bare(benchmark::State& state) {
     float cx, cy;
     Where(i++, cx, cy);
     float rad = kBrush * 0.5f;
-    int x0 = std::max(0, static_cast<int>(std::floor(cx - rad))), y0 = std::max(0, static_cast<int>(std::floor(cy - rad)));
-    int x1 = std::min(kWidth, static_cast<int>(std::ceil(cx + rad))), y1 = std::min(kHeight, static_cast<int>(std::ceil(cy + rad)));
+    int x0 = std::max(0, static_cast<int>(std::floor(cx - rad))),
+        y0 = std::max(0, static_cast<int>(std::floor(cy - rad)));
+    int x1 = std::min(kWidth, static_cast<int>(std::ceil(cx + rad))),
+        y1 = std::min(kHeight, static_cast<int>(std::ceil(cy + rad)));
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) {
         float dx = (x + 0.5f - cx) / rad, dy = (y + 0.5f - cy) / rad;

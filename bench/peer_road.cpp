@@ -207,8 +207,8 @@ BareResult RunBare() {
   for (;;) {
     double target = t + dt;
     for (size_t i = 0; i < chars.size(); ++i) {
-      float y = baseY[i] + 0.5f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * 0.5 * target +
-                                                               static_cast<double>(i)));
+      float y = baseY[i] +
+                0.5f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * 0.5 * target + static_cast<double>(i)));
       chars[i]->SetLinearVelocity({0.0f, (y - chars[i]->GetPosition().y) / dt});
     }
     world.Step(dt, 8, 3);
@@ -270,9 +270,10 @@ BENCHMARK(BM_PeerRoad_Ratio)->Iterations(15)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--bare-json") == 0) {
     BareResult r = RunBare();
-    std::printf("{\"engine\": \"bare-box2d\", \"speedup\": %.1f, \"steps_per_s\": %.1f, \"end_t\": %.2f, "
-                "\"tile_toggles\": %d, \"tile_switches\": %d, \"sensor_entries\": [",
-                r.speedup, r.stepsPerSecond, r.endT, r.toggles, r.switches);
+    std::printf(
+        "{\"engine\": \"bare-box2d\", \"speedup\": %.1f, \"steps_per_s\": %.1f, \"end_t\": %.2f, "
+        "\"tile_toggles\": %d, \"tile_switches\": %d, \"sensor_entries\": [",
+        r.speedup, r.stepsPerSecond, r.endT, r.toggles, r.switches);
     for (int i = 0; i < PR::kSensors; ++i) std::printf("%s%d", i ? ", " : "", r.entries[i]);
     std::printf("], \"checkpoints_x\": [");
     for (size_t i = 0; i < r.checkpointsX.size(); ++i) std::printf("%s%.2f", i ? ", " : "", r.checkpointsX[i]);

@@ -124,8 +124,7 @@ struct BareWorld {
       jd.localAxisA.Set(0.0f, 1.0f);
       jd.enableMotor = true;
       jd.maxMotorTorque = L::kMotorTorque;
-      b2LinearStiffness(jd.stiffness, jd.damping, L::kSuspensionFrequency, L::kSuspensionDamping,
-                        chassis, wheel);
+      b2LinearStiffness(jd.stiffness, jd.damping, L::kSuspensionFrequency, L::kSuspensionDamping, chassis, wheel);
       wheels[i] = static_cast<b2WheelJoint*>(w.CreateJoint(&jd));
     }
 

@@ -36,8 +36,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (bare == cpu_.end() || bare->second <= 0) continue;
       std::string work = name.substr(3, at - 3);
       std::string more = describe_ ? describe_(work, ours, bare->second) : std::string();
-      std::printf("%s: ours / bare = %.2f%s%s\n", work.c_str(), ours / bare->second,
-                  more.empty() ? "" : "; ", more.c_str());
+      std::printf("%s: ours / bare = %.2f%s%s\n", work.c_str(), ours / bare->second, more.empty() ? "" : "; ",
+                  more.c_str());
     }
   }
 

@@ -129,8 +129,7 @@ struct BusyScene {
     canvas->space = DrawSpace::Screen;
     canvas->texture = textures[2];
     for (int i = 0; i < 40; ++i) {
-      AddQuad(canvas->quads, {80.0f + (i % 10) * 120.0f, 80.0f + (i / 10) * 170.0f}, {50, 50},
-              {255, 255, 255, 230});
+      AddQuad(canvas->quads, {80.0f + (i % 10) * 120.0f, 80.0f + (i / 10) * 170.0f}, {50, 50}, {255, 255, 255, 230});
     }
     canvas->box = Bounds::FromMinMax({0, 0}, {kWidth, kHeight});
   }
@@ -179,8 +178,8 @@ void RunBare(benchmark::State& state, bool turned) {
     SDL_SetRenderDrawColor(r, 111, 195, 240, 255);
     SDL_RenderClear(r);
     for (auto& b : batches) {
-      SDL_RenderGeometry(r, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()),
-                         b.indices.data(), static_cast<int>(b.indices.size()));
+      SDL_RenderGeometry(r, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                         static_cast<int>(b.indices.size()));
     }
     SDL_RenderFlush(r);
   }
@@ -208,8 +207,6 @@ BENCHMARK(BM_BusyUprightFrame_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusyUprightFrame_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusyUprightFrameOneThread_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusyUprightFrameOneThread_Bare)->Unit(benchmark::kMillisecond);
-
-
 
 }  // namespace
 

@@ -144,7 +144,8 @@ void BM_CullingShift_Bare(benchmark::State& state) {
     farRight->SetActive(forward);
     forward = !forward;
     int active = 0;
-    for (TileNode* n = l.generator->GeneratedTiles.At(5); n && active < 11; n = n->next) active += n->tile->gameObject().activeSelf();
+    for (TileNode* n = l.generator->GeneratedTiles.At(5); n && active < 11; n = n->next)
+      active += n->tile->gameObject().activeSelf();
     benchmark::DoNotOptimize(active);
     state.PauseTiming();
     Physics2D::Current().Step(0.02f);

@@ -55,8 +55,11 @@ void BM_Tweens_Bare(benchmark::State& state) {
   std::vector<Item> items;
   for (int i = 0; i < kTweens; ++i) {
     GameObject* go = world.CreateGameObject("t");
-    items.push_back({&go->transform(), {}, {static_cast<float>(i % 100), 5.0f, 0.0f},
-                     0.5f + 0.001f * static_cast<float>(i % 500), 0.0f});
+    items.push_back({&go->transform(),
+                     {},
+                     {static_cast<float>(i % 100), 5.0f, 0.0f},
+                     0.5f + 0.001f * static_cast<float>(i % 500),
+                     0.0f});
   }
   for (auto _ : state) {
     for (Item& it : items) {
@@ -141,12 +144,9 @@ void BM_Particles_Bare(benchmark::State& state) {
 }
 BENCHMARK(BM_Particles_Bare)->Unit(benchmark::kMicrosecond);
 
-
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::RunWithRatios(argc, argv, [](const std::string&, double ours, double) {
-    return bench::Format("%.1f us per frame", ours);
-  });
+  return bench::RunWithRatios(
+      argc, argv, [](const std::string&, double ours, double) { return bench::Format("%.1f us per frame", ours); });
 }

@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!std::isfinite(b)) std::abort();
   }
   auto tuning = vehicles::TuningFor(art);
-  if (!std::isfinite(tuning.chassisMass) || !(tuning.chassisMass > 0.0f) || !std::isfinite(tuning.enginePower)) std::abort();
+  if (!std::isfinite(tuning.chassisMass) || !(tuning.chassisMass > 0.0f) || !std::isfinite(tuning.enginePower))
+    std::abort();
   return 0;
 }

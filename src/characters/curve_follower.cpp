@@ -26,9 +26,7 @@ void CurveFollower::SetPath(const ShapeSpline& spline) {
   }
 }
 
-float CurveFollower::ScaleAt(float t) const {
-  return (std::sin(Mathf::PI * t) * scaleModifier + 1.0f) * 0.5f;
-}
+float CurveFollower::ScaleAt(float t) const { return (std::sin(Mathf::PI * t) * scaleModifier + 1.0f) * 0.5f; }
 
 void CurveFollower::Place(int element, float t) {
   element_ = element;

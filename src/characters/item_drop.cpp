@@ -47,8 +47,8 @@ RecipeItemList RecipeItemList::Load(const std::string& path) {
     return list;
   }
   for (const auto& p : j["products"]) {
-    if (!p.is_object() || !p.value("name", nlohmann::json()).is_string() || !p.value("item", nlohmann::json()).is_string() ||
-        !p.value("place", nlohmann::json()).is_string()) {
+    if (!p.is_object() || !p.value("name", nlohmann::json()).is_string() ||
+        !p.value("item", nlohmann::json()).is_string() || !p.value("place", nlohmann::json()).is_string()) {
       Log::Error("products: an entry of '", path, "' lacks a name or a picture; it is left out");
       continue;
     }

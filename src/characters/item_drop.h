@@ -129,7 +129,6 @@ class ProductLine : public platform::Component {
   void PlaceLeftOfLast(ProductItem& item);
 
  public:
-
   void Start() override;
   void FixedUpdate() override;
   // Switched off (its tile goes): a product in the finger goes back to the belt.

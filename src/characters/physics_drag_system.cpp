@@ -22,7 +22,9 @@ T* InterfaceOnHit(Vector2 origin, uint32_t mask) {
 }
 }  // namespace
 
-IDragTarget* PhysicsDragSystem::DragTargetAt(Vector2 world) { return InterfaceOnHit<IDragTarget>(world, InteractibleLayer); }
+IDragTarget* PhysicsDragSystem::DragTargetAt(Vector2 world) {
+  return InterfaceOnHit<IDragTarget>(world, InteractibleLayer);
+}
 
 IDropTarget* PhysicsDragSystem::DropTargetAt(Vector2 world) { return InterfaceOnHit<IDropTarget>(world, DropLayer); }
 

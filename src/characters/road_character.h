@@ -85,8 +85,7 @@ class RoadCharacter : public platform::Component {
   void RunAnimation(const std::string& trackName, bool loop, std::function<void()> callback);
   // Jumps on a parabola to finalPoint: takes off jumpDelay after the jump animation starts (when
   // onTakeOff runs) and lands jumpTime later (when calback runs), on finalPoint with z = 0.
-  void JumpTo(platform::Vector3 finalPoint, std::function<void()> calback,
-              std::function<void()> onTakeOff = nullptr);
+  void JumpTo(platform::Vector3 finalPoint, std::function<void()> calback, std::function<void()> onTakeOff = nullptr);
   // Walks straight to point at MoveSpeed while scaling to scaleFactor, facing its way.
   void MoveTo(platform::Vector3 point, std::function<void()> callback, float scaleFactor);
   // Walks along a smooth curve; the first and last points are the curve's end control points

@@ -39,7 +39,8 @@ void SubPath::PathStart(RoadCharacter* character, std::function<void()> callback
   auto arrive = [self, callback = std::move(callback)] {
     if (callback) callback();
     // A callback that starts the next path hands the footsteps on to it.
-    if (self.Get() && last == self.Get()) shell::AudioController::Instance()->StopSoundIfPlaying(shell::SoundType::Steps);
+    if (self.Get() && last == self.Get())
+      shell::AudioController::Instance()->StopSoundIfPlaying(shell::SoundType::Steps);
   };
   auto move = [self, who, arrive = std::move(arrive)]() mutable {
     SubPath* path = self.Get();
@@ -85,7 +86,8 @@ void JumpSubPath::PathStart(RoadCharacter* character, std::function<void()> call
   Ref<RoadCharacter> who(character);
   // Each landing starts the next jump; the last one calls back.
   auto step = std::make_shared<std::function<void(size_t)>>();
-  *step = [points, who, callback = std::move(callback), weak = std::weak_ptr<std::function<void(size_t)>>(step)](size_t i) {
+  *step = [points, who, callback = std::move(callback),
+           weak = std::weak_ptr<std::function<void(size_t)>>(step)](size_t i) {
     RoadCharacter* c = who.Get();
     if (!c) return;
     if (i >= points->size()) {
@@ -93,9 +95,11 @@ void JumpSubPath::PathStart(RoadCharacter* character, std::function<void()> call
       return;
     }
     auto next = weak.lock();
-    c->JumpTo(
-        (*points)[i], [next, i] { if (next) (*next)(i + 1); },
-        [] { shell::AudioController::Instance()->PlaySound(shell::SoundType::CarJump); });
+    c->JumpTo((*points)[i],
+              [next, i] {
+                if (next) (*next)(i + 1);
+              },
+              [] { shell::AudioController::Instance()->PlaySound(shell::SoundType::CarJump); });
   };
   (*step)(0);
 }

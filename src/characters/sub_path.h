@@ -28,8 +28,8 @@ struct PathKeyPoint {
 class SubPath : public platform::Component {
  public:
   PathKeyPoint pathParams;
-  std::string subpathStartAnimation;   // one-shot, before moving
-  std::string subpathLoopedAnimation;  // looped while moving, usually "walk"
+  std::string subpathStartAnimation;         // one-shot, before moving
+  std::string subpathLoopedAnimation;        // looped while moving, usually "walk"
   std::function<void()> SubPathStartAction;  // when a character enters (to open a door)
   std::vector<platform::Ref<platform::GameObject>> WayPoints;
 
@@ -61,7 +61,8 @@ class JumpSubPath : public SubPath {
 
 // Builds a path object with way-points at the given world positions (scene code and tests).
 template <typename P = SubPath>
-P* CreatePath(const std::string& name, const std::vector<platform::Vector3>& points, platform::Transform* parent = nullptr);
+P* CreatePath(const std::string& name, const std::vector<platform::Vector3>& points,
+              platform::Transform* parent = nullptr);
 
 }  // namespace characters
 

@@ -239,8 +239,9 @@ void BalloonGenerator::Initialize() {
       continue;
     }
     // Fewer rings than templates: the balloon pops without an effect.
-    BalloonEffectsContainer* ring =
-        static_cast<size_t>(a) < balloonEffectsContainers.size() ? balloonEffectsContainers[static_cast<size_t>(a)].Get() : nullptr;
+    BalloonEffectsContainer* ring = static_cast<size_t>(a) < balloonEffectsContainers.size()
+                                        ? balloonEffectsContainers[static_cast<size_t>(a)].Get()
+                                        : nullptr;
     b->Initialize(ring, this);
     balloons.push_back(b);
   }
@@ -351,7 +352,9 @@ void Clown::Start() {
   SkeletonAnimation* s = skeletonAnimation.Get();
   if (!s || !s->valid() || anims.empty()) return;
   Ref<Clown> self = this;
-  s->state().onComplete += [self](TrackEntry&) { if (self) self->PlayNext(); };
+  s->state().onComplete += [self](TrackEntry&) {
+    if (self) self->PlayNext();
+  };
   animIndex = 0;
   s->SetAnimation(anims[0], false);
 }

@@ -43,9 +43,18 @@ void FinalCanvas::Initialize() {
   Ref<FinalCanvas> self = this;
   if (!bound_) {
     bound_ = true;
-    if (Button* b = resetSpeedButton.Get()) b->onClick += [self] { if (self) self->ResetTimeSpeed(); };
-    if (Button* b = speedUpButton.Get()) b->onClick += [self] { if (self) self->SpeedUp(); };
-    if (Button* b = continueButton.Get()) b->onClick += [self] { if (self) self->Continue(); };
+    if (Button* b = resetSpeedButton.Get())
+      b->onClick += [self] {
+        if (self) self->ResetTimeSpeed();
+      };
+    if (Button* b = speedUpButton.Get())
+      b->onClick += [self] {
+        if (self) self->SpeedUp();
+      };
+    if (Button* b = continueButton.Get())
+      b->onClick += [self] {
+        if (self) self->Continue();
+      };
   }
   ShowOnly(nullptr);
 }
@@ -67,7 +76,10 @@ void FinalCanvas::ShowUp() {
       if (RectTransform* r = h.Get()) r->anchoredPosition = from + (to - from) * k;
     });
     t.SetEase(Ease::OutBack).SetTarget(half);
-    if (last) t.OnComplete([self] { if (self) self->ShowTimeButton(); });
+    if (last)
+      t.OnComplete([self] {
+        if (self) self->ShowTimeButton();
+      });
   };
   slide(left.Get(), leftPoint.Get(), false);
   slide(right.Get(), rightPoint.Get(), true);
@@ -144,7 +156,12 @@ Routine FinishCup::GoToCupRoutine() {
     Transform& dt = driver->transform();
     dt.SetParent(nullptr, true);
     dt.SetLocalRotation(0.0f);
-    chain.MoveAlongSuperPath(walker, [self] { if (self) self->TakeCup(); }, 0);
+    chain.MoveAlongSuperPath(
+        walker,
+        [self] {
+          if (self) self->TakeCup();
+        },
+        0);
   } else if (driver) {
     // A driver that cannot walk paths goes straight through their way-points.
     std::vector<Vector3> points;
@@ -172,14 +189,24 @@ Routine FinishCup::GoToCupRoutine() {
       driver->PlayAnimation("walk", true, nullptr);
       Tween::MoveAlongSpline(dt, spline, std::max(0.2f, length / std::max(0.1f, walkSpeed)))
           .SetEase(Ease::Linear)
-          .OnComplete([self] { if (self) self->TakeCup(); });
+          .OnComplete([self] {
+            if (self) self->TakeCup();
+          });
     }
   } else {
     Log::Warning("FinishCup: the vehicle has no driver; the cup stays on its podium");
     TakeCup();
   }
-  Invoke([self] { if (self && self->balloons) self->balloons->Activate(); }, balloonDelay);
-  Invoke([self] { if (self && self->finalCanvas) self->finalCanvas->ShowUp(); }, canvasDelay);
+  Invoke(
+      [self] {
+        if (self && self->balloons) self->balloons->Activate();
+      },
+      balloonDelay);
+  Invoke(
+      [self] {
+        if (self && self->finalCanvas) self->finalCanvas->ShowUp();
+      },
+      canvasDelay);
 }
 
 void FinishCup::TakeCup() {
@@ -195,7 +222,9 @@ void FinishCup::TakeCup() {
   }
   Vector3 target = skeleton->GetBoneWorldPosition(cupBoneName);
   Ref<FinishCup> self = this;
-  Tween::Move(*c, {target.x, target.y, c->position().z}, 0.2f).OnComplete([self] { if (self) self->AttachCup(); });
+  Tween::Move(*c, {target.x, target.y, c->position().z}, 0.2f).OnComplete([self] {
+    if (self) self->AttachCup();
+  });
   CupHold inHand = HoldOfDriver();
   Tween::Scale(*c, inHand.scale, 0.2f);
   Tween::Rotate(*c, -inHand.rotation, 0.2f);
@@ -205,7 +234,9 @@ void FinishCup::AttachCup() {
   if (cupBone && cup) StartRoutine(FollowRoutine());
   if (vehicles::VehicleDriver* d = Driver.Get()) {
     Ref<vehicles::VehicleDriver> dr = d;
-    d->PlayAnimation("cup", false, [dr] { if (dr) dr->PlayAnimation("cup_idle", true, nullptr); });
+    d->PlayAnimation("cup", false, [dr] {
+      if (dr) dr->PlayAnimation("cup_idle", true, nullptr);
+    });
   }
   FinalDelayed();
 }
@@ -268,12 +299,18 @@ void Loot::Hit() {
   ++collected;
   Ref<Loot> self = this;
   if (GameObject* go = lootGo.Get()) {
-    Tween::Scale(go->transform(), lootGrowScale, lootLifeTime).OnComplete([self] { if (self) self->DeactivateStar(); });
+    Tween::Scale(go->transform(), lootGrowScale, lootLifeTime).OnComplete([self] {
+      if (self) self->DeactivateStar();
+    });
   }
   PlaySound(sound);
   if (GameObject* p = particlesGo.Get()) {
     p->SetActive(true);
-    Invoke([self] { if (self) self->DeactivateParticles(); }, particlesLifeTime);
+    Invoke(
+        [self] {
+          if (self) self->DeactivateParticles();
+        },
+        particlesLifeTime);
   }
   Deactivate();
 }

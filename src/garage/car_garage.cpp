@@ -72,8 +72,10 @@ bool CarZone::ClosestPoint(Vector2 world, float radius, Vector2& out) const {
   if (!m || !m->WorldToLayer(world, c)) return false;
   const paint::PaintLayer& layer = m->layer();
   float r = radius * m->PixelsPerWorldUnit();
-  int x0 = std::max(0, static_cast<int>(std::floor(c.x - r))), x1 = std::min(layer.width() - 1, static_cast<int>(std::ceil(c.x + r)));
-  int y0 = std::max(0, static_cast<int>(std::floor(c.y - r))), y1 = std::min(layer.height() - 1, static_cast<int>(std::ceil(c.y + r)));
+  int x0 = std::max(0, static_cast<int>(std::floor(c.x - r))),
+      x1 = std::min(layer.width() - 1, static_cast<int>(std::ceil(c.x + r)));
+  int y0 = std::max(0, static_cast<int>(std::floor(c.y - r))),
+      y1 = std::min(layer.height() - 1, static_cast<int>(std::ceil(c.y + r)));
   float best = r * r;
   bool found = false;
   Vector2 at;
@@ -184,7 +186,8 @@ Routine CarsGarageFactory::CarRoutine(CarType carType, std::function<void(CarGar
   }
   co_await Wait::Until([&handle] { return !handle.IsValid() || handle.IsDone(); });
   const TemplateAsset* loaded = IsTemplateResult(handle) ? handle.Result<TemplateAsset>() : nullptr;
-  if (loaded && loaded->name != GarageCarTemplateName(carType) && Registry::HasTemplate(GarageCarTemplateName(carType))) {
+  if (loaded && loaded->name != GarageCarTemplateName(carType) &&
+      Registry::HasTemplate(GarageCarTemplateName(carType))) {
     // The handle holds some other template of the vehicle (a road one): the garage has its own.
     Log::Info("garage: the preloaded '", loaded->name, "' is not a garage vehicle; loading ",
               GarageCarTemplateName(carType));
@@ -276,7 +279,8 @@ float BuildGarageCar(GameObject& root, CarType type) {
     go->transform().SetLocalPosition({at.x, at.y, 0});
     auto* sr = go->AddComponent<SpriteRenderer>();
     Vector2 size = V2(e, "size", {1, 1});
-    sr->sprite = Sprite::Load(Assets::FullPath(folder + e["file"].get<std::string>()), 100.0f, V2(e, "pivot", {0.5f, 0.5f}));
+    sr->sprite =
+        Sprite::Load(Assets::FullPath(folder + e["file"].get<std::string>()), 100.0f, V2(e, "pivot", {0.5f, 0.5f}));
     if (sr->sprite && sr->sprite->size().x > 0.0f) {
       // Drawn at the size the data gives, whatever the picture's own.
       go->transform().SetLocalScale({size.x / sr->sprite->size().x, size.y / sr->sprite->size().y, 1});

@@ -108,8 +108,7 @@ class CarsGarageFactory : public platform::Component {
 class CharactersGarageFactory : public platform::Component {
  public:
   void GetCharacter(shell::CharacterType characterType, std::function<void(CharacterGarage*)> spawnCallback);
-  void GetMotoCharacter(shell::CharacterType characterType,
-                        std::function<void(CharacterGarage*)> spawnCallback);
+  void GetMotoCharacter(shell::CharacterType characterType, std::function<void(CharacterGarage*)> spawnCallback);
 
  private:
   platform::Routine CharacterRoutine(shell::CharacterType characterType,

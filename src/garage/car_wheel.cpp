@@ -55,9 +55,10 @@ void CarWheel::FadeTo(float alpha) {
   fadeId.Kill();
   if (!rend) return;
   Ref<CarWheel> self = this;
-  fadeId = Tween::Value(SpriteAlpha(), alpha, fadeTime, [self](float a) {
-             if (CarWheel* w = self.Get()) w->SetSpriteAlpha(a);
-           })
+  fadeId = Tween::Value(SpriteAlpha(), alpha, fadeTime,
+                        [self](float a) {
+                          if (CarWheel* w = self.Get()) w->SetSpriteAlpha(a);
+                        })
                .SetEase(Ease::Linear)
                .SetTarget(&gameObject());
 }

@@ -95,7 +95,6 @@ class WheelsManager : public platform::Component {
 // frame (or when Initialize() is called) and reports them ("wheels_on": the design on each wheel,
 // in wheel order).
 WheelsManager* AttachWheelsManager(platform::GameObject& holder, shell::CarType type,
-                                   const std::vector<platform::GameObject*>& wheelObjects,
-                                   float wheelRadius);
+                                   const std::vector<platform::GameObject*>& wheelObjects, float wheelRadius);
 
 }  // namespace garage

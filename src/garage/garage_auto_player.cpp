@@ -9,8 +9,6 @@
 #include "garage/kits_controller.h"
 #include "garage/painter_controller.h"
 #include "garage/stickers_controller.h"
-#include "platform/paint/paint_manager.h"
-#include "platform/ui/selectable.h"
 #include "garage/wheels_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/pointer_event.h"
@@ -18,8 +16,10 @@
 #include "platform/core/report.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/paint/paint_manager.h"
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 
 namespace garage {
 
@@ -43,7 +43,8 @@ Routine GarageAutoPlayer::Play() {
     WheelsManager* m = wheels->wheelsManager.Get();
     Camera* cam = Camera::main();
     if (!panel || !m || panel->slots.empty() || m->wheels.empty() || !cam || !handler->IsActive()) break;
-    WheelSlotUI* slot = panel->slots[static_cast<size_t>(Random::Range(0, static_cast<int>(panel->slots.size())))].Get();
+    WheelSlotUI* slot =
+        panel->slots[static_cast<size_t>(Random::Range(0, static_cast<int>(panel->slots.size())))].Get();
     CarWheel* target = m->wheels[static_cast<size_t>(k) % m->wheels.size()].Get();
     co_await Wait::Until([slot] { return !slot || (slot->IsActive() && slot->Wheel() && slot->Wheel()->IsActive()); });
     WheelUI* w = slot ? slot->Wheel() : nullptr;
@@ -146,7 +147,8 @@ bool BodyPoint(paint::PaintManager* m, float fx, float fy, Vector2& out) {
     for (int x = 2; x < l.width(); x += 4) {
       if (!l.Covers(x, y) || !l.Covers(x - 2, y) || !l.Covers(x + 2, y) || !l.Covers(x, y - 2) || !l.Covers(x, y + 2))
         continue;
-      float d = (static_cast<float>(x) - tx) * (static_cast<float>(x) - tx) + (static_cast<float>(y) - ty) * (static_cast<float>(y) - ty);
+      float d = (static_cast<float>(x) - tx) * (static_cast<float>(x) - tx) +
+                (static_cast<float>(y) - ty) * (static_cast<float>(y) - ty);
       if (best < 0.0f || d < best) {
         best = d;
         at = {static_cast<float>(x), static_cast<float>(y)};
@@ -206,8 +208,10 @@ Routine GarageAutoPlayer::VisitOtherBays(Ref<GarageSceneHandler> handler) {
     for (int k = 0; k < stamps; ++k) {
       StickersPanel* panel = st->stickersPanel.Get();
       if (!panel || panel->slots.empty() || !handler) break;
-      Ref<StickerSlotUI> slot = panel->slots[static_cast<size_t>(Random::Range(0, static_cast<int>(panel->slots.size())))];
-      co_await UntilOr([slot] { return !slot || (slot->IsActive() && slot->Sticker() && slot->Sticker()->IsActive()); }, 5.0);
+      Ref<StickerSlotUI> slot =
+          panel->slots[static_cast<size_t>(Random::Range(0, static_cast<int>(panel->slots.size())))];
+      co_await UntilOr([slot] { return !slot || (slot->IsActive() && slot->Sticker() && slot->Sticker()->IsActive()); },
+                       5.0);
       StickerUI* s = slot ? slot->Sticker() : nullptr;
       if (!s || !s->IsActive() || !s->rTransform) continue;
       Vector2 to;
@@ -235,7 +239,8 @@ Routine GarageAutoPlayer::VisitOtherBays(Ref<GarageSceneHandler> handler) {
         if (t && t->toggle) t->toggle->SetIsOn(true);
       }
       if (cp && !cp->toggles.empty()) {
-        BrushColorToggle* c = cp->toggles[static_cast<size_t>(Random::Range(0, static_cast<int>(cp->toggles.size())))].Get();
+        BrushColorToggle* c =
+            cp->toggles[static_cast<size_t>(Random::Range(0, static_cast<int>(cp->toggles.size())))].Get();
         if (c && c->toggle) c->toggle->SetIsOn(true);
       }
       co_await Wait::Seconds(0.3f);

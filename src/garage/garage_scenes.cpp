@@ -12,12 +12,12 @@
 #include "garage/kits_controller.h"
 #include "garage/painter_controller.h"
 #include "garage/stickers_controller.h"
-#include "platform/assets/assets.h"
-#include "platform/paint/paint_manager.h"
 #include "garage/wheels_controller.h"
 #include "platform/app/app_module.h"
+#include "platform/assets/assets.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/paint/paint_manager.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
@@ -37,16 +37,16 @@ namespace {
 
 // The bays lie this far apart; the platform rides between them and the camera rides with it.
 constexpr float kBayWidth = 22.0f;
-constexpr int kStartSection = 2;        // the wheels: the section with its tools in place
-constexpr float kFloorY = -3.05f;       // the platform's top, where the wheels stand
+constexpr int kStartSection = 2;   // the wheels: the section with its tools in place
+constexpr float kFloorY = -3.05f;  // the platform's top, where the wheels stand
 constexpr float kCarScale = 1.45f;
 
 const char* kSectionNames[4] = {"Painting", "Stickers", "Wheels", "Kits"};
 const char* kSigns[4] = {"garage/scene/sign_paint.svg", "garage/scene/sign_stickers.svg",
                          "garage/scene/sign_wheels.svg", "garage/scene/sign_kits.svg"};
 
-SpriteRenderer* AddSprite(World& w, Transform* parent, const char* name, const std::string& art,
-                          Vector3 pos, int order, Vector2 pivot = {0.5f, 0.5f}) {
+SpriteRenderer* AddSprite(World& w, Transform* parent, const char* name, const std::string& art, Vector3 pos, int order,
+                          Vector2 pivot = {0.5f, 0.5f}) {
   GameObject* go = w.CreateGameObject(name, parent);
   go->transform().SetLocalPosition(pos);
   auto* sr = go->AddComponent<SpriteRenderer>();
@@ -119,8 +119,8 @@ WheelSlotUI* MakeSlot(Transform* parent, int index, int count) {
   rt->anchoredPosition = {(static_cast<float>(index) - 0.5f * static_cast<float>(count - 1)) * spacing, 18};
   rt->sizeDelta = {250, 250};
   auto* slot = rt->gameObject().AddComponent<WheelSlotUI>();
-  Image* frame = shell::UiKit::AddImage(&rt->transform(), "Frame", "garage/ui/slot_frame.svg", {0.5f, 0.5f},
-                                        {0, 0}, {250, 250});
+  Image* frame =
+      shell::UiKit::AddImage(&rt->transform(), "Frame", "garage/ui/slot_frame.svg", {0.5f, 0.5f}, {0, 0}, {250, 250});
   frame->raycastTarget = false;
   slot->panel = frame->gameObject().AddComponent<WheelsPanelUI>();
   RectTransform* place = CreateUIElement("WheelPlace", &frame->transform());
@@ -203,8 +203,8 @@ void BuildPainting(World& w, Canvas* canvas, PainterController* painter) {
        shell::SoundType::PencilPaint},
       {"brush", "garage/ui/brush_brush.svg", nullptr, paint::PaintTool::Brush, 0.45f, 0.45f, 0.45f, 0, -1,
        shell::SoundType::BrushPaint},
-      {"spray", "garage/ui/brush_spray.svg", "garage/brushes/spray.svg", paint::PaintTool::Brush, 0.7f, 0.7f, 1.0f,
-       40, -1, shell::SoundType::SprayPaint},
+      {"spray", "garage/ui/brush_spray.svg", "garage/brushes/spray.svg", paint::PaintTool::Brush, 0.7f, 0.7f, 1.0f, 40,
+       -1, shell::SoundType::SprayPaint},
       {"stars", "garage/ui/brush_stars.svg", nullptr, paint::PaintTool::Brush, 0.8f, 0.8f, 0.8f, 45, 0,
        shell::SoundType::BrushPaint},
       {"stripes", "garage/ui/brush_stripes.svg", nullptr, paint::PaintTool::Brush, 0.8f, 0.8f, 0.8f, 30, 1,
@@ -221,8 +221,8 @@ void BuildPainting(World& w, Canvas* canvas, PainterController* painter) {
     rt->SetAnchor({0.5f, 0.5f});
     rt->anchoredPosition = {(static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)) * 165.0f, 14};
     rt->sizeDelta = {150, 150};
-    Image* back = shell::UiKit::AddImage(&rt->transform(), "Back", "garage/ui/toggle_back.svg", {0.5f, 0.5f}, {0, 0},
-                                         {150, 150});
+    Image* back =
+        shell::UiKit::AddImage(&rt->transform(), "Back", "garage/ui/toggle_back.svg", {0.5f, 0.5f}, {0, 0}, {150, 150});
     Image* icon = shell::UiKit::AddImage(&rt->transform(), "Icon", b.icon, {0.5f, 0.5f}, {0, 0}, {118, 118});
     icon->raycastTarget = false;
     auto* toggle = rt->gameObject().AddComponent<Toggle>();
@@ -244,8 +244,8 @@ void BuildPainting(World& w, Canvas* canvas, PainterController* painter) {
     bt->backImage = back;
     if (b.tool != paint::PaintTool::Erase) {
       // A dot of the current colour on the brush's tip.
-      Image* tip = shell::UiKit::AddImage(&rt->transform(), "Tip", "garage/ui/brush_tip.svg", {0.5f, 0.5f}, {44, -44},
-                                          {46, 46});
+      Image* tip =
+          shell::UiKit::AddImage(&rt->transform(), "Tip", "garage/ui/brush_tip.svg", {0.5f, 0.5f}, {44, -44}, {46, 46});
       tip->raycastTarget = false;
       bt->brushImage = tip;
     }
@@ -275,8 +275,8 @@ void BuildPainting(World& w, Canvas* canvas, PainterController* painter) {
     rt->sizeDelta = {104, 104};
     Image* swatch = shell::UiKit::AddImage(&rt->transform(), "Swatch", "garage/ui/color_swatch.svg", {0.5f, 0.5f},
                                            {0, 0}, {104, 104});
-    Image* ring = shell::UiKit::AddImage(&rt->transform(), "Ring", "garage/ui/color_ring.svg", {0.5f, 0.5f}, {0, 0},
-                                         {124, 124});
+    Image* ring =
+        shell::UiKit::AddImage(&rt->transform(), "Ring", "garage/ui/color_ring.svg", {0.5f, 0.5f}, {0, 0}, {124, 124});
     ring->raycastTarget = false;
     auto* toggle = rt->gameObject().AddComponent<Toggle>();
     toggle->targetGraphic = swatch;
@@ -289,12 +289,11 @@ void BuildPainting(World& w, Canvas* canvas, PainterController* painter) {
   }
   Ref<PainterController> pc = painter;
   // Undo at the lower left, clear at the lower right: the colours take the floor between them.
-  painter->extras.emplace_back(AddBayButton(
-      &root->transform(), "Undo", "garage/ui/btn_undo.svg", {120, 130},
-      [pc] {
-        if (PainterController* p = pc.Get()) p->Undo();
-      },
-      {0, 0}));
+  painter->extras.emplace_back(AddBayButton(&root->transform(), "Undo", "garage/ui/btn_undo.svg", {120, 130},
+                                            [pc] {
+                                              if (PainterController* p = pc.Get()) p->Undo();
+                                            },
+                                            {0, 0}));
   painter->extras.emplace_back(AddBayButton(&root->transform(), "Clear", "garage/ui/btn_clear.svg", {-120, 130}, [pc] {
     if (PainterController* p = pc.Get()) p->Clear();
   }));
@@ -330,8 +329,8 @@ StickerSlotUI* MakeStickerSlot(Transform* parent, int index, int count) {
   rt->anchoredPosition = {(static_cast<float>(index) - 0.5f * static_cast<float>(count - 1)) * 300.0f, 14};
   rt->sizeDelta = {230, 230};
   auto* slot = rt->gameObject().AddComponent<StickerSlotUI>();
-  Image* frame = shell::UiKit::AddImage(&rt->transform(), "Frame", "garage/ui/slot_frame.svg", {0.5f, 0.5f}, {0, 0},
-                                        {230, 230});
+  Image* frame =
+      shell::UiKit::AddImage(&rt->transform(), "Frame", "garage/ui/slot_frame.svg", {0.5f, 0.5f}, {0, 0}, {230, 230});
   frame->raycastTarget = false;
   slot->panel = frame->gameObject().AddComponent<StickersPanelUI>();
   RectTransform* place = CreateUIElement("StickerPlace", &frame->transform());
@@ -378,8 +377,8 @@ KitSlotUI* MakeKitSlot(Transform* parent, int index, int count) {
   rt->anchoredPosition = {(static_cast<float>(index) - 0.5f * static_cast<float>(count - 1)) * 300.0f, 14};
   rt->sizeDelta = {240, 240};
   auto* slot = rt->gameObject().AddComponent<KitSlotUI>();
-  Image* frame = shell::UiKit::AddImage(&rt->transform(), "Frame", "garage/ui/slot_frame.svg", {0.5f, 0.5f}, {0, 0},
-                                        {240, 240});
+  Image* frame =
+      shell::UiKit::AddImage(&rt->transform(), "Frame", "garage/ui/slot_frame.svg", {0.5f, 0.5f}, {0, 0}, {240, 240});
   frame->raycastTarget = false;
   slot->panel = frame->gameObject().AddComponent<KitsPanelUI>();
   RectTransform* place = CreateUIElement("KitPlace", &frame->transform());
@@ -520,8 +519,8 @@ void BuildGarage(World& w) {
   back->onClick += [m] {
     if (MenuGarage* g = m.Get()) g->ToMenu();
   };
-  Button* prev = shell::UiKit::AddButton(&menuGo->transform(), "Prev", "garage/ui/btn_arrow_left.svg", {0, 0.5f},
-                                         {130, -60}, 190);
+  Button* prev =
+      shell::UiKit::AddButton(&menuGo->transform(), "Prev", "garage/ui/btn_arrow_left.svg", {0, 0.5f}, {130, -60}, 190);
   prev->onClick += [m] {
     if (MenuGarage* g = m.Get()) g->MoveLeft();
   };

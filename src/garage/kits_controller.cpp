@@ -64,8 +64,9 @@ std::shared_ptr<KitsSetData> ParseKits(const std::string& text, bool loadPicture
     set->slots[static_cast<size_t>(slot)].kits.push_back(d);
   }
   // A slot with no designs would offer nothing: gone.
-  set->slots.erase(std::remove_if(set->slots.begin(), set->slots.end(), [](const KitSlotData& s) { return s.kits.empty(); }),
-                   set->slots.end());
+  set->slots.erase(
+      std::remove_if(set->slots.begin(), set->slots.end(), [](const KitSlotData& s) { return s.kits.empty(); }),
+      set->slots.end());
   return set;
 }
 
@@ -274,7 +275,8 @@ void KitSlotUI::SetKitsData(std::vector<KitDataPtr> data, const std::vector<shel
   if (carData && !carData->empty() && !data.empty()) {
     std::vector<KitDataPtr> unique;
     for (auto& d : data) {
-      bool used = std::any_of(carData->begin(), carData->end(), [&](const shell::CarKitData& c) { return c.KitData == d; });
+      bool used =
+          std::any_of(carData->begin(), carData->end(), [&](const shell::CarKitData& c) { return c.KitData == d; });
       if (!used) unique.push_back(d);
     }
     if (unique.empty()) unique.push_back(data.front());

@@ -23,7 +23,8 @@ constexpr uint8_t kMaskAlpha = 8;  // 0.03 of full alpha
 
 std::shared_ptr<Texture> CopyOf(const Texture& t) {
   auto out = Texture::Create(t.width(), t.height());
-  std::memcpy(out->data(), t.data(), static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * sizeof(Color32));
+  std::memcpy(out->data(), t.data(),
+              static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * sizeof(Color32));
   out->MarkAllChanged();
   return out;
 }
@@ -118,9 +119,9 @@ void ApplyGarageWork(GameObject& body) {
   }
   m->SetPaintedTextures();
   int pieces = kits ? ApplyCarKits(body, car.KitsData) : 0;
-  Report::Event("garage_work_on", {{"paint", car.PaintTexture != nullptr},
-                                   {"stickers", car.StickersTexture != nullptr},
-                                   {"kits", pieces}});
+  Report::Event(
+      "garage_work_on",
+      {{"paint", car.PaintTexture != nullptr}, {"stickers", car.StickersTexture != nullptr}, {"kits", pieces}});
 }
 
 }  // namespace garage

@@ -160,9 +160,10 @@ void StickersPanelUI::Initialize() { upScale = transform().localScale(); }
 void StickersPanelUI::StartMove(Action<> endAction) {
   shrink.Kill();
   grow.Kill();
-  shrink = Tween::Scale(transform(), downScale, moveTime).SetEase(Ease::Linear).OnComplete([done = std::move(endAction)] {
-    done();
-  });
+  shrink =
+      Tween::Scale(transform(), downScale, moveTime).SetEase(Ease::Linear).OnComplete([done = std::move(endAction)] {
+        done();
+      });
 }
 
 void StickersPanelUI::EndMove(Action<> endAction) {
@@ -191,7 +192,8 @@ void StickersPanel::Initialize() {
     if (!slot) continue;
     std::vector<StickerDataPtr> series = set->slots[static_cast<size_t>(i)].stickers;
     int n = static_cast<int>(series.size());
-    for (int k = 0; k < n; ++k) std::swap(series[static_cast<size_t>(k)], series[static_cast<size_t>(Random::Range(0, n))]);
+    for (int k = 0; k < n; ++k)
+      std::swap(series[static_cast<size_t>(k)], series[static_cast<size_t>(Random::Range(0, n))]);
     slot->stickersData = std::move(series);
     slot->Initialize(c);
     slots.emplace_back(slot);

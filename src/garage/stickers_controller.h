@@ -81,7 +81,7 @@ class StickersController : public GarageHandler {
   using GarageHandler::Initialize;
   platform::Ref<StickersPanel> stickersPanel;
   std::vector<platform::Ref<platform::CanvasGroup>> extras;  // undo and clear
-  float stickersSize = 1.0f;  // world units across
+  float stickersSize = 1.0f;                                 // world units across
   platform::Ref<StickerUI> draggingSticker;
   int32_t pointerId = platform::kNoPointer;
   std::shared_ptr<platform::Texture> clearTex;

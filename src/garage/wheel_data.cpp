@@ -34,9 +34,7 @@ std::optional<WheelSetsTable>& Cached() {
 struct BuiltKey {
   shell::CarType type;
   int radiusMilli;
-  bool operator<(const BuiltKey& o) const {
-    return type != o.type ? type < o.type : radiusMilli < o.radiusMilli;
-  }
+  bool operator<(const BuiltKey& o) const { return type != o.type ? type < o.type : radiusMilli < o.radiusMilli; }
 };
 
 std::map<BuiltKey, std::shared_ptr<const WheelsSetData>>& BuiltCache() {
@@ -148,8 +146,7 @@ std::string OwnWheelFile(shell::CarType type) {
   return folder + file;
 }
 
-std::shared_ptr<const WheelsSetData> Build(const WheelSetsTable& table, shell::CarType type,
-                                           float wheelRadius) {
+std::shared_ptr<const WheelsSetData> Build(const WheelSetsTable& table, shell::CarType type, float wheelRadius) {
   auto set = std::make_shared<WheelsSetData>();
   auto v = table.vehicles.find(type);
   std::string setName = v != table.vehicles.end() ? v->second : table.fallback;

@@ -80,8 +80,7 @@ void ResetTable();
 
 // Builds a vehicle's set from a table: pictures sized for a wheel of the given radius. An
 // unknown vehicle gets the fallback set; a table without it gives an empty set.
-std::shared_ptr<const WheelsSetData> Build(const WheelSetsTable& table, shell::CarType type,
-                                           float wheelRadius);
+std::shared_ptr<const WheelsSetData> Build(const WheelSetsTable& table, shell::CarType type, float wheelRadius);
 // The same from the game's table, cached per vehicle and radius for the run.
 std::shared_ptr<const WheelsSetData> ForVehicle(shell::CarType type, float wheelRadius);
 }  // namespace WheelSets

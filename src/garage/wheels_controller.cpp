@@ -77,9 +77,9 @@ void WheelsPanelUI::StartMove(Action<> endAction) {
 
 void WheelsPanelUI::EndMove(Action<> endAction) {
   grow.Kill();
-  grow = Tween::Scale(transform(), upScale, moveTime)
-             .SetEase(Ease::OutBack)
-             .OnComplete([done = std::move(endAction)] { done(); });
+  grow = Tween::Scale(transform(), upScale, moveTime).SetEase(Ease::OutBack).OnComplete([done = std::move(endAction)] {
+    done();
+  });
 }
 
 // --- WheelsPanel ---------------------------------------------------------------------------------
@@ -487,8 +487,8 @@ void WheelUI::OnWheelStay(CarWheel* target) {
     // The picture as big as the design will be on that wheel.
     Vector3 ws = target->GetStartScale();
     float ratio = wheelData ? wheelData->scaleRatio : 1.0f;
-    float worldDiameter = (wheelData && wheelData->sprite ? wheelData->sprite->size().x : 1.0f) *
-                          std::fabs(ws.x) * ratio;
+    float worldDiameter =
+        (wheelData && wheelData->sprite ? wheelData->sprite->size().x : 1.0f) * std::fabs(ws.x) * ratio;
     Camera* cam = Camera::main();
     Canvas* c = canvas.Get();
     RectTransform* it = imageTransform.Get();

@@ -42,7 +42,7 @@ namespace level {
 namespace {
 
 constexpr int kGroundLayer = 8;
-constexpr int kFront = 5;       // characters outside the taxi
+constexpr int kFront = 5;        // characters outside the taxi
 constexpr int kBehindBody = -1;  // characters inside it
 
 std::shared_ptr<Sprite> WorldSprite(const std::string& file, Vector2 pivot) {
@@ -164,19 +164,24 @@ class PlaygroundDirector : public Component {
     chain.onPathDone = ReportPaths(p->gameObject().name);
     Ref<RoadCharacter> who(p);
     Ref<PassengerPoint> seat = passengerSeat;
-    chain.MoveAlongSuperPath(p, [who, seat] {
-      RoadCharacter* c = who.Get();
-      if (!c) return;
-      Report::Event("arrived", {{"character", c->gameObject().name}, {"at", "seat"}});
-      if (PassengerPoint* s = seat.Get()) s->PlacePassanger(c);
-      Report::Event("seated", {{"character", c->gameObject().name}, {"seat", "passenger"}});
-      c->RunAnimation("idle_car", true, nullptr);
-      c->CloudText = "Hello!";
-      c->ActivateCloud();
-      c->Invoke([who] {
-        if (RoadCharacter* k = who.Get()) k->DeactivateCloud();
-      }, 3.0f);
-    }, 0);
+    chain.MoveAlongSuperPath(
+        p,
+        [who, seat] {
+          RoadCharacter* c = who.Get();
+          if (!c) return;
+          Report::Event("arrived", {{"character", c->gameObject().name}, {"at", "seat"}});
+          if (PassengerPoint* s = seat.Get()) s->PlacePassanger(c);
+          Report::Event("seated", {{"character", c->gameObject().name}, {"seat", "passenger"}});
+          c->RunAnimation("idle_car", true, nullptr);
+          c->CloudText = "Hello!";
+          c->ActivateCloud();
+          c->Invoke(
+              [who] {
+                if (RoadCharacter* k = who.Get()) k->DeactivateCloud();
+              },
+              3.0f);
+        },
+        0);
   }
 
   void Unload() {
@@ -189,13 +194,16 @@ class PlaygroundDirector : public Component {
     chain.AddPaths(stopExitRoute.Get());
     chain.onPathDone = ReportPaths(p->gameObject().name);
     Ref<RoadCharacter> who(p);
-    chain.MoveAlongSuperPath(p, [who] {
-      if (RoadCharacter* c = who.Get()) {
-        Report::Event("arrived", {{"character", c->gameObject().name}, {"at", "away"}});
-        Report::Event("exited", {{"character", c->gameObject().name}});
-        c->RunAnimation("idle", true, nullptr);
-      }
-    }, 0);
+    chain.MoveAlongSuperPath(
+        p,
+        [who] {
+          if (RoadCharacter* c = who.Get()) {
+            Report::Event("arrived", {{"character", c->gameObject().name}, {"at", "away"}});
+            Report::Event("exited", {{"character", c->gameObject().name}});
+            c->RunAnimation("idle", true, nullptr);
+          }
+        },
+        0);
   }
 
   void Hop() {
@@ -205,16 +213,19 @@ class PlaygroundDirector : public Component {
     Ref<RoadCharacter> who(b);
     SuperPath chain(path);
     chain.onPathDone = ReportPaths(b->gameObject().name);
-    chain.MoveAlongSuperPath(b, [who] {
-      RoadCharacter* c = who.Get();
-      if (!c) return;
-      Report::Event("arrived", {{"character", c->gameObject().name}, {"at", "shelter"}});
-      c->RunAnimation("hi", false, [who] {
-        if (RoadCharacter* k = who.Get()) k->RunAnimation("idle", true, nullptr);
-      });
-      c->CloudSprite = shell::UiKit::LoadSprite("ui/coin_5.svg");
-      c->ActivateCloud();
-    }, 0);
+    chain.MoveAlongSuperPath(
+        b,
+        [who] {
+          RoadCharacter* c = who.Get();
+          if (!c) return;
+          Report::Event("arrived", {{"character", c->gameObject().name}, {"at", "shelter"}});
+          c->RunAnimation("hi", false, [who] {
+            if (RoadCharacter* k = who.Get()) k->RunAnimation("idle", true, nullptr);
+          });
+          c->CloudSprite = shell::UiKit::LoadSprite("ui/coin_5.svg");
+          c->ActivateCloud();
+        },
+        0);
   }
 
   // A finger from code, so a headless run shows the drag: press on the driver, pull to the taxi,
@@ -280,8 +291,10 @@ void BuildCharacterPlayground(World& world) {
   cam->backgroundColor = Color::FromHex(0x8FD3F5);
 
   // --- the street ---------------------------------------------------------------------------
-  AddPicture(world, "Sky", "road/background/sky.svg", {0.5f, 0.5f}, {0.0f, 2.6f, 0.0f}, -300, nullptr, {7.0f, 0.9f, 1.0f});
-  AddPicture(world, "Hills", "road/background/hills_far.svg", {0.5f, 0.0f}, {0.0f, -0.2f, 0.0f}, -200, nullptr, {1.0f, 1.0f, 1.0f});
+  AddPicture(world, "Sky", "road/background/sky.svg", {0.5f, 0.5f}, {0.0f, 2.6f, 0.0f}, -300, nullptr,
+             {7.0f, 0.9f, 1.0f});
+  AddPicture(world, "Hills", "road/background/hills_far.svg", {0.5f, 0.0f}, {0.0f, -0.2f, 0.0f}, -200, nullptr,
+             {1.0f, 1.0f, 1.0f});
   for (int i = -2; i <= 2; ++i) {
     AddPicture(world, "RoadEdge", "road/road_edge.svg", {0.5f, 1.0f}, {5.08f * static_cast<float>(i), 0.1f, 0.0f}, -50);
     AddPicture(world, "Ground", "road/ground_fill.svg", {0.5f, 1.0f}, {5.08f * static_cast<float>(i), -1.0f, 0.0f}, -60,
@@ -298,7 +311,8 @@ void BuildCharacterPlayground(World& world) {
   GameObject* taxiGo = world.CreateGameObject("Taxi");
   taxiGo->transform().SetPosition({0.0f, 0.5f, 0.0f});
   taxiGo->SetLayer(kDropTargetLayer);
-  AddPicture(world, "Shadow", "vehicles/Taxi/shadow.svg", {0.5f, 0.4884f}, {0.025f, -0.5f, 0.0f}, -10, &taxiGo->transform());
+  AddPicture(world, "Shadow", "vehicles/Taxi/shadow.svg", {0.5f, 0.4884f}, {0.025f, -0.5f, 0.0f}, -10,
+             &taxiGo->transform());
   AddPicture(world, "Body", "vehicles/Taxi/body.svg", {0.4905f, 0.0963f}, {0.0f, 0.0f, 0.0f}, 0, &taxiGo->transform());
   AddPicture(world, "Glass", "vehicles/Taxi/glass.svg", {0.5f, 0.5f}, {-0.27f, 1.095f, 0.0f}, -2, &taxiGo->transform());
   for (float x : {-1.3f, 1.35f}) {
@@ -335,8 +349,8 @@ void BuildCharacterPlayground(World& world) {
   entry->Initialize();
   exit->Initialize();
   away->Initialize();
-  auto* hops = AddPath<JumpSubPath>(nullptr, "Hops", {{3.4f, 0.0f, 0.0f}, {4.2f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f}}, 1.0f, kFront,
-                                    "", "");
+  auto* hops = AddPath<JumpSubPath>(nullptr, "Hops", {{3.4f, 0.0f, 0.0f}, {4.2f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f}}, 1.0f,
+                                    kFront, "", "");
 
   // --- the scene's main canvas (speech clouds) and the tutorial hand --------------------------
   Canvas* canvas = shell::UiKit::CreateCanvas(world, "MainCanvas", 10);
@@ -386,7 +400,8 @@ void BuildCharacterPlayground(World& world) {
   auto* body = pellin->gameObject().AddComponent<Rigidbody2D>();
   body->SetFreezeRotation(true);
   body->SetDrag(1.5f);
-  pellin->characterCollider = pellin->gameObject().AddComponent<BoxCollider2D>(Vector2{0.7f, 1.3f}, Vector2{0.0f, 0.65f});
+  pellin->characterCollider =
+      pellin->gameObject().AddComponent<BoxCollider2D>(Vector2{0.7f, 1.3f}, Vector2{0.0f, 0.65f});
   auto* driverHandle = pellin->gameObject().AddComponent<DriverDragHandler>();
   driverHandle->isDragable = true;
 

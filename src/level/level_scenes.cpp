@@ -191,7 +191,8 @@ ParticleSystem* MakeFireworks(World& w, Transform* parent, Vector2 at) {
 }
 
 // Sky, clouds and hills riding with the camera; hills, houses and trees following the road.
-void AddBackground(World& w, GameObject* camGo, vehicles::BaseCarModel*& modelSlot, std::vector<ScrolableSpriteBackground*>& lines) {
+void AddBackground(World& w, GameObject* camGo, vehicles::BaseCarModel*& modelSlot,
+                   std::vector<ScrolableSpriteBackground*>& lines) {
   (void)modelSlot;
   GameObject* sky = w.CreateGameObject("Sky", &camGo->transform());
   sky->transform().SetLocalScale({26.0f, 3.0f, 1.0f});
@@ -205,7 +206,12 @@ void AddBackground(World& w, GameObject* camGo, vehicles::BaseCarModel*& modelSl
   skySr->sharpen = false;
   skySr->SetSortingLayer("Background");
   skySr->sortingOrder = 0;
-  struct CameraLayer { const char* name; const char* picture; Vector2 at; float parallax; };
+  struct CameraLayer {
+    const char* name;
+    const char* picture;
+    Vector2 at;
+    float parallax;
+  };
   for (const CameraLayer& l : {CameraLayer{"Clouds", "BgClouds", {0.0f, 4.2f}, 0.04f},
                                CameraLayer{"FarHills", "BgHillsFar", {0.0f, -6.0f}, 0.12f}}) {
     if (!Registry::HasTemplate(l.picture)) continue;
@@ -217,15 +223,26 @@ void AddBackground(World& w, GameObject* camGo, vehicles::BaseCarModel*& modelSl
     bg->paralaxFactor = l.parallax;
     bg->tilesNum = 3;
   }
-  struct LineLayer { const char* name; std::vector<std::string> pictures; int copies; float offset, horizontal, vertical; };
+  struct LineLayer {
+    const char* name;
+    std::vector<std::string> pictures;
+    int copies;
+    float offset, horizontal, vertical;
+  };
   for (const LineLayer& l :
        {LineLayer{"NearHills", {"BgHill1", "BgHill2", "BgHill3"}, 24, -0.9f, 0.55f, 0.35f},
-        LineLayer{"Town", {"BgHouse1", "BgTrees1", "BgHouse2", "BgTrees2", "BgHouse3", "BgTrees3", "BgHouse4"}, 56, -0.35f, 0.3f, 0.12f}}) {
+        LineLayer{"Town",
+                  {"BgHouse1", "BgTrees1", "BgHouse2", "BgTrees2", "BgHouse3", "BgTrees3", "BgHouse4"},
+                  56,
+                  -0.35f,
+                  0.3f,
+                  0.12f}}) {
     if (!Registry::HasTemplate(l.pictures[0])) continue;
     GameObject* go = w.CreateGameObject(l.name);
     go->transform().SetPosition({-40.0f, 0.0f, 0.0f});
     auto* bg = go->AddComponent<ScrolableSpriteBackground>();
-    for (int i = 0; i < l.copies; ++i) bg->backgroundSprites.push_back(l.pictures[static_cast<size_t>(i) % l.pictures.size()]);
+    for (int i = 0; i < l.copies; ++i)
+      bg->backgroundSprites.push_back(l.pictures[static_cast<size_t>(i) % l.pictures.size()]);
     bg->verticalOffset = l.offset;
     bg->horizontalParalaxFactor = l.horizontal;
     bg->verticalParalaxFactor = l.vertical;
@@ -297,7 +314,8 @@ void DressFinish(World& w, GenerationTile* tile, FinishParts& parts) {
   auto addPath = [&](const char* name, std::initializer_list<Vector3> points, bool jump) {
     GameObject* go = w.CreateGameObject(name, &routeGo->transform());
     for (Vector3 p : points) w.CreateGameObject("Point", &go->transform())->transform().SetPosition(p);
-    characters::SubPath* path = jump ? go->AddComponent<characters::JumpSubPath>() : go->AddComponent<characters::SubPath>();
+    characters::SubPath* path =
+        jump ? go->AddComponent<characters::JumpSubPath>() : go->AddComponent<characters::SubPath>();
     path->Initialize();
     path->pathParams = {1.0f, kOnFootOrder};
     path->subpathLoopedAnimation = jump ? "" : "walk";
@@ -358,11 +376,16 @@ void DressFinish(World& w, GenerationTile* tile, FinishParts& parts) {
 shell::MusicType LevelMusic(CarType type) {
   if (auto m = shell::ParseMusicType(shell::Name(type))) return *m;
   switch (type) {
-    case CarType::Tractor: case CarType::Excavator: case CarType::Bulldozer: case CarType::Demolisher:
-      return shell::MusicType::ConcreteMixer;
-    case CarType::SpiderCar: case CarType::StickerCar: return shell::MusicType::LegoCar;
-    case CarType::Ambulance: case CarType::FireEngine: case CarType::Evacuator: case CarType::Avtocran:
-      return shell::MusicType::Police;
+    case CarType::Tractor:
+    case CarType::Excavator:
+    case CarType::Bulldozer:
+    case CarType::Demolisher: return shell::MusicType::ConcreteMixer;
+    case CarType::SpiderCar:
+    case CarType::StickerCar: return shell::MusicType::LegoCar;
+    case CarType::Ambulance:
+    case CarType::FireEngine:
+    case CarType::Evacuator:
+    case CarType::Avtocran: return shell::MusicType::Police;
     default: return shell::MusicType::SchoolBus;
   }
 }
@@ -428,9 +451,12 @@ void BuildRoadLevel(World& w, CarType type, const LevelOptions& options) {
   finalCanvas->right = right;
   finalCanvas->leftPoint = Panel(endRoot, "LeftPoint", {0.5f, 1}, {-170, -250}, {10, 10});
   finalCanvas->rightPoint = Panel(endRoot, "RightPoint", {0.5f, 1}, {190, -250}, {10, 10});
-  finalCanvas->speedUpButton = shell::UiKit::AddButton(&right->transform(), "SpeedUp", "ui/btn_speed_up.svg", {0.5f, 0.5f}, {0, 0}, 220);
-  finalCanvas->resetSpeedButton = shell::UiKit::AddButton(&right->transform(), "ResetSpeed", "ui/btn_speed_normal.svg", {0.5f, 0.5f}, {0, 0}, 220);
-  finalCanvas->continueButton = shell::UiKit::AddButton(&right->transform(), "Continue", "ui/btn_continue.svg", {0.5f, 0.5f}, {0, 0}, 220);
+  finalCanvas->speedUpButton =
+      shell::UiKit::AddButton(&right->transform(), "SpeedUp", "ui/btn_speed_up.svg", {0.5f, 0.5f}, {0, 0}, 220);
+  finalCanvas->resetSpeedButton =
+      shell::UiKit::AddButton(&right->transform(), "ResetSpeed", "ui/btn_speed_normal.svg", {0.5f, 0.5f}, {0, 0}, 220);
+  finalCanvas->continueButton =
+      shell::UiKit::AddButton(&right->transform(), "Continue", "ui/btn_continue.svg", {0.5f, 0.5f}, {0, 0}, 220);
   left->gameObject().SetActive(false);
   right->gameObject().SetActive(false);
 
@@ -464,7 +490,8 @@ void BuildRoadLevel(World& w, CarType type, const LevelOptions& options) {
   generator->generatorRule = rule;
 
   auto* spawner = roadGo->AddComponent<PlayerSpawner>();
-  spawner->carTemplate = options.vehicleTemplate.empty() ? vehicles::VehicleTemplateName(type) : options.vehicleTemplate;
+  spawner->carTemplate =
+      options.vehicleTemplate.empty() ? vehicles::VehicleTemplateName(type) : options.vehicleTemplate;
   spawner->carSpawnOffset = {0.0f, 1.2f, 0.0f};
 
   GameObject* handlerGo = w.CreateGameObject("RoadLevelHandler");
@@ -475,7 +502,9 @@ void BuildRoadLevel(World& w, CarType type, const LevelOptions& options) {
   handler->music = LevelMusic(type);
   handler->MainCanvas = &mainCanvas->gameObject();
   Ref<RoadLevelHandler> h = handler;
-  back->onClick += [h] { if (h) h->ToMenu(); };
+  back->onClick += [h] {
+    if (h) h->ToMenu();
+  };
 
   auto parts = std::make_shared<FinishParts>();
   parts->finalCanvas = finalCanvas;

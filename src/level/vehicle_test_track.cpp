@@ -150,7 +150,21 @@ class TrackRun : public Component {
   void Update() override;
 
  private:
-  enum class Phase { Settle, Accel, Coast, PreJump, JumpDown, JumpUp, JumpAir, Lift, LiftHigh, LiftLand, PreCourse, Course, Done };
+  enum class Phase {
+    Settle,
+    Accel,
+    Coast,
+    PreJump,
+    JumpDown,
+    JumpUp,
+    JumpAir,
+    Lift,
+    LiftHigh,
+    LiftLand,
+    PreCourse,
+    Course,
+    Done
+  };
   void Enter(Phase p) {
     phase_ = p;
     phaseTime_ = 0.0f;
@@ -166,7 +180,8 @@ class TrackRun : public Component {
     return c ? c->WorldToScreenPoint({world.x, world.y, 0.0f}).xy() : world;
   }
   Vector2 RightPedal() const {
-    return {static_cast<float>(platform::Screen::width()) * 0.9f, static_cast<float>(platform::Screen::height()) * 0.1f};
+    return {static_cast<float>(platform::Screen::width()) * 0.9f,
+            static_cast<float>(platform::Screen::height()) * 0.1f};
   }
   Vector2 CarCentre() const {
     CarModel* m = model.Get();
@@ -301,7 +316,9 @@ void TrackRun::Update() {
       }
       break;
     case Phase::LiftLand:
-      if (phaseTime_ > 0.2f && phaseTime_ < 0.3f) feel.idleAfterLift = audio.playing[static_cast<size_t>(SoundType::CarEngineIdle)] && sound.engineSound != SoundType::CarEngineIdle;
+      if (phaseTime_ > 0.2f && phaseTime_ < 0.3f)
+        feel.idleAfterLift = audio.playing[static_cast<size_t>(SoundType::CarEngineIdle)] &&
+                             sound.engineSound != SoundType::CarEngineIdle;
       groundedFor_ = m->Grounded && tilt < 35.0f && speed < 1.0f ? groundedFor_ + dt : 0.0f;
       if (groundedFor_ > 0.5f || phaseTime_ > 6.0f) {
         feel.liftLanded = groundedFor_ > 0.5f;
@@ -331,8 +348,7 @@ void TrackRun::Update() {
       }
       break;
     }
-    case Phase::Done:
-      break;
+    case Phase::Done: break;
   }
 }
 
@@ -342,7 +358,8 @@ void TrackRun::Finish() {
   CarModel* m = model.Get();
   feel.firings = audio.plays[static_cast<size_t>(m->FiringSound())] - firingsBefore_;
   const CarSoundSettings sound = m->soundSettings.value_or(CarSoundSettings{});
-  bool pitchFollows = feel.pitchError < 0.06f && feel.pitchHigh > sound.minEnginePitch + 0.7f * (sound.maxEnginePitch - sound.minEnginePitch) &&
+  bool pitchFollows = feel.pitchError < 0.06f &&
+                      feel.pitchHigh > sound.minEnginePitch + 0.7f * (sound.maxEnginePitch - sound.minEnginePitch) &&
                       feel.pitchLow < sound.minEnginePitch + 0.3f * (sound.maxEnginePitch - sound.minEnginePitch);
   std::vector<std::string> failed;
   auto check = [&](bool ok, const char* what) {
@@ -365,33 +382,32 @@ void TrackRun::Finish() {
   passed = failed.empty();
   std::string failures;
   for (auto& f : failed) failures += (failures.empty() ? "" : ",") + f;
-  Report::Event("vehicle_feel",
-                {{"vehicle", std::string(shell::Name(m->carType))},
-                 {"max_speed", m->maxSpeed},
-                 {"walk_pace_s", feel.walkTime},
-                 {"time_to_90_s", feel.time90},
-                 {"top_speed", feel.topSpeed},
-                 {"rest_after_release_s", feel.restTime},
-                 {"coast_tilt_deg", feel.coastTilt},
-                 {"jump_height", feel.jumpHeight},
-                 {"jump_car_heights", feel.jumpRatio},
-                 {"jump_landed", feel.jumpLanded},
-                 {"lift_error", feel.liftError},
-                 {"lift_peak", feel.liftPeak},
-                 {"lift_limit", feel.liftLimit},
-                 {"lift_landed", feel.liftLanded},
-                 {"pitch_low", feel.pitchLow},
-                 {"pitch_high", feel.pitchHigh},
-                 {"pitch_error", feel.pitchError},
-                 {"firings", feel.firings},
-                 {"presses", feel.presses},
-                 {"course_done", feel.courseDone},
-                 {"course_s", feel.courseTime},
-                 {"stuck_s", feel.stuckTime},
-                 {"upside_down_s", feel.upsideTime},
-                 {"course_tilt_deg", feel.courseTilt},
-                 {"pass", passed},
-                 {"failed", failures}});
+  Report::Event("vehicle_feel", {{"vehicle", std::string(shell::Name(m->carType))},
+                                 {"max_speed", m->maxSpeed},
+                                 {"walk_pace_s", feel.walkTime},
+                                 {"time_to_90_s", feel.time90},
+                                 {"top_speed", feel.topSpeed},
+                                 {"rest_after_release_s", feel.restTime},
+                                 {"coast_tilt_deg", feel.coastTilt},
+                                 {"jump_height", feel.jumpHeight},
+                                 {"jump_car_heights", feel.jumpRatio},
+                                 {"jump_landed", feel.jumpLanded},
+                                 {"lift_error", feel.liftError},
+                                 {"lift_peak", feel.liftPeak},
+                                 {"lift_limit", feel.liftLimit},
+                                 {"lift_landed", feel.liftLanded},
+                                 {"pitch_low", feel.pitchLow},
+                                 {"pitch_high", feel.pitchHigh},
+                                 {"pitch_error", feel.pitchError},
+                                 {"firings", feel.firings},
+                                 {"presses", feel.presses},
+                                 {"course_done", feel.courseDone},
+                                 {"course_s", feel.courseTime},
+                                 {"stuck_s", feel.stuckTime},
+                                 {"upside_down_s", feel.upsideTime},
+                                 {"course_tilt_deg", feel.courseTilt},
+                                 {"pass", passed},
+                                 {"failed", failures}});
   if (!passed) Log::Error("vehicles: ", shell::Name(m->carType), " misses its limits: ", failures);
 }
 

@@ -41,8 +41,7 @@ std::shared_ptr<Sprite> Disc(Color color) {
   return Sprite::Create(tex, {0.5f, 0.5f}, static_cast<float>(n));
 }
 
-GameObject* AddSprite(World& w, const char* name, std::shared_ptr<Sprite> s, Vector3 at, Vector2 scale,
-                   int order) {
+GameObject* AddSprite(World& w, const char* name, std::shared_ptr<Sprite> s, Vector3 at, Vector2 scale, int order) {
   GameObject* go = w.CreateGameObject(name);
   go->transform().SetPosition(at);
   go->transform().SetLocalScale({scale.x, scale.y, 1});
@@ -61,8 +60,8 @@ SkeletonAnimation* Figure(World& w, const char* name, Vector3 at, const char* sk
   sk->Initialize(LoadSkeletonNow(kFigure));
   sk->sortingOrder = 10;
   sk->state().onEvent += [go](TrackEntry& e, const EventKey& k) {
-    Report::Event("skeleton_event", {{"object", go->name}, {"animation", std::string(e.AnimationName())},
-                                     {"event", k.name}});
+    Report::Event("skeleton_event",
+                  {{"object", go->name}, {"animation", std::string(e.AnimationName())}, {"event", k.name}});
   };
   return sk;
 }

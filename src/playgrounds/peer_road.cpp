@@ -102,8 +102,8 @@ void PeerRoadRun::Finish() {
           ", \"tile_switches\": " + std::to_string(tileSwitches) + ", \"checkpoints_t_x_y\": [";
   for (size_t i = 0; i < checkpoints_.size(); ++i) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%s[%.2f, %.4f, %.4f]", i ? ", " : "", checkpoints_[i][0],
-                  checkpoints_[i][1], checkpoints_[i][2]);
+    std::snprintf(buf, sizeof buf, "%s[%.2f, %.4f, %.4f]", i ? ", " : "", checkpoints_[i][0], checkpoints_[i][1],
+                  checkpoints_[i][2]);
     line += buf;
   }
   line += "]}";
@@ -135,7 +135,7 @@ void BuildPeerRoad(World& world) {
     Physics2D::SetLayerCollision(PR::kCharacterLayer, l, false);
   }
   Physics2D::SetLayerCollision(PR::kCarLayer, PR::kCarLayer, false);  // the car's parts, as elsewhere
-  world.GetSubsystem<Renderer2D>().drawing = windowed;  // headless: simulation only
+  world.GetSubsystem<Renderer2D>().drawing = windowed;                // headless: simulation only
 
   GameObject* runGo = world.CreateGameObject("PeerRoad");
   PeerRoadRun* run = runGo->AddComponent<PeerRoadRun>();
@@ -163,8 +163,8 @@ void BuildPeerRoad(World& world) {
   // higher wheel, no angular damping, the chassis as grippy as the wheels.
   const float startX = PR::kStartX;
   const float wheelDx = 1.4f, wheelDy = 0.8f, wheelRadius = 0.6f;
-  float chassisY = std::max(PR::RoadHeight(startX - wheelDx), PR::RoadHeight(startX + wheelDx)) + wheelDy +
-                   wheelRadius + 0.3f;
+  float chassisY =
+      std::max(PR::RoadHeight(startX - wheelDx), PR::RoadHeight(startX + wheelDx)) + wheelDy + wheelRadius + 0.3f;
   GameObject* car = world.CreateGameObject("Car");
   car->SetLayer(PR::kCarLayer);
   car->transform().SetPosition({startX, chassisY, 0.0f});

@@ -9,7 +9,8 @@
 //   mass 10 and friction 1.5 with no angular damping, with two wheels (radius 0.6, mass 1,
 //   friction 1.5, no angular damping) at
 //   (+-1.4, -0.8) on wheel joints along the chassis's up axis, 4 Hz springs with damping ratio
-//   0.7 (as the other engines' library reckons a spring from them), motors of 25 rad/s (to the right) with at most 80 N m;
+//   0.7 (as the other engines' library reckons a spring from them), motors of 25 rad/s (to the right) with at most 80 N
+//   m;
 // - the car's parts do not collide with each other;
 // - eight kinematic 1 x 1.6 m characters at x = 187.5 + 375 i bobbing +-0.5 m at 0.5 Hz (phase i),
 //   moved by velocity, colliding with nothing;

@@ -26,8 +26,8 @@ PhysicsPlaygroundLayout MakePhysicsPlaygroundLayout(RandomSource& random) {
   float p1 = random.Range(0.0f, 6.28f), p2 = random.Range(0.0f, 6.28f);
   auto height = [&](float x) {
     float ramp = Mathf::SmoothStep(0.0f, 1.0f, (x - 5.0f) / 20.0f);
-    return ramp * (a1 * std::sin(x * 0.07f + p1) + a2 * std::sin(x * 0.19f + p2) -
-                   a1 * std::sin(p1) - a2 * std::sin(p2));
+    return ramp *
+           (a1 * std::sin(x * 0.07f + p1) + a2 * std::sin(x * 0.19f + p2) - a1 * std::sin(p1) - a2 * std::sin(p2));
   };
   int count = static_cast<int>(kRoadLength / kPointSpacing) + 1;
   for (int i = 0; i < count; ++i) {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/camera/virtual_camera.h"
+#include "platform/core/asset_folder.h"
 #include "platform/core/game_object.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
-#include "platform/core/asset_folder.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/sprite_shape.h"
@@ -37,7 +37,6 @@ std::shared_ptr<Sprite> Art(const char* name, float pixelsPerUnit = 100.0f) {
 
 // A friendly palette.
 constexpr uint32_t kPalette[] = {0xFF5A5F, 0xFFB400, 0x00A699, 0x7B61FF, 0xFF7EB6, 0x3DB2FF, 0x8BD346};
-
 
 // World objects that report taps and bounce.
 class TapReporter : public Component {
@@ -81,9 +80,6 @@ class RoadDriver : public Component {
   float distance_ = 0.0f;
 };
 
-
-
-
 // Reports the end of each drag of a scroll view, with where it ended up.
 class ScrollReporter : public Component {
  public:
@@ -111,7 +107,6 @@ class GaugeSweep : public Component {
   }
 };
 
-
 Text* AddLabel(Transform* parent, const char* text, float size, Color color = Color::white()) {
   RectTransform* rt = CreateUIElement("Label", parent);
   rt->Stretch(10, 10, 10, 16);
@@ -125,8 +120,8 @@ Text* AddLabel(Transform* parent, const char* text, float size, Color color = Co
   return t;
 }
 
-Button* AddButton(Transform* parent, const char* name, const char* label, std::shared_ptr<Sprite> art,
-                  Color tint, Vector2 pos, Vector2 size) {
+Button* AddButton(Transform* parent, const char* name, const char* label, std::shared_ptr<Sprite> art, Color tint,
+                  Vector2 pos, Vector2 size) {
   RectTransform* rt = CreateUIElement(name, parent);
   rt->SetAnchor({0, 0});
   rt->pivot = {0, 0};
@@ -193,8 +188,7 @@ void BuildWorld(World& w, GameObject*& car, VirtualCamera*& follow, VirtualCamer
   overview->SetPriority(10);
 }
 
-void BuildCanvas(World& w, GameObject* car, VirtualCamera* follow, VirtualCamera* overview,
-                 ParticleSystem* fountain) {
+void BuildCanvas(World& w, GameObject* car, VirtualCamera* follow, VirtualCamera* overview, ParticleSystem* fountain) {
   GameObject* canvasGo = w.CreateGameObject("Canvas");
   auto* canvas = canvasGo->AddComponent<Canvas>();
   auto* scaler = canvasGo->AddComponent<CanvasScaler>();
@@ -207,17 +201,18 @@ void BuildCanvas(World& w, GameObject* car, VirtualCamera* follow, VirtualCamera
   auto panelArt = Art("panel.svg");  // the sticker strip's background
 
   // Buttons along the bottom.
-  AddButton(root, "Honk", "Honk!", buttonArt, Color::FromHex(0xFF7043), {60, 60}, {300, 150})
-      ->onClick += [car] { Tween::PunchScale(car->transform(), {0.25f, 0.25f, 0}, 0.5f); };
-  auto wide = std::make_shared<bool>(false);
-  AddButton(root, "Camera", "Camera", buttonArt, Color::FromHex(0x3DB2FF), {400, 60}, {300, 150})
-      ->onClick += [follow, overview, wide] {
-    *wide = !*wide;
-    follow->SetPriority(*wide ? 5 : 20);
-    overview->SetPriority(10);
+  AddButton(root, "Honk", "Honk!", buttonArt, Color::FromHex(0xFF7043), {60, 60}, {300, 150})->onClick += [car] {
+    Tween::PunchScale(car->transform(), {0.25f, 0.25f, 0}, 0.5f);
   };
-  AddButton(root, "Stars", "Stars", buttonArt, Color::FromHex(0x7B61FF), {740, 60}, {300, 150})
-      ->onClick += [fountain] { BurstStars(fountain, 60); };
+  auto wide = std::make_shared<bool>(false);
+  AddButton(root, "Camera", "Camera", buttonArt, Color::FromHex(0x3DB2FF), {400, 60}, {300, 150})->onClick +=
+      [follow, overview, wide] {
+        *wide = !*wide;
+        follow->SetPriority(*wide ? 5 : 20);
+        overview->SetPriority(10);
+      };
+  AddButton(root, "Stars", "Stars", buttonArt, Color::FromHex(0x7B61FF), {740, 60}, {300, 150})->onClick +=
+      [fountain] { BurstStars(fountain, 60); };
 
   // Colour toggles for the car, top right.
   RectTransform* toggles = CreateUIElement("CarColours", root);

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/asset_folder.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/line_renderer.h"
-#include "platform/core/asset_folder.h"
 #include "platform/render/sprite_mask.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/sprite_shape.h"
@@ -170,17 +170,20 @@ RenderPlaygroundWorld BuildRenderPlaygroundWorld(World& world) {
     mask->isCustomRangeActive = true;
     mask->backSortingOrder = 20;
     mask->frontSortingOrder = 22;
-    SpriteRenderer* passenger = AddSprite(world, "Passenger", "ui/coin_5.svg", {-0.27f, 1.1f}, 21, {0.5f, 0.5f}, &taxi->transform());
+    SpriteRenderer* passenger =
+        AddSprite(world, "Passenger", "ui/coin_5.svg", {-0.27f, 1.1f}, 21, {0.5f, 0.5f}, &taxi->transform());
     passenger->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
     passenger->transform().SetLocalScale({0.9f, 0.9f, 1});
     auto* slide = passenger->gameObject().AddComponent<Slide>();
     slide->from = -1.1f;
     slide->to = 0.7f;
     slide->speed = 1.3f;
-    SpriteRenderer* glass = AddSprite(world, "Glass", "vehicles/Taxi/glass.svg", {-0.27f, 1.095f}, 23, {0.5f, 0.5f}, &taxi->transform());
+    SpriteRenderer* glass =
+        AddSprite(world, "Glass", "vehicles/Taxi/glass.svg", {-0.27f, 1.095f}, 23, {0.5f, 0.5f}, &taxi->transform());
     glass->color = Color(1, 1, 1, 0.35f);
     for (float wx : {-1.3f, 1.35f}) {
-      SpriteRenderer* wheel = AddSprite(world, "Wheel", "vehicles/Taxi/wheel.svg", {wx, 0.0f}, 30, {0.5f, 0.5f}, &taxi->transform());
+      SpriteRenderer* wheel =
+          AddSprite(world, "Wheel", "vehicles/Taxi/wheel.svg", {wx, 0.0f}, 30, {0.5f, 0.5f}, &taxi->transform());
       wheel->gameObject().AddComponent<Spin>();
       out.spriteCount += 1;
     }
@@ -191,8 +194,9 @@ RenderPlaygroundWorld BuildRenderPlaygroundWorld(World& world) {
 
   // --- a few hundred sprites: balloons over the road, crates and cans on it, coins and sparkles -
   {
-    const char* balloons[] = {"particles/balloon_red.svg", "particles/balloon_blue.svg", "particles/balloon_green.svg",
-                              "particles/balloon_yellow.svg", "particles/balloon_pink.svg", "particles/balloon_purple.svg"};
+    const char* balloons[] = {"particles/balloon_red.svg",   "particles/balloon_blue.svg",
+                              "particles/balloon_green.svg", "particles/balloon_yellow.svg",
+                              "particles/balloon_pink.svg",  "particles/balloon_purple.svg"};
     uint32_t seed = 7;
     auto rnd = [&seed] {
       seed = seed * 1664525u + 1013904223u;
@@ -244,7 +248,8 @@ RenderPlaygroundWorld BuildRenderPlaygroundWorld(World& world) {
     mask->backSortingOrder = 59;
     mask->frontSortingOrder = 60;
     for (int i = 0; i < 12; ++i) {
-      SpriteRenderer* s = AddSprite(world, "Sparkle", "particles/sparkle.svg", {6.5f + i * 0.45f, 2.2f + (i % 3) * 0.5f}, 60);
+      SpriteRenderer* s =
+          AddSprite(world, "Sparkle", "particles/sparkle.svg", {6.5f + i * 0.45f, 2.2f + (i % 3) * 0.5f}, 60);
       s->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
       s->transform().SetLocalScale({0.5f, 0.5f, 1});
       ++out.spriteCount;

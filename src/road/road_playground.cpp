@@ -40,7 +40,9 @@ class PlaygroundCar : public Component, public IRoadFollower {
   float spinUp = 600.0f;
   Ref<WheelJoint2D> wheels[2];
 
-  GenerationTile* GetCurrentTile() override { return road::GetCurrentTile(transform().position().xy(), kRoadLayerMask); }
+  GenerationTile* GetCurrentTile() override {
+    return road::GetCurrentTile(transform().position().xy(), kRoadLayerMask);
+  }
   float RoadHeight() const override { return roadHeight_; }
 
   void FixedUpdate() override {
@@ -84,9 +86,9 @@ class PlaygroundLevel : public Component {
     LevelGenerator* g = generator.Get();
     if (!g) return;
     g->Initialize();
-    Report::Event("tiles_laid", {{"count", g->GeneratedTiles.Count()},
-                                 {"path_length", g->TotalPathLength},
-                                 {"active", ActiveCount(*g)}});
+    Report::Event(
+        "tiles_laid",
+        {{"count", g->GeneratedTiles.Count()}, {"path_length", g->TotalPathLength}, {"active", ActiveCount(*g)}});
     shifts_ = g->cullShifts;
   }
 
@@ -220,12 +222,17 @@ void BuildRoadPlayground(World& world) {
   std::vector<ScrolableSpriteBackground*> lines;
   for (const LineLayer& l :
        {LineLayer{"NearHills", {"BgHill1", "BgHill2", "BgHill3"}, 18, -0.9f, 0.55f, 0.35f},
-        LineLayer{"Town", {"BgHouse1", "BgHouse2", "BgHouse3", "BgHouse4", "BgTrees1", "BgTrees2", "BgTrees3"}, 42, -0.35f,
-                  0.3f, 0.12f}}) {
+        LineLayer{"Town",
+                  {"BgHouse1", "BgHouse2", "BgHouse3", "BgHouse4", "BgTrees1", "BgTrees2", "BgTrees3"},
+                  42,
+                  -0.35f,
+                  0.3f,
+                  0.12f}}) {
     GameObject* go = world.CreateGameObject(l.name);
     go->transform().SetPosition({-40.0f, 0.0f, 0.0f});
     auto* bg = go->AddComponent<ScrolableSpriteBackground>();
-    for (int i = 0; i < l.copies; ++i) bg->backgroundSprites.push_back(l.pictures[static_cast<size_t>(i) % l.pictures.size()]);
+    for (int i = 0; i < l.copies; ++i)
+      bg->backgroundSprites.push_back(l.pictures[static_cast<size_t>(i) % l.pictures.size()]);
     bg->verticalOffset = l.offset;
     bg->horizontalParalaxFactor = l.horizontal;
     bg->verticalParalaxFactor = l.vertical;

@@ -48,36 +48,48 @@ std::vector<TileDefinition> MakeDefinitions() {
   // --- ordinary road --------------------------------------------------------------------------
   d.push_back({"RoadFlatShort", TileRole::Road, Flat(20.48f), {}});
   d.push_back({"RoadFlatLong", TileRole::Road, Flat(40.96f), {}});
-  d.push_back({"RoadGentleHill", TileRole::Road,
-               {{0, 0}, {10.24f, 1.6f}, {20.48f, 2.8f}, {30.72f, 1.6f}, {40.96f, 0}}, {}});
-  d.push_back({"RoadDip", TileRole::Road,
-               {{0, 0}, {7.68f, -0.9f}, {15.36f, -1.7f}, {23.04f, -0.9f}, {30.72f, 0}}, {}});
-  d.push_back({"RoadBumps", TileRole::Road,
-               {{0, 0}, {5.12f, 0.45f}, {10.24f, 0}, {15.36f, 0.45f}, {20.48f, 0}, {25.6f, 0.45f}, {30.72f, 0}}, {}});
+  d.push_back(
+      {"RoadGentleHill", TileRole::Road, {{0, 0}, {10.24f, 1.6f}, {20.48f, 2.8f}, {30.72f, 1.6f}, {40.96f, 0}}, {}});
+  d.push_back({"RoadDip", TileRole::Road, {{0, 0}, {7.68f, -0.9f}, {15.36f, -1.7f}, {23.04f, -0.9f}, {30.72f, 0}}, {}});
+  d.push_back({"RoadBumps",
+               TileRole::Road,
+               {{0, 0}, {5.12f, 0.45f}, {10.24f, 0}, {15.36f, 0.45f}, {20.48f, 0}, {25.6f, 0.45f}, {30.72f, 0}},
+               {}});
   d.push_back({"RoadClimb", TileRole::Road, Profile(40.96f, 4, 4.0f, SmoothStep), {}});
   d.push_back({"RoadDescent", TileRole::Road, Profile(40.96f, 4, -4.0f, SmoothStep), {}});
   d.push_back({"RoadLongClimb", TileRole::Road, Profile(61.44f, 6, 8.0f, SmoothStep), {}});
   d.push_back({"RoadLongDescent", TileRole::Road, Profile(61.44f, 6, -8.0f, SmoothStep), {}});
-  d.push_back({"RoadDoubleHill", TileRole::Road,
-               Profile(40.96f, 8, 1.7f, [pi](float t) { return std::sin(pi * 2.0f * t) * std::sin(pi * 2.0f * t); }), {}});
-  d.push_back({"RoadRolling", TileRole::Road,
-               Profile(51.2f, 16, 0.7f, [pi](float t) { return 0.5f - 0.5f * std::cos(pi * 8.0f * t); }), {}});
-  d.push_back({"RoadPlateau", TileRole::Road,
-               {{0, 0}, {7.68f, 1.3f}, {12.8f, 1.8f}, {28.16f, 1.8f}, {33.28f, 1.3f}, {40.96f, 0}}, {}});
-  d.push_back({"RoadValley", TileRole::Road,
-               {{0, 0}, {12.8f, -2.0f}, {25.6f, -3.0f}, {38.4f, -2.0f}, {51.2f, 0}}, {}});
+  d.push_back({"RoadDoubleHill",
+               TileRole::Road,
+               Profile(40.96f, 8, 1.7f, [pi](float t) { return std::sin(pi * 2.0f * t) * std::sin(pi * 2.0f * t); }),
+               {}});
+  d.push_back({"RoadRolling",
+               TileRole::Road,
+               Profile(51.2f, 16, 0.7f, [pi](float t) { return 0.5f - 0.5f * std::cos(pi * 8.0f * t); }),
+               {}});
+  d.push_back({"RoadPlateau",
+               TileRole::Road,
+               {{0, 0}, {7.68f, 1.3f}, {12.8f, 1.8f}, {28.16f, 1.8f}, {33.28f, 1.3f}, {40.96f, 0}},
+               {}});
+  d.push_back({"RoadValley", TileRole::Road, {{0, 0}, {12.8f, -2.0f}, {25.6f, -3.0f}, {38.4f, -2.0f}, {51.2f, 0}}, {}});
   d.push_back({"RoadStepUp", TileRole::Road, Profile(30.72f, 3, 1.5f, SmoothStep), {}});
   d.push_back({"RoadStepDown", TileRole::Road, Profile(30.72f, 3, -1.5f, SmoothStep), {}});
 
   // --- special tiles: flat road with their places for the props of the missions ---------------
-  d.push_back({"SpecialBridge", TileRole::Special, Flat(30.72f),
+  d.push_back({"SpecialBridge",
+               TileRole::Special,
+               Flat(30.72f),
                {{"tiles/bridge_back.svg", 5.3f, {0.0032f, 1.1498f}, 1.0f, 1},
                 {"tiles/bridge_front.svg", 5.3f, {0.0032f, 0.2012f}, 1.0f, 40}}});
-  d.push_back({"SpecialTunnel", TileRole::Special, Flat(40.96f),
+  d.push_back({"SpecialTunnel",
+               TileRole::Special,
+               Flat(40.96f),
                {{"tiles/tunnel_hill.svg", 5.48f, {0.0472f, 0.1253f}, 1.0f, -10},
                 {"tiles/tunnel_portal.svg", 5.48f, {0.4974f, 0.0806f}, 1.0f, 40},
                 {"tiles/tunnel_portal.svg", 35.48f, {0.4974f, 0.0806f}, 1.0f, 40}}});
-  d.push_back({"SpecialPark", TileRole::Special, Flat(30.72f),
+  d.push_back({"SpecialPark",
+               TileRole::Special,
+               Flat(30.72f),
                {{"tiles/park_fence.svg", 2.0f, {0.0189f, 0.0537f}, 1.0f, -9},
                 {"tiles/park_tree_1.svg", 4.0f, {0.4913f, 0.0165f}, 1.2f, -12},
                 {"tiles/park_tree_2.svg", 9.5f, {0.5f, 0.0174f}, 1.1f, -12},
@@ -86,7 +98,9 @@ std::vector<TileDefinition> MakeDefinitions() {
                 {"tiles/park_tree_1.svg", 21.5f, {0.4913f, 0.0165f}, 1.0f, -12},
                 {"tiles/park_fence.svg", 20.5f, {0.0189f, 0.0537f}, 1.0f, -9},
                 {"tiles/park_tree_2.svg", 27.0f, {0.5f, 0.0174f}, 1.25f, -12}}});
-  d.push_back({"SpecialHouses", TileRole::Special, Flat(40.96f),
+  d.push_back({"SpecialHouses",
+               TileRole::Special,
+               Flat(40.96f),
                {{"tiles/town_house_1.svg", 2.0f, {0.0950f, 0.0115f}, 1.0f, -12},
                 {"tiles/town_house_2.svg", 8.5f, {0.0800f, 0.0107f}, 1.0f, -12},
                 {"tiles/town_house_3.svg", 16.0f, {0.0928f, 0.0122f}, 1.0f, -12},
@@ -95,16 +109,18 @@ std::vector<TileDefinition> MakeDefinitions() {
                 {"tiles/town_house_3.svg", 35.0f, {0.0928f, 0.0122f}, 1.05f, -12}}});
 
   // --- start, spawn and finish ----------------------------------------------------------------
-  d.push_back({"StartFlat", TileRole::Start, Flat(20.48f),
+  d.push_back({"StartFlat",
+               TileRole::Start,
+               Flat(20.48f),
                {{"tiles/park_tree_2.svg", 6.0f, {0.5f, 0.0174f}, 1.0f, -12},
                 {"tiles/flower_bed.svg", 13.0f, {0.5f, 0.0565f}, 1.0f, -8}}});
-  d.push_back({"StartArch", TileRole::Start, Flat(20.48f),
-               {{"start_arch.svg", 7.0f, {0.0608f, 0.0133f}, 1.0f, -8}}});
-  d.push_back({"SpawnLight", TileRole::Spawn, Flat(20.48f),
-               {{"spawn_light.svg", 13.0f, {0.5f, 0.0174f}, 1.0f, -8}}});
-  d.push_back({"FinishArch", TileRole::Finish, Flat(30.72f),
-               {{"finish_arch.svg", 6.0f, {0.0608f, 0.0133f}, 1.0f, -8},
-                {"podium.svg", 20.0f, {0.5f, 0.0728f}, 1.0f, -8}}});
+  d.push_back({"StartArch", TileRole::Start, Flat(20.48f), {{"start_arch.svg", 7.0f, {0.0608f, 0.0133f}, 1.0f, -8}}});
+  d.push_back({"SpawnLight", TileRole::Spawn, Flat(20.48f), {{"spawn_light.svg", 13.0f, {0.5f, 0.0174f}, 1.0f, -8}}});
+  d.push_back(
+      {"FinishArch",
+       TileRole::Finish,
+       Flat(30.72f),
+       {{"finish_arch.svg", 6.0f, {0.0608f, 0.0133f}, 1.0f, -8}, {"podium.svg", 20.0f, {0.5f, 0.0728f}, 1.0f, -8}}});
   return d;
 }
 

@@ -16,12 +16,12 @@ enum class TileRole { Road, Special, Start, Spawn, Finish };
 // One tile as data: its road surface from the point where the road enters (x 0) to where it
 // leaves, smoothed into a spline, and the pictures standing on it.
 struct TileProp {
-  const char* file;            // under assets/road/
-  float x;                     // along the tile; the prop stands on the road there
-  platform::Vector2 pivot;     // the picture's ground point, 0..1 from its lower left
+  const char* file;         // under assets/road/
+  float x;                  // along the tile; the prop stands on the road there
+  platform::Vector2 pivot;  // the picture's ground point, 0..1 from its lower left
   float scale = 1.0f;
-  int order = -10;             // below 0: behind the road; above 20: in front of the car
-  float y = 0.0f;              // raised above the road
+  int order = -10;  // below 0: behind the road; above 20: in front of the car
+  float y = 0.0f;   // raised above the road
 };
 
 struct TileDefinition {

@@ -30,7 +30,8 @@ void ScrollableBackground::Awake() {
   if (backgroundTemplate.empty()) return;
   Vector3 own = transform().position();
   auto make = [&](float dx) -> Transform* {
-    GameObject* go = world().Instantiate(backgroundTemplate, own + Vector3{dx, verticalOffset, 0.0f}, 0.0f, &transform());
+    GameObject* go =
+        world().Instantiate(backgroundTemplate, own + Vector3{dx, verticalOffset, 0.0f}, 0.0f, &transform());
     return go ? &go->transform() : nullptr;
   };
   Transform* first = make(0.0f);
@@ -91,7 +92,8 @@ void ScrolableSpriteBackground::Start() {
   cameraTransform = MainCameraObject();
   Vector3 at = transform().position() + Vector3{0.0f, verticalOffset, 0.0f};
   for (size_t i = 0; i < backgroundSprites.size(); ++i) {
-    const std::string& name = backgroundSprites[static_cast<size_t>(Random::Range(0, static_cast<int>(backgroundSprites.size())))];
+    const std::string& name =
+        backgroundSprites[static_cast<size_t>(Random::Range(0, static_cast<int>(backgroundSprites.size())))];
     GameObject* go = world().Instantiate(name, at, 0.0f, &transform());
     BackgroundSprite* sprite = go ? go->GetComponent<BackgroundSprite>() : nullptr;
     if (!sprite) {

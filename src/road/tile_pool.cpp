@@ -75,7 +75,8 @@ GenerationTile* TilePool::PoolRandomTileFromList() {
   if (tileList.empty()) return nullptr;
   // Draw among the templates that have not been refused.
   int usable = 0;
-  for (int i = 0; i < ListCount(); ++i) usable += (i < static_cast<int>(refused_.size()) && refused_[static_cast<size_t>(i)]) ? 0 : 1;
+  for (int i = 0; i < ListCount(); ++i)
+    usable += (i < static_cast<int>(refused_.size()) && refused_[static_cast<size_t>(i)]) ? 0 : 1;
   if (usable == 0) return nullptr;
   int pick = Random::Range(0, usable);
   for (int i = 0; i < ListCount(); ++i) {

@@ -48,7 +48,8 @@ void CarSceneHandler::ShowCharacters() {
     ContinueInitialize();
     return;
   }
-  AssetHandle h = Assets::InstantiateAsync(ref->path, uiCharactersContainer ? &uiCharactersContainer->transform() : nullptr);
+  AssetHandle h =
+      Assets::InstantiateAsync(ref->path, uiCharactersContainer ? &uiCharactersContainer->transform() : nullptr);
   if (!h.IsValid()) {
     ContinueInitialize();
     return;
@@ -523,7 +524,8 @@ Routine CarSelector::CategoryRoutine(shell::CarCategories category) {
   Ref<SelectScreenCar> target = categoryMap_[category]->Cars().front();
   // The target is on the ring, so a lap reaches it; the bound only keeps a broken ring from
   // spinning for ever.
-  const size_t maxFrames = (ring_.size() + 2) * static_cast<size_t>(std::ceil(carDistance * 120.0f / turboScrollSpeed) + 1);
+  const size_t maxFrames =
+      (ring_.size() + 2) * static_cast<size_t>(std::ceil(carDistance * 120.0f / turboScrollSpeed) + 1);
   for (size_t frame = 0; frame < maxFrames; ++frame) {
     SelectScreenCar* cur = current_.Get();
     if (!target) break;
@@ -621,9 +623,11 @@ void CarSelectCharacter::SetSkin(const std::string& skin) {
 void CarSelectCharacter::Start() {
   Wave();
   Ref<CarSelectCharacter> self = this;
-  InvokeRepeating([self] {
-    if (CarSelectCharacter* c = self.Get()) c->Wave();
-  }, waveInterval, waveInterval);
+  InvokeRepeating(
+      [self] {
+        if (CarSelectCharacter* c = self.Get()) c->Wave();
+      },
+      waveInterval, waveInterval);
 }
 
 void CarSelectCharacter::Wave() {
@@ -636,7 +640,8 @@ void CarSelectCharacter::Wave() {
 void CharacterDisplay::Awake() {
   shell::CharacterType driver = Session::Character().CharacterType;
   auto it = std::find(characterTypes.begin(), characterTypes.end(), driver);
-  size_t index = it == characterTypes.end() ? carSelectCharacters.size() : static_cast<size_t>(it - characterTypes.begin());
+  size_t index =
+      it == characterTypes.end() ? carSelectCharacters.size() : static_cast<size_t>(it - characterTypes.begin());
   for (size_t i = 0; i < carSelectCharacters.size(); ++i) {
     CarSelectCharacter* c = carSelectCharacters[i].Get();
     if (!c) continue;

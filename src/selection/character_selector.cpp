@@ -158,13 +158,9 @@ void SelectScreenCharacter::SetPlace(const TurntablePlace& p) {
 
 // --- CharacterSelector ----------------------------------------------------------------------------
 
-SelectScreenCharacter* CharacterSelector::PreviousChar() const {
-  return ring_.empty() ? nullptr : ring_.back().Get();
-}
+SelectScreenCharacter* CharacterSelector::PreviousChar() const { return ring_.empty() ? nullptr : ring_.back().Get(); }
 
-SelectScreenCharacter* CharacterSelector::NextChar() const {
-  return ring_.size() < 2 ? nullptr : ring_[1].Get();
-}
+SelectScreenCharacter* CharacterSelector::NextChar() const { return ring_.size() < 2 ? nullptr : ring_[1].Get(); }
 
 void CharacterSelector::Initialize() {
   ring_.clear();

@@ -53,7 +53,8 @@ void RegisterAutoPlayOptions() {
                       [](const std::string& v) {
                         auto c = shell::ParseCharacterType(v);
                         bool playable = c && *c != shell::CharacterType::NonPlayable;
-                        return playable ? std::string() : "--driver takes Brom, Pellin, Oska or Mother, not '" + v + "'";
+                        return playable ? std::string()
+                                        : "--driver takes Brom, Pellin, Oska or Mother, not '" + v + "'";
                       },
                       "--autoplay"});
   // An outfit is known only once the drivers' data is read: an unknown one ends the run with exit
@@ -61,7 +62,8 @@ void RegisterAutoPlayOptions() {
   RegisterGameOption({"--skin", "NAME  with --autoplay: the driver's outfit to choose", nullptr, "--autoplay"});
   RegisterGameOption({"--vehicle", "NAME  with --autoplay: the vehicle to choose (a CarType name)",
                       [](const std::string& v) {
-                        return shell::ParseCarType(v) ? std::string() : "--vehicle takes a vehicle's name, not '" + v + "'";
+                        return shell::ParseCarType(v) ? std::string()
+                                                      : "--vehicle takes a vehicle's name, not '" + v + "'";
                       },
                       "--autoplay"});
 }
@@ -98,8 +100,8 @@ Routine SelectionAutoPlayer::PlayDrivers() {
       cell->OnPointerClick(e);
       co_await Wait::Seconds(thinkTime);
     } else if (Wishes().skin) {
-      Log::Error("autoplay: ", shell::Name(front->characterType), " has no outfit named '",
-                 EscapeControlBytes(skin), "'");
+      Log::Error("autoplay: ", shell::Name(front->characterType), " has no outfit named '", EscapeControlBytes(skin),
+                 "'");
       world().RequestQuit(kBadWishExit);
       co_return;
     }

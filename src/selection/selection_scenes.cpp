@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/anim/skeleton_graphic.h"
-#include "platform/app/app_module.h"
 #include "platform/anim/skeleton_textures.h"
+#include "platform/app/app_module.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
@@ -72,7 +72,7 @@ RectTransform* Area(const char* name, Transform* parent) {
 }
 
 const std::array<CharacterType, 4> kDrivers = {CharacterType::Brom, CharacterType::Pellin, CharacterType::Oska,
-                                                CharacterType::Mother};
+                                               CharacterType::Mother};
 
 std::vector<std::string> SkinNames(const SkeletonData& data) {
   std::vector<std::string> out;
@@ -87,12 +87,12 @@ std::vector<std::string> SkinNames(const SkeletonData& data) {
 SkinCell* MakeSkinCell(Transform* parent) {
   Image* bg = shell::UiKit::AddImage(parent, "SkinCell", "ui/selection/cell.svg", {0.5f, 0.5f}, {0, 0}, {180, 180});
   SkinCell* cell = bg->gameObject().AddComponent<SkinCell>();
-  Image* ring = shell::UiKit::AddImage(&bg->transform(), "Selected", "ui/selection/cell_ring.svg", {0.5f, 0.5f},
-                                       {0, 0}, {200, 200});
+  Image* ring = shell::UiKit::AddImage(&bg->transform(), "Selected", "ui/selection/cell_ring.svg", {0.5f, 0.5f}, {0, 0},
+                                       {200, 200});
   ring->raycastTarget = false;
   ring->gameObject().SetActive(false);
-  Image* icon = shell::UiKit::AddImage(&bg->transform(), "Icon", "ui/selection/cell.svg", {0.5f, 0.5f}, {0, 4},
-                                       {130, 130});
+  Image* icon =
+      shell::UiKit::AddImage(&bg->transform(), "Icon", "ui/selection/cell.svg", {0.5f, 0.5f}, {0, 4}, {130, 130});
   icon->raycastTarget = false;
   icon->preserveAspect = true;
   cell->skinImg = icon;
@@ -134,8 +134,8 @@ void BuildCharacterSelection(World& w) {
     rt->pivot = {0.5f, 0};
     SelectScreenCharacter* fig = rt->gameObject().AddComponent<SelectScreenCharacter>();
     fig->characterType = kDrivers[i];
-    Image* shadow = shell::UiKit::AddImage(&rt->transform(), "Shadow", "ui/selection/shadow.svg", {0.5f, 0.5f},
-                                           {0, 0}, {380, 100});
+    Image* shadow =
+        shell::UiKit::AddImage(&rt->transform(), "Shadow", "ui/selection/shadow.svg", {0.5f, 0.5f}, {0, 0}, {380, 100});
     shadow->raycastTarget = false;
     fig->shadowTransform = shadow->rectTransform();
     RectTransform* gr = CreateUIElement("Figure", &rt->transform());
@@ -144,8 +144,7 @@ void BuildCharacterSelection(World& w) {
     SkeletonGraphic* g = gr->gameObject().AddComponent<SkeletonGraphic>();
     g->scale = 360.0f;
     g->startingAnimation = "idle";
-    std::shared_ptr<const SkeletonData> data =
-        LoadSkeletonNow("skeletons/" + name + "/" + name + ".skeleton.json");
+    std::shared_ptr<const SkeletonData> data = LoadSkeletonNow("skeletons/" + name + "/" + name + ".skeleton.json");
     if (data) {
       g->skeletonData = data;
       g->initialSkinName = "original";
@@ -211,14 +210,14 @@ struct CategoryInfo {
   uint32_t colour;
 };
 const CategoryInfo kCategories[6] = {
-    {CarCategories::Service, CarType::FireEngine, 0xE8473B},   {CarCategories::Builders, CarType::Excavator, 0xF7922E},
-    {CarCategories::Buses, CarType::SchoolBus, 0xFFCB2F},      {CarCategories::Lightweight, CarType::Pickup, 0x25B5A8},
-    {CarCategories::Tractors, CarType::Tractor, 0x3DAA5C},     {CarCategories::NewCars, CarType::FoodTruck, 0x8A5CC9},
+    {CarCategories::Service, CarType::FireEngine, 0xE8473B}, {CarCategories::Builders, CarType::Excavator, 0xF7922E},
+    {CarCategories::Buses, CarType::SchoolBus, 0xFFCB2F},    {CarCategories::Lightweight, CarType::Pickup, 0x25B5A8},
+    {CarCategories::Tractors, CarType::Tractor, 0x3DAA5C},   {CarCategories::NewCars, CarType::FoodTruck, 0x8A5CC9},
 };
 
 // The vehicles in carousel order, by category.
 const std::vector<CarType>& CarsOf(CarCategories c) {
-  static const std::vector<CarType> service = {CarType::FireEngine, CarType::Police, CarType::Ambulance,
+  static const std::vector<CarType> service = {CarType::FireEngine,   CarType::Police,    CarType::Ambulance,
                                                CarType::GarbageTruck, CarType::Evacuator, CarType::Mail};
   static const std::vector<CarType> builders = {CarType::Excavator, CarType::Bulldozer, CarType::Avtocran,
                                                 CarType::ConcreteMixer, CarType::Demolisher};
@@ -283,8 +282,7 @@ void BuildCarScene(World& w) {
   shell::LoadCharacterAssetTable(std::string(kTables) + "moto_garage_characters.json",
                                  handler->motoCharacterGarageAssets);
   shell::LoadCharacterAssetTable(std::string(kTables) + "road_characters.json", handler->characterRoadAssets);
-  shell::LoadCharacterAssetTable(std::string(kTables) + "moto_road_characters.json",
-                                 handler->motoCharacterRoadAssets);
+  shell::LoadCharacterAssetTable(std::string(kTables) + "moto_road_characters.json", handler->motoCharacterRoadAssets);
 
   Canvas* canvas = shell::UiKit::CreateCanvas(w, "MainCanvas");
   canvas->gameObject().AddComponent<shell::MainCanvas>();
@@ -293,7 +291,7 @@ void BuildCarScene(World& w) {
 
   RectTransform* area = Area("Carousel", root);
   CarSelector* selector = area->gameObject().AddComponent<CarSelector>();
-  selector->sensitivity = 18.0f;  // the car follows the finger while it is held
+  selector->sensitivity = 18.0f;         // the car follows the finger while it is held
   selector->turboScrollSpeed = 4000.0f;  // a step takes about a second, a category jump a few
   handler->carSelector = selector;
   for (const CategoryInfo& info : kCategories) {

@@ -23,7 +23,7 @@ class BannerLoader;
 class AdBanner : public platform::Component {
  public:
   platform::Ref<platform::VideoPlayer> videoPlayer;
-  platform::Ref<platform::Image> image;   // shows the player's picture
+  platform::Ref<platform::Image> image;      // shows the player's picture
   platform::Ref<platform::GameObject> mask;  // the banner's visible frame
   std::string bannerUrl;
   std::string googlePlayDefaultLink;  // opened when no video was downloaded

@@ -23,10 +23,10 @@ bool ReadBannerInfo(std::string_view text, BannerInfo& out, std::string& error) 
     std::string BannerInfo::*field;
   };
   static constexpr Member kMembers[] = {
-      {"VersionID", &BannerInfo::VersionID},   {"PlayMarketLink", &BannerInfo::PlayMarketLink},
+      {"VersionID", &BannerInfo::VersionID},       {"PlayMarketLink", &BannerInfo::PlayMarketLink},
       {"AppStoreLink", &BannerInfo::AppStoreLink}, {"VideoURI", &BannerInfo::VideoURI},
-      {"LinkURI", &BannerInfo::LinkURI},       {"BannerPath", &BannerInfo::BannerPath},
-      {"BufferPath", &BannerInfo::BufferPath}, {"FilePath", &BannerInfo::FilePath},
+      {"LinkURI", &BannerInfo::LinkURI},           {"BannerPath", &BannerInfo::BannerPath},
+      {"BufferPath", &BannerInfo::BufferPath},     {"FilePath", &BannerInfo::FilePath},
   };
   for (const Member& m : kMembers) {
     auto it = j.find(m.name);

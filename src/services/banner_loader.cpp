@@ -23,7 +23,9 @@ std::map<std::string, Ref<BannerLoader>>& Banners() {
   return banners;
 }
 
-bool FileExists(const std::string& path) { return !path.empty() && DataFolder::Contains(path) && DataFolder::Exists(path); }
+bool FileExists(const std::string& path) {
+  return !path.empty() && DataFolder::Contains(path) && DataFolder::Exists(path);
+}
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -55,7 +55,8 @@ std::string MailTimeNow() {
   std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &local);
   long off = local.tm_gmtoff;
   char zone[40];
-  std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", off < 0 ? '-' : '+', std::labs(off) / 3600, (std::labs(off) % 3600) / 60);
+  std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", off < 0 ? '-' : '+', std::labs(off) / 3600,
+                (std::labs(off) % 3600) / 60);
   return std::string(buf) + zone;
 }
 

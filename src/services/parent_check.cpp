@@ -77,8 +77,7 @@ void ParentCheck::Show(Action<> onPassed) {
   holding_ = false;
   if (GameObject* g = go.Get()) g->SetActive(true);
   SetupButtons();
-  Report::Event("parent_gate_shown", {{"question", question_.a * 100 + question_.b},
-                                      {"right", question_.rightIndex}});
+  Report::Event("parent_gate_shown", {{"question", question_.a * 100 + question_.b}, {"right", question_.rightIndex}});
 }
 
 void ParentCheck::PressedBeside() {
@@ -103,8 +102,7 @@ void ParentCheck::Update() {
   if (!rightHeld) {
     holding_ = false;
     hold_ = 0.0f;
-  } else if (!holding_ || input.touchCount() > 1 ||
-             (at - holdStart_).Magnitude() > holdSlop * input.screenSize().y) {
+  } else if (!holding_ || input.touchCount() > 1 || (at - holdStart_).Magnitude() > holdSlop * input.screenSize().y) {
     holding_ = true;
     holdStart_ = at;
     hold_ = 0.0f;

@@ -40,9 +40,9 @@ struct GateQuestion {
 
 class ParentCheck : public platform::Component {
  public:
-  static constexpr int minNum = 2;   // smallest operand
-  static constexpr int maxNum = 10;  // operands stay below this
-  static constexpr float holdSeconds = 2.0f;  // how long the right answer is held
+  static constexpr int minNum = 2;             // smallest operand
+  static constexpr int maxNum = 10;            // operands stay below this
+  static constexpr float holdSeconds = 2.0f;   // how long the right answer is held
   static constexpr float lockSeconds = 30.0f;  // how long a wrong answer keeps the gate shut
   static constexpr float holdSlop = 0.04f;     // how far a held finger may drift, of the screen height
 

@@ -9,7 +9,6 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/file.h"
-#include "platform/core/file.h"
 #include "platform/core/log.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
@@ -47,8 +46,7 @@ ParentLinks ReadLinks() {
   if (const char* file = std::getenv("BUSYROAD_LINKS_FILE"); file && *file) {
     std::string text, why;
     if (!File::Read(file, text, &why, 1 << 20) || !ParseLinksFile(text, links, &why)) {
-      Log::Error("parents' links: cannot read the links file '", EscapeControlBytes(file), "' (",
-                 why, ")");
+      Log::Error("parents' links: cannot read the links file '", EscapeControlBytes(file), "' (", why, ")");
     }
   }
   auto env = [](const char* name, std::string& into) {
@@ -72,9 +70,7 @@ const ParentLinks& Links() {
   return *LinksSlot();
 }
 
-void SetLinks(ParentLinks links) {
-  LinksSlot() = std::move(links);
-}
+void SetLinks(ParentLinks links) { LinksSlot() = std::move(links); }
 
 void ReloadLinks() { LinksSlot() = ReadLinks(); }
 

@@ -42,7 +42,7 @@ void ReadFile(const std::string& path, ServiceSettings& s) {
   auto ignored = [&](const std::string& why) {
     Log::Warning("service settings: the settings file '", path, "' is ignored (", why, ")");
   };
-  struct stat st{};
+  struct stat st {};
   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return ignored("not a readable file");
   if (static_cast<size_t>(st.st_size) > kMaxSettingsFileBytes) return ignored("larger than 64 KiB");
   std::ifstream in(path, std::ios::binary);

@@ -35,8 +35,8 @@ Transform* OverlayCanvas(GameObject& root, int order) {
   return &root.transform();
 }
 
-Text* AddLabel(Transform* parent, const char* name, const std::string& text, Vector2 pos, Vector2 size,
-               float fontSize, uint32_t colour = kInk) {
+Text* AddLabel(Transform* parent, const char* name, const std::string& text, Vector2 pos, Vector2 size, float fontSize,
+               uint32_t colour = kInk) {
   RectTransform* rt = CreateUIElement(name, parent);
   rt->anchoredPosition = pos;
   rt->sizeDelta = size;
@@ -105,8 +105,8 @@ Toggle* AddSwitch(Transform* rowParent, const char* name, const char* label) {
   Image* off = shell::UiKit::AddImage(parent, (std::string(name) + "Toggle").c_str(), "ui/selection/toggle_off.svg",
                                       {0.5f, 0.5f}, {230, y}, {240, 120});
   Toggle* t = off->gameObject().AddComponent<Toggle>();
-  Image* on = shell::UiKit::AddImage(&off->transform(), "On", "ui/selection/toggle_on.svg", {0.5f, 0.5f}, {0, 0},
-                                     {240, 120});
+  Image* on =
+      shell::UiKit::AddImage(&off->transform(), "On", "ui/selection/toggle_on.svg", {0.5f, 0.5f}, {0, 0}, {240, 120});
   on->raycastTarget = false;
   t->graphic = on;
   t->SetIsOn(true, false);
@@ -169,8 +169,7 @@ void BuildSettings(GameObject& root) {
 void RegisterTemplates() {
   Registry::RegisterTemplate("ForParents", BuildForParents);
   Registry::RegisterTemplate("Settings", BuildSettings);
-  Registry::RegisterTemplate(AndroidRateUs::kTemplate,
-                             [](GameObject& root) { root.AddComponent<AndroidRateUs>(); });
+  Registry::RegisterTemplate(AndroidRateUs::kTemplate, [](GameObject& root) { root.AddComponent<AndroidRateUs>(); });
   shell::MenuSceneHandler::addServices = [](Transform* root) {
     MailSender::Instance();
     AddBannerTo(root);

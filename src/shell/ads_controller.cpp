@@ -11,9 +11,7 @@ constexpr const char* kManagerId = "default";  // the service's first manager
 }  // namespace
 
 void RegisterAdsTemplate() {
-  platform::Registry::RegisterTemplate("Ads", [](platform::GameObject& root) {
-    root.AddComponent<AdsController>();
-  });
+  platform::Registry::RegisterTemplate("Ads", [](platform::GameObject& root) { root.AddComponent<AdsController>(); });
 }
 
 AdsController* AdsController::Instance() {

@@ -14,9 +14,9 @@
 
 namespace shell {
 
-using platform::AssetCatalogue::Register;
-using platform::AssetRef;
 using nlohmann::json;
+using platform::AssetRef;
+using platform::AssetCatalogue::Register;
 
 namespace {
 
@@ -197,8 +197,8 @@ platform::AssetKind FontKind() {
       return platform::DecodedAsset::Of(std::make_shared<std::vector<uint8_t>>(std::move(b)));
     };
     info.finalise = [](platform::DecodedAsset d, const std::string&) {
-      auto bytes = d.type == typeid(std::vector<uint8_t>) ? static_cast<const std::vector<uint8_t>*>(d.value.get())
-                                                          : nullptr;
+      auto bytes =
+          d.type == typeid(std::vector<uint8_t>) ? static_cast<const std::vector<uint8_t>*>(d.value.get()) : nullptr;
       std::string why = "no bytes";
       if (!bytes || !platform::Font::CheckBytes(*bytes, &why)) return platform::DecodedAsset::Fail(why);
       return d;
@@ -210,16 +210,17 @@ platform::AssetKind FontKind() {
 
 void Interface(Registrar& r) {
   r.Add("interface font", AssetRef{"fonts/Comfortaa-Bold.ttf", FontKind()});
-  for (const char* ui : {"btn_play", "btn_back", "btn_parents", "btn_continue", "btn_speed_up", "btn_speed_normal",
-                         "btn_home", "btn_close", "btn_ok", "title", "load_screen", "load_wheel", "coin_1",
-                         "coin_5", "coin_10", "badge", "badge_green", "badge_pill", "tutorial_hand",
-                         "speech_cloud", "check_mark", "cup"}) {
+  for (const char* ui :
+       {"btn_play",      "btn_back",     "btn_parents", "btn_continue", "btn_speed_up", "btn_speed_normal",
+        "btn_home",      "btn_close",    "btn_ok",      "title",        "load_screen",  "load_wheel",
+        "coin_1",        "coin_5",       "coin_10",     "badge",        "badge_green",  "badge_pill",
+        "tutorial_hand", "speech_cloud", "check_mark",  "cup"}) {
     r.Add(std::string("interface ") + ui, AssetRef::Image(std::string("ui/") + ui + ".svg"));
   }
   r.Add("interface points", AssetRef::Json("ui/ui.json"));
-  for (const char* p : {"balloon_red", "balloon_yellow", "balloon_green", "balloon_blue", "balloon_pink",
-                        "balloon_purple", "firework_red", "firework_yellow", "firework_blue", "dust",
-                        "leaf", "sparkle"}) {
+  for (const char* p :
+       {"balloon_red", "balloon_yellow", "balloon_green", "balloon_blue", "balloon_pink", "balloon_purple",
+        "firework_red", "firework_yellow", "firework_blue", "dust", "leaf", "sparkle"}) {
     r.Add(std::string("particle ") + p, AssetRef::Image(std::string("particles/") + p + ".svg"));
   }
   r.Add("art index", AssetRef::Json("art.json"));

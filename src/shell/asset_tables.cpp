@@ -61,9 +61,7 @@ bool ParseCarAssetTable(const std::string& text, CarAssetTable& table, const std
 bool ParseCharacterAssetTable(const std::string& text, CharacterAssetTable& table, const std::string& source) {
   return ParseTable(text, table, source, ParseCharacterType);
 }
-bool LoadCarAssetTable(const std::string& path, CarAssetTable& table) {
-  return LoadTable(path, table, ParseCarType);
-}
+bool LoadCarAssetTable(const std::string& path, CarAssetTable& table) { return LoadTable(path, table, ParseCarType); }
 bool LoadCharacterAssetTable(const std::string& path, CharacterAssetTable& table) {
   return LoadTable(path, table, ParseCharacterType);
 }

@@ -116,8 +116,8 @@ class Board {
 
   // Adds a picture under parent: pivot as fractions from the lower left, placed at pos, drawn
   // size world units large (0: the file's own size at 100 pixels a unit), in drawing order order.
-  SpriteRenderer* AddPicture(Transform& parent, const std::string& rel, Vector2 pivot, Vector2 pos,
-                             Vector2 size, int order, bool measure = true) {
+  SpriteRenderer* AddPicture(Transform& parent, const std::string& rel, Vector2 pivot, Vector2 pos, Vector2 size,
+                             int order, bool measure = true) {
     auto sprite = Sprite::Load(Assets::FullPath(rel), 100.0f, pivot);
     if (!sprite->texture() || !sprite->texture()->valid()) {
       missing_.push_back(rel);
@@ -141,8 +141,8 @@ class Board {
 
   // A figure under parent, posed at time t of an animation (none: the setup pose).
   SkeletonAnimation* AddFigure(Transform& parent, const std::shared_ptr<const SkeletonData>& data,
-                               const std::string& skin, const std::string& animation, float t,
-                               int order, bool measure = true) {
+                               const std::string& skin, const std::string& animation, float t, int order,
+                               bool measure = true) {
     GameObject* go = world_.CreateGameObject("figure", &parent);
     auto* anim = go->AddComponent<SkeletonAnimation>();
     anim->initialSkinName = skin;
@@ -180,8 +180,8 @@ class Board {
     return cells;
   }
 
-  bool Render(const std::string& title, const std::string& subtitle, const std::string& path,
-              Fit fit, Align align, float cellAspect) {
+  bool Render(const std::string& title, const std::string& subtitle, const std::string& path, Fit fit, Align align,
+              float cellAspect) {
     const int n = static_cast<int>(cells_.size());
     if (n == 0) return false;
     // Cells are 1 unit high; the content area is the cell above its labels, less a margin.
@@ -217,16 +217,14 @@ class Board {
       Vector2 contentMin = c.any ? c.content.min() : Vector2{};
       Vector2 at;  // where the group's origin goes
       at.x = areaMin.x + area.x * 0.5f - contentCenter.x * s;
-      at.y = align == Align::Bottom ? areaMin.y - contentMin.y * s
-                                    : areaMin.y + area.y * 0.5f - contentCenter.y * s;
+      at.y = align == Align::Bottom ? areaMin.y - contentMin.y * s : areaMin.y + area.y * 0.5f - contentCenter.y * s;
       c.group->transform().SetLocalPosition({at.x, at.y, 0});
       c.group->transform().SetLocalScale({s, s, 1});
       if (c.ground) {
         float groundY = c.groundY ? at.y + *c.groundY * s : c.any ? at.y + contentMin.y * s : areaMin.y;
         Box({cellCenter.x, groundY}, {cellW - 2 * pad, 0.012f}, kGround, -2999);
       }
-      Label(c.label, {cellCenter.x, cellMin.y + labelH * 0.64f}, labelH * 0.42f,
-            c.dark ? kCell : kInk);
+      Label(c.label, {cellCenter.x, cellMin.y + labelH * 0.64f}, labelH * 0.42f, c.dark ? kCell : kInk);
       if (!c.sublabel.empty()) {
         Label(c.sublabel, {cellCenter.x, cellMin.y + labelH * 0.24f}, labelH * 0.32f, kFaint);
       }
@@ -246,8 +244,8 @@ class Board {
   bool RenderComposition(const Bounds& view, const std::string& title, const std::string& path) {
     const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
     const float h = std::max(view.size().y, view.size().x / aspect);
-    Label(title, {view.min().x + 0.02f * h, view.center.y + h * 0.5f - 0.035f * h}, 0.04f * h, kInk,
-          {0.0f, 0.5f}, 5000);
+    Label(title, {view.min().x + 0.02f * h, view.center.y + h * 0.5f - 0.035f * h}, 0.04f * h, kInk, {0.0f, 0.5f},
+          5000);
     return ShootAt(view.center, h, path, kBackground);
   }
 
@@ -364,12 +362,12 @@ struct Sheets {
     };
     std::vector<Entry> order;
     std::map<CarType, json> data;
-#define SHELL_COLLECT(name, number)                                                             \
-  if (auto j = ReadJson("vehicles/" #name "/vehicle.json")) {                                   \
-    data[CarType::name] = *j;                                                                  \
-    order.push_back({CarType::name, j->value("category", -1)});                                \
-  } else {                                                                                     \
-    failed->push_back("vehicle " #name ": vehicles/" #name "/vehicle.json cannot be read");     \
+#define SHELL_COLLECT(name, number)                                                         \
+  if (auto j = ReadJson("vehicles/" #name "/vehicle.json")) {                               \
+    data[CarType::name] = *j;                                                               \
+    order.push_back({CarType::name, j->value("category", -1)});                             \
+  } else {                                                                                  \
+    failed->push_back("vehicle " #name ": vehicles/" #name "/vehicle.json cannot be read"); \
   }
     SHELL_CARTYPE_VALUES(SHELL_COLLECT)
 #undef SHELL_COLLECT
@@ -395,8 +393,8 @@ struct Sheets {
       auto sprite = [&](const json& s, bool measure = true) {
         if (!s.is_object() || !s.contains("file")) return;
         board.AddPicture(cell, folder + s.value("file", ""), V2(s.value("pivot", json()), {0.5f, 0.5f}),
-                         V2(s.value("position", json())), V2(s.value("size", json())),
-                         Order(s.value("z", 0.0f)), measure);
+                         V2(s.value("position", json())), V2(s.value("size", json())), Order(s.value("z", 0.0f)),
+                         measure);
       };
       sprite(v.value("shadow", json()));
       sprite(v.value("body", json()));
@@ -405,8 +403,8 @@ struct Sheets {
       for (const json& t : v.value("tracks", json::array())) sprite(t);
       for (const json& w : v.value("wheels", json::array())) {
         float r = w.value("radius", 0.5f);
-        board.AddPicture(cell, folder + w.value("file", "wheel.svg"), {0.5f, 0.5f},
-                         V2(w.value("position", json())), {2 * r, 2 * r}, Order(w.value("z", 3.0f)));
+        board.AddPicture(cell, folder + w.value("file", "wheel.svg"), {0.5f, 0.5f}, V2(w.value("position", json())),
+                         {2 * r, 2 * r}, Order(w.value("z", 3.0f)));
       }
       // The driver, hip on the seat, in the seated pose.
       const json d = v.value("driver", json::object());
@@ -462,8 +460,8 @@ struct Sheets {
       }
     }
     const std::string path = Path("drivers_skins.png");
-    Done(board.Render("Drivers", "every skin, idle pose, one scale", path, Board::Fit::Common,
-                      Board::Align::Bottom, 0.8f),
+    Done(board.Render("Drivers", "every skin, idle pose, one scale", path, Board::Fit::Common, Board::Align::Bottom,
+                      0.8f),
          path, board);
   }
 
@@ -482,9 +480,9 @@ struct Sheets {
       }
     }
     const std::string path = Path(file);
-    Done(board.Render(title, std::to_string(fig->animations.size()) + " animations, " +
-                                 std::to_string(frames) + " frames each",
-                      path, Board::Fit::Common, Board::Align::Bottom, 0.75f),
+    Done(board.Render(
+             title, std::to_string(fig->animations.size()) + " animations, " + std::to_string(frames) + " frames each",
+             path, Board::Fit::Common, Board::Align::Bottom, 0.75f),
          path, board);
   }
 
@@ -501,8 +499,8 @@ struct Sheets {
       }
     }
     const std::string path = Path("passengers.png");
-    Done(board.Render("Passengers", "every animation half way through, one scale", path,
-                      Board::Fit::Common, Board::Align::Bottom, 0.8f),
+    Done(board.Render("Passengers", "every animation half way through, one scale", path, Board::Fit::Common,
+                      Board::Align::Bottom, 0.8f),
          path, board);
   }
 
@@ -525,8 +523,8 @@ struct Sheets {
 
   // A sheet of whole pictures from art.json's group (names to paths), each fitted to its cell.
   void Pictures(const json& group, const std::vector<std::string>& skip, const std::vector<std::string>& only,
-                const std::string& file, const std::string& title, const std::string& subtitle,
-                float aspect, Board::Fit fit) {
+                const std::string& file, const std::string& title, const std::string& subtitle, float aspect,
+                Board::Fit fit) {
     Board board(world);
     for (auto it = group.begin(); it != group.end(); ++it) {
       const std::string name = it.key();
@@ -557,12 +555,13 @@ struct Sheets {
       Vector2 fs = V2(fill.value("size", json()), {2.56f, 2.56f});
       Transform& cell = board.NewCell("road strip", "road_edge over ground_fill, repeated");
       for (int i = 0; i < 2; ++i) {
-        board.AddPicture(cell, "road/" + edge.value("file", "road_edge.svg"), {0, 0}, {i * (es.x - 0.06f), 0}, es, 1 + i);
+        board.AddPicture(cell, "road/" + edge.value("file", "road_edge.svg"), {0, 0}, {i * (es.x - 0.06f), 0}, es,
+                         1 + i);
       }
       for (int i = 0; i < static_cast<int>(std::ceil(2 * es.x / fs.x)); ++i) {
         // Overlapping by a pixel or so: tiles drawn this small show light seams at fractional pixels.
-        board.AddPicture(cell, "road/" + fill.value("file", "ground_fill.svg"), {0, 1}, {i * (fs.x - 0.06f), 0.05f},
-                         fs, 0, false);
+        board.AddPicture(cell, "road/" + fill.value("file", "ground_fill.svg"), {0, 1}, {i * (fs.x - 0.06f), 0.05f}, fs,
+                         0, false);
       }
       board.Grow(Bounds::FromMinMax({0, -fs.y}, {2 * es.x, es.y}));
     }
@@ -596,8 +595,8 @@ struct Sheets {
       board.AddPicture(cell, "road/tiles/" + t, {0.5f, 0.0f}, {}, {}, 0);
     }
     const std::string path = Path("road.png");
-    Done(board.Render("Road", "strip, decorations and tile props, each fitted to its cell", path,
-                      Board::Fit::Each, Board::Align::Bottom, 1.6f),
+    Done(board.Render("Road", "strip, decorations and tile props, each fitted to its cell", path, Board::Fit::Each,
+                      Board::Align::Bottom, 1.6f),
          path, board);
   }
 
@@ -636,8 +635,8 @@ struct Sheets {
       board.AddPicture(g, "road/" + edge.value("file", "road_edge.svg"), {0, 0}, {x, -surface}, es, 10, false);
     }
     for (float x = 0; x < width - 1e-3f; x += fsz.x) {
-      board.AddPicture(g, "road/" + fill.value("file", "ground_fill.svg"), {0, 1}, {x, -surface + 0.05f},
-                       fsz, 9, false);
+      board.AddPicture(g, "road/" + fill.value("file", "ground_fill.svg"), {0, 1}, {x, -surface + 0.05f}, fsz, 9,
+                       false);
     }
     // Something on the road for scale: the shelter, a sign and the finish with its podium.
     auto deco = road->value("decorations", json::object());
@@ -742,8 +741,7 @@ int RenderLookSheets(World& world, const std::string& dir, std::vector<std::stri
   if (auto art = ReadJson("art.json")) {
     const json ui = art->value("ui", json::object());
     s.Pictures(ui, {"title", "load_screen"}, {}, "interface.png", "Interface",
-               "buttons, coins, badges, hand, cloud, check mark, cup; each fitted to its cell", 1.0f,
-               Board::Fit::Each);
+               "buttons, coins, badges, hand, cloud, check mark, cup; each fitted to its cell", 1.0f, Board::Fit::Each);
     s.Pictures(ui, {}, {"title", "load_screen"}, "interface_screens.png", "Title and load screen", "", 1.5f,
                Board::Fit::Each);
     s.Pictures(art->value("particles", json::object()), {}, {}, "particles.png", "Particles",
@@ -753,7 +751,8 @@ int RenderLookSheets(World& world, const std::string& dir, std::vector<std::stri
   }
   s.Road();
   s.Landscape();
-  if (auto layers = ReadJson("road/background/layers.json")) s.BackgroundPieces(layers->value("pieces", json::object()));
+  if (auto layers = ReadJson("road/background/layers.json"))
+    s.BackgroundPieces(layers->value("pieces", json::object()));
   s.ViewerSheets();
 
   // What is where on each sheet.

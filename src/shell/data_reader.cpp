@@ -58,23 +58,23 @@ float DataReader::Number(const nlohmann::json& obj, const char* key, float fallb
   }
   double v = it->get<double>();
   if (!std::isfinite(v) || v < lo || v > hi) {
-    Error(Name(key, field), "is " + Shown(*it) + ", outside " + Num(lo) + ".." + Num(hi) + "; " +
-                                Num(fallback) + " is used");
+    Error(Name(key, field),
+          "is " + Shown(*it) + ", outside " + Num(lo) + ".." + Num(hi) + "; " + Num(fallback) + " is used");
     return fallback;
   }
   return static_cast<float>(v);
 }
 
-platform::Vector2 DataReader::Pair(const nlohmann::json& obj, const char* key, platform::Vector2 fallback,
-                                   float lo, float hi, std::string_view field) {
+platform::Vector2 DataReader::Pair(const nlohmann::json& obj, const char* key, platform::Vector2 fallback, float lo,
+                                   float hi, std::string_view field) {
   if (!obj.is_object()) return fallback;
   auto it = obj.find(key);
   if (it == obj.end()) return fallback;
   const nlohmann::json& j = *it;
   std::string name = Name(key, field);
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
-    Error(name, "is " + Shown(j) + ", not a pair of numbers; [" + Num(fallback.x) + ", " + Num(fallback.y) +
-                    "] is used");
+    Error(name,
+          "is " + Shown(j) + ", not a pair of numbers; [" + Num(fallback.x) + ", " + Num(fallback.y) + "] is used");
     return fallback;
   }
   double x = j[0].get<double>(), y = j[1].get<double>();

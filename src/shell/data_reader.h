@@ -23,8 +23,8 @@ class DataReader {
   float Number(const nlohmann::json& obj, const char* key, float fallback, float lo, float hi,
                std::string_view field = {});
   // obj[key] as [x, y] with each in lo..hi.
-  platform::Vector2 Pair(const nlohmann::json& obj, const char* key, platform::Vector2 fallback, float lo,
-                         float hi, std::string_view field = {});
+  platform::Vector2 Pair(const nlohmann::json& obj, const char* key, platform::Vector2 fallback, float lo, float hi,
+                         std::string_view field = {});
   std::string String(const nlohmann::json& obj, const char* key, const std::string& fallback,
                      std::string_view field = {});
   // One error line about this file (also counted).

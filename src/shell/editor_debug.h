@@ -15,7 +15,8 @@ void Warning(const Args&... args) {
 }
 template <typename... Args>
 void Error(const Args&... args) {
-  if constexpr (platform::Log::kDevLogEnabled) platform::Log::Write(platform::LogLevel::Warning, platform::StrCat("(dev) ", args...));
+  if constexpr (platform::Log::kDevLogEnabled)
+    platform::Log::Write(platform::LogLevel::Warning, platform::StrCat("(dev) ", args...));
 }
 
 }  // namespace shell::EditorDebug

@@ -18,9 +18,11 @@ void MenuSceneHandler::Start() {
   // The automatic player goes on to the choice of driver after a look at the menu.
   if (platform::CurrentAppOptions().autoplay) {
     platform::Ref<MenuSceneHandler> self = this;
-    Invoke([self] {
-      if (MenuSceneHandler* m = self.Get()) m->Play();
-    }, 1.5f);
+    Invoke(
+        [self] {
+          if (MenuSceneHandler* m = self.Get()) m->Play();
+        },
+        1.5f);
   }
 }
 

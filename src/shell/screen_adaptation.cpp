@@ -103,8 +103,7 @@ bool UIScalerController::Refresh() {
   Rect safe = platform::Screen::safeArea();
   int w = platform::Screen::width(), h = platform::Screen::height();
   ScreenOrientation orientation = w >= h ? ScreenOrientation::Landscape : ScreenOrientation::Portrait;
-  if (safe == lastSafeArea && w == lastScreenWidth && h == lastScreenHeight &&
-      orientation == lastOrientation) {
+  if (safe == lastSafeArea && w == lastScreenWidth && h == lastScreenHeight && orientation == lastOrientation) {
     return false;
   }
   lastSafeArea = safe;

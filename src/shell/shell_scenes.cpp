@@ -54,8 +54,7 @@ void BuildStart(World& w) {
   w.CreateGameObject("StartSceneHandler")->AddComponent<StartSceneHandler>();
   Canvas* canvas = UiKit::CreateCanvas(w, "StartCanvas");
   UiKit::AddFullImage(&canvas->transform(), "Background", "ui/load_screen.svg");
-  Image* logo = UiKit::AddImage(&canvas->transform(), "Logo", "ui/title.svg", {0.5f, 0.55f}, {0, 0},
-                                {941, 623});
+  Image* logo = UiKit::AddImage(&canvas->transform(), "Logo", "ui/title.svg", {0.5f, 0.55f}, {0, 0}, {941, 623});
   StartCanvas* start = canvas->gameObject().AddComponent<StartCanvas>();
   start->image = &logo->gameObject();
 }
@@ -119,8 +118,8 @@ void BuildSceneTransition(GameObject& root) {
   CanvasScaler* scaler = screen->AddComponent<CanvasScaler>();
   scaler->matchWidthOrHeight = 1.0f;
   UiKit::AddFullImage(&screen->transform(), "Background", "ui/load_screen.svg");
-  Image* wheel = UiKit::AddImage(&screen->transform(), "Wheel", "ui/load_wheel.svg", {0.5f, 0.5f},
-                                 {0, -220}, {200, 200});
+  Image* wheel =
+      UiKit::AddImage(&screen->transform(), "Wheel", "ui/load_wheel.svg", {0.5f, 0.5f}, {0, -220}, {200, 200});
   wheel->gameObject().AddComponent<Rotate>()->speed = -240.0f;
   controll->loadScreen = screen;
 }

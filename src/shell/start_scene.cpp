@@ -56,20 +56,18 @@ void StartCanvas::ScaleDown() {
   platform::GameObject* logo = image.Get();
   if (!enabled() || !logo) return;
   platform::Ref<StartCanvas> self = this;
-  platform::Tween::Scale(logo->transform(), minScaleFactor, loopInterval * 0.5f)
-      .OnComplete([self] {
-        if (StartCanvas* s = self.Get()) s->ScaleUp();
-      });
+  platform::Tween::Scale(logo->transform(), minScaleFactor, loopInterval * 0.5f).OnComplete([self] {
+    if (StartCanvas* s = self.Get()) s->ScaleUp();
+  });
 }
 
 void StartCanvas::ScaleUp() {
   platform::GameObject* logo = image.Get();
   if (!enabled() || !logo) return;
   platform::Ref<StartCanvas> self = this;
-  platform::Tween::Scale(logo->transform(), maxScaleFactor, loopInterval * 0.5f)
-      .OnComplete([self] {
-        if (StartCanvas* s = self.Get()) s->ScaleDown();
-      });
+  platform::Tween::Scale(logo->transform(), maxScaleFactor, loopInterval * 0.5f).OnComplete([self] {
+    if (StartCanvas* s = self.Get()) s->ScaleDown();
+  });
 }
 
 void StartCanvas::Fade() {

@@ -8,8 +8,7 @@ namespace shell {
 class Timer {
  public:
   Timer() = default;
-  Timer(float endTime, platform::Action<> endAction)
-      : EndTime(endTime), EndAction(std::move(endAction)) {}
+  Timer(float endTime, platform::Action<> endAction) : EndTime(endTime), EndAction(std::move(endAction)) {}
 
   float EndTime = 0.0f;
   platform::Action<> EndAction;

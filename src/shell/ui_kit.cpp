@@ -34,8 +34,8 @@ Canvas* CreateCanvas(World& world, const std::string& name, int sortingOrder) {
   return canvas;
 }
 
-Image* AddImage(Transform* parent, const std::string& name, const std::string& art, Vector2 anchor,
-                Vector2 pos, Vector2 size, Vector2 pivot) {
+Image* AddImage(Transform* parent, const std::string& name, const std::string& art, Vector2 anchor, Vector2 pos,
+                Vector2 size, Vector2 pivot) {
   RectTransform* rt = CreateUIElement(name.c_str(), parent);
   rt->SetAnchor(anchor);
   rt->pivot = pivot;
@@ -55,14 +55,13 @@ Image* AddFullImage(Transform* parent, const std::string& name, const std::strin
   return img;
 }
 
-Button* AddButton(Transform* parent, const std::string& name, const std::string& art, Vector2 anchor,
-                  Vector2 pos, float diameter) {
+Button* AddButton(Transform* parent, const std::string& name, const std::string& art, Vector2 anchor, Vector2 pos,
+                  float diameter) {
   Image* img = AddImage(parent, name, art, anchor, pos, {diameter, diameter});
   return img->gameObject().AddComponent<Button>();
 }
 
-RectTransform* AddVehicle(Transform* parent, const std::string& name, Vector2 anchor, Vector2 pos,
-                          float unitPixels) {
+RectTransform* AddVehicle(Transform* parent, const std::string& name, Vector2 anchor, Vector2 pos, float unitPixels) {
   std::string folder = "vehicles/" + name + "/";
   AssetHandle h = Assets::LoadNow(AssetRef::Text(folder + "vehicle.json"));
   const std::string* text = h.Result<std::string>();
@@ -92,8 +91,7 @@ RectTransform* AddVehicle(Transform* parent, const std::string& name, Vector2 an
     Vector2 size = vec(e, "size", {1, 1});
     Vector2 pivot = vec(e, "pivot", {0.5f, 0.5f});
     Vector2 at = vec(e, "position", {0, 0});
-    pieces.push_back({e["file"].get<std::string>(), at - Vector2::Scale(pivot, size), size,
-                      e.value("z", defaultZ)});
+    pieces.push_back({e["file"].get<std::string>(), at - Vector2::Scale(pivot, size), size, e.value("z", defaultZ)});
   };
   if (data.contains("shadow")) sprite(data["shadow"], -100.0f);
   sprite(data["body"], 0.0f);
@@ -105,14 +103,14 @@ RectTransform* AddVehicle(Transform* parent, const std::string& name, Vector2 an
     for (auto& w : data["wheels"]) {
       float r = w.value("radius", 0.5f);
       Vector2 c = vec(w, "position", {0, 0});
-      pieces.push_back({w.value("file", std::string("wheel.svg")), c - Vector2{r, r}, {2 * r, 2 * r},
-                        w.value("z", 3.0f)});
+      pieces.push_back(
+          {w.value("file", std::string("wheel.svg")), c - Vector2{r, r}, {2 * r, 2 * r}, w.value("z", 3.0f)});
     }
   }
   std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.z < b.z; });
   for (const Piece& p : pieces) {
-    Image* img = AddImage(&holder->transform(), p.file, folder + p.file, {0.5f, 0.5f},
-                          p.bottomLeft * unitPixels, p.size * unitPixels, {0, 0});
+    Image* img = AddImage(&holder->transform(), p.file, folder + p.file, {0.5f, 0.5f}, p.bottomLeft * unitPixels,
+                          p.size * unitPixels, {0, 0});
     img->preserveAspect = false;
     img->raycastTarget = false;
   }

@@ -6,15 +6,15 @@
 #include "platform/core/world.h"
 #include "platform/math/mathf.h"
 #include "platform/physics/collider2d.h"
-#include "platform/physics/rigidbody2d.h"
 #include "platform/physics/physics2d.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/ui/canvas.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_render.h"
 #include "platform/tween/tween_ui.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -165,9 +165,8 @@ void ScrollbarIncrementer::OnPointerUp() {
 
 // --- explosion ---------------------------------------------------------------------------------
 
-void Rigidbody2DExt::AddExplosionForce(platform::Rigidbody2D& body, float explosionForce,
-                                       Vector2 explosionPosition, float explosionRadius,
-                                       bool addRotatingForce, platform::ForceMode2D mode) {
+void Rigidbody2DExt::AddExplosionForce(platform::Rigidbody2D& body, float explosionForce, Vector2 explosionPosition,
+                                       float explosionRadius, bool addRotatingForce, platform::ForceMode2D mode) {
   Vector2 dir = body.position() - explosionPosition;
   float d = dir.Magnitude();
   if (d > explosionRadius || explosionRadius <= 0.0f) return;
@@ -217,8 +216,8 @@ void CountPanel::SetPanel(int count) {
   gameObject().SetActive(count > 0);
 }
 
-Routine TweenSpriteColor(platform::Ref<platform::SpriteRenderer> sprite, platform::Color color,
-                         float tweenTime, std::function<void()> callback) {
+Routine TweenSpriteColor(platform::Ref<platform::SpriteRenderer> sprite, platform::Color color, float tweenTime,
+                         std::function<void()> callback) {
   platform::SpriteRenderer* s = sprite.Get();
   if (!s) co_return;
   platform::Color from = s->color;
@@ -262,8 +261,8 @@ Routine FadeTrail(platform::Ref<platform::TrailRenderer> trail, platform::Color 
 }
 }  // namespace
 
-Routine TweenTrailStartColor(platform::Ref<platform::TrailRenderer> trail, platform::Color color,
-                             float tweenTime, std::function<void()> callback) {
+Routine TweenTrailStartColor(platform::Ref<platform::TrailRenderer> trail, platform::Color color, float tweenTime,
+                             std::function<void()> callback) {
   return FadeTrail(trail, color, tweenTime, std::move(callback), true);
 }
 
@@ -294,8 +293,7 @@ void ParticleCamera::Copy() {
   }
 }
 
-Vector3 Extensions::WorldToCanvasPosition(platform::Canvas& canvas, Vector3 worldPosition,
-                                          platform::Camera* camera) {
+Vector3 Extensions::WorldToCanvasPosition(platform::Canvas& canvas, Vector3 worldPosition, platform::Camera* camera) {
   if (!camera) camera = platform::Camera::main();
   if (!camera) return {};
   Vector3 viewport = camera->WorldToViewportPoint(worldPosition);
@@ -303,8 +301,8 @@ Vector3 Extensions::WorldToCanvasPosition(platform::Canvas& canvas, Vector3 worl
   return {(viewport.x - 0.5f) * size.x, (viewport.y - 0.5f) * size.y, 0.0f};
 }
 
-platform::GameObject* Extensions::FirstColliderObjectAt(
-    Vector2 worldPosition, const std::function<bool(platform::GameObject&)>& accept) {
+platform::GameObject* Extensions::FirstColliderObjectAt(Vector2 worldPosition,
+                                                        const std::function<bool(platform::GameObject&)>& accept) {
   // The colliders that overlap the point (a ray of no length is a point query).
   for (platform::Collider2D* c : platform::Physics2D::OverlapPointAll(worldPosition)) {
     if (c && accept(c->gameObject())) return &c->gameObject();

@@ -106,8 +106,8 @@ void AddExplosionForce(platform::Rigidbody2D& body, float explosionForce, platfo
 // Swings its object about its starting angle (a wing, a flag).
 class WingRotator : public platform::Component {
  public:
-  float amplitude = 20.0f;   // degrees
-  float frequency = 10.0f;   // radians per second
+  float amplitude = 20.0f;  // degrees
+  float frequency = 10.0f;  // radians per second
   float initAngle = 0.0f;
   void Start() override;
   void Update() override;
@@ -149,8 +149,8 @@ platform::Routine TweenSpriteColor(platform::Ref<platform::SpriteRenderer> sprit
 platform::Routine TweenTrailStartColor(platform::Ref<platform::TrailRenderer> trail, platform::Color color,
                                        float tweenTime, std::function<void()> callback);
 // The same for every colour key and alpha key of a trail, rebuilt each frame from its first keys.
-platform::Routine TweenTrailColor(platform::Ref<platform::TrailRenderer> trail, platform::Color color,
-                                  float tweenTime, std::function<void()> callback);
+platform::Routine TweenTrailColor(platform::Ref<platform::TrailRenderer> trail, platform::Color color, float tweenTime,
+                                  std::function<void()> callback);
 
 // A second camera that draws particles: it keeps the main camera's lens and scales its first child
 // (the drawer) to cover the view.

@@ -38,8 +38,7 @@ void BaseCarModel::MeasureHeight() {
     carHeight_ = origin.y - hit.point.y;
     roadHeight_ = hit.point.y;
   }
-  RaycastHit2D ground =
-      Physics2D::Raycast(origin, Vector2::down(), 100.0f, heightMeasureLayer | kSecondGroundMask);
+  RaycastHit2D ground = Physics2D::Raycast(origin, Vector2::down(), 100.0f, heightMeasureLayer | kSecondGroundMask);
   groundHeight_ = ground ? ground.point.y : 0.0f;
 }
 
@@ -115,8 +114,7 @@ shell::SoundType CarModel::FiringSound() const {
 }
 
 bool CarModel::BrakesByDirection(float drivePower) const {
-  return (drivePower > 0.0f && InitialDirection < 0.0f) ||
-         (drivePower < 0.0f && InitialDirection > 0.0f);
+  return (drivePower > 0.0f && InitialDirection < 0.0f) || (drivePower < 0.0f && InitialDirection > 0.0f);
 }
 
 bool CarModel::BelowSpeedLimit(float drivePower) const {

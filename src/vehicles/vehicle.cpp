@@ -93,8 +93,7 @@ void Vehicle::AccelerationReaction() {
   const char* request = nullptr;
   if (a.x > startTreshold) request = "idle_start";
   if (a.x < -accelerationTresholdX) request = "idle_stop";
-  if (a.y > accelerationTresholdY && vy > 0.0f &&
-      (model->CarHeight() > model->MaxHeight() / 3.0f || model->Levitate)) {
+  if (a.y > accelerationTresholdY && vy > 0.0f && (model->CarHeight() > model->MaxHeight() / 3.0f || model->Levitate)) {
     request = "idle_up";
   }
   if (std::fabs(a.y) > fallTreshold && vy < -fallVelocity && model->Grounded &&
@@ -125,7 +124,8 @@ void Vehicle::RequestDriverState(const char* name, bool looped) {
   shell::CharacterType who = shell::SessionData::Character().CharacterType;
   ICarAudio& audio = Model ? Model->Audio() : CarAudio::Get();
   if (state == "hit") {
-    if (!audio.CharVoiceIsPlaying(shell::CharVoiceType::FallHit)) audio.PlayCharVoice(who, shell::CharVoiceType::FallHit);
+    if (!audio.CharVoiceIsPlaying(shell::CharVoiceType::FallHit))
+      audio.PlayCharVoice(who, shell::CharVoiceType::FallHit);
     driver->PlayAnimation("idle_stop", false, done);
     return;
   }

@@ -14,8 +14,8 @@
 #include "platform/anim/skeleton_textures.h"
 #include "platform/assets/asset_catalogue.h"
 #include "platform/assets/assets.h"
-#include "platform/core/game_object.h"
 #include "platform/core/file.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/particles/particle_system.h"
@@ -39,8 +39,8 @@ namespace {
 constexpr int kBodyOrder = 20;
 
 // Sane ranges of the vehicle data, in world units (a car is about 4 wide).
-constexpr float kMaxExtent = 30.0f;      // sizes and positions
-constexpr float kMaxLayer = 100.0f;      // z, the drawing layer
+constexpr float kMaxExtent = 30.0f;  // sizes and positions
+constexpr float kMaxLayer = 100.0f;  // z, the drawing layer
 
 VehicleSprite ReadSprite(shell::DataReader& in, const nlohmann::json& j, const std::string& field) {
   VehicleSprite s;
@@ -122,8 +122,8 @@ bool LoadVehicleArt(CarType type, VehicleArt& out) {
 
 bool ParseVehicleArt(CarType type, std::string_view text, const std::string& file, VehicleArt& out) {
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("body") || !j["body"].is_object() ||
-      !j.contains("wheels") || !j["wheels"].is_array() || j["wheels"].empty()) {
+  if (j.is_discarded() || !j.is_object() || !j.contains("body") || !j["body"].is_object() || !j.contains("wheels") ||
+      !j["wheels"].is_array() || j["wheels"].empty()) {
     Log::Error("vehicles: vehicle data at ", Assets::FullPath(file), " is broken");
     return false;
   }
@@ -206,28 +206,19 @@ VehicleTuning TuningFor(const VehicleArt& art) {
     case CarType::SchoolBus:
     case CarType::Doubledecker:
     case CarType::Avtocran:
-    case CarType::ConcreteMixer:
-      t.maxSpeed = 12.0f;
-      break;
+    case CarType::ConcreteMixer: t.maxSpeed = 12.0f; break;
     case CarType::Bulldozer:
     case CarType::Demolisher:
     case CarType::Excavator:
-    case CarType::Tractor:
-      t.maxSpeed = 11.0f;
-      break;
+    case CarType::Tractor: t.maxSpeed = 11.0f; break;
     case CarType::LegoCar:
-    case CarType::Police:
-      t.maxSpeed = 16.0f;
-      break;
+    case CarType::Police: t.maxSpeed = 16.0f; break;
     case CarType::Bike:
       t.maxSpeed = 15.0f;
       t.chassisAngularDrag = 4.0f;
       break;
-    case CarType::MonstrTruck:
-      t.suspensionFrequency = 2.2f;
-      break;
-    default:
-      break;
+    case CarType::MonstrTruck: t.suspensionFrequency = 2.2f; break;
+    default: break;
   }
   return t;
 }
@@ -240,9 +231,7 @@ Vehicle* AddVehicleOfType(GameObject& bodyGo, CarType type, const VehicleArt& ar
   Vehicle* vehicle = nullptr;
   switch (type) {
     case CarType::SchoolBus:
-    case CarType::Doubledecker:
-      vehicle = body->AddComponent<Bus>();
-      break;
+    case CarType::Doubledecker: vehicle = body->AddComponent<Bus>(); break;
     case CarType::Tractor: {
       auto* tv = body->AddComponent<TrailerVehicle>();
       GameObject* hitch = world.CreateGameObject("AttachmentPoint", &body->transform());
@@ -251,9 +240,7 @@ Vehicle* AddVehicleOfType(GameObject& bodyGo, CarType type, const VehicleArt& ar
       vehicle = tv;
       break;
     }
-    default:
-      vehicle = body->AddComponent<Vehicle>();
-      break;
+    default: vehicle = body->AddComponent<Vehicle>(); break;
   }
   return vehicle;
 }
@@ -265,7 +252,8 @@ void BuildVehicle(GameObject& root, CarType type, const MakeVehicle& makeVehicle
   BuildVehicle(root, art, TuningFor(art), makeVehicle);
 }
 
-void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& tuning, const MakeVehicle& makeVehicle) {
+void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& tuning,
+                  const MakeVehicle& makeVehicle) {
   World& world = root.world();
   CarType type = art.type;
   GameObject* body = world.CreateGameObject("Body", &root.transform());
@@ -297,7 +285,8 @@ void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& 
 
   // --- the pictures ------------------------------------------------------------------------------
   auto* bodySr = body->AddComponent<SpriteRenderer>();
-  if (!art.body.file.empty()) bodySr->sprite = Sprite::Load(Assets::FullPath(ArtPath(type, art.body.file)), 100.0f, art.body.pivot);
+  if (!art.body.file.empty())
+    bodySr->sprite = Sprite::Load(Assets::FullPath(ArtPath(type, art.body.file)), 100.0f, art.body.pivot);
   bodySr->sortingOrder = kBodyOrder;
   if (art.glass) AddSprite(*body, "Glass", type, *art.glass)->color = Color(1, 1, 1, 0.55f);
   if (art.shadow) AddSprite(*body, "Shadow", type, *art.shadow)->color = Color(1, 1, 1, 0.6f);
@@ -413,7 +402,9 @@ void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& 
   GameObject* hop = world.CreateGameObject("OutOfSeat", &exitGo->transform());
   float ground = 0.0f;
   for (auto& w : art.wheels) ground = std::min(ground, w.position.y - w.radius);
-  world.CreateGameObject("Kerb", &hop->transform())->transform().SetLocalPosition({art.bounds[2] + 0.6f, ground + 0.4f, 0.0f});
+  world.CreateGameObject("Kerb", &hop->transform())
+      ->transform()
+      .SetLocalPosition({art.bounds[2] + 0.6f, ground + 0.4f, 0.0f});
   auto* out = hop->AddComponent<characters::JumpSubPath>();
   out->Initialize();
   out->pathParams = {1.0f, kBodyOrder + 10};

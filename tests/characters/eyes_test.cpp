@@ -1,6 +1,6 @@
 // The bush with eyes: only a fast wheel wakes it, and a second fast pass restarts the wait.
-#include "character_fixture.h"
 #include "characters/eyes.h"
+#include "character_fixture.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/rigidbody2d.h"

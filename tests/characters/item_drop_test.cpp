@@ -40,13 +40,14 @@ class ItemDropTest : public CharacterWorld {
     CharacterWorld::SetUp();
     platform::Physics2D::SetGravity({0.0f, 0.0f});
     platform::Report::Clear();
-    if (!platform::Registry::HasTemplate("TestProduct")) platform::Registry::RegisterTemplate("TestProduct", [](GameObject& go) {
-      go.SetLayer(kDraggableLayer);
-      auto* item = go.AddComponent<ProductItem>();
-      item->sr = go.AddComponent<platform::SpriteRenderer>();
-      item->col = go.AddComponent<platform::CircleCollider2D>(0.4f);
-      item->col->SetIsTrigger(true);
-    });
+    if (!platform::Registry::HasTemplate("TestProduct"))
+      platform::Registry::RegisterTemplate("TestProduct", [](GameObject& go) {
+        go.SetLayer(kDraggableLayer);
+        auto* item = go.AddComponent<ProductItem>();
+        item->sr = go.AddComponent<platform::SpriteRenderer>();
+        item->col = go.AddComponent<platform::CircleCollider2D>(0.4f);
+        item->col->SetIsTrigger(true);
+      });
     shake = world.CreateGameObject("Shake")->AddComponent<shell::ScreenShakeManager>();
     products = FiveProducts();
     // Four places at y 5, two units apart.
@@ -199,7 +200,8 @@ TEST(RecipeItemListTest, ABrokenOrPartlyBrokenListIsReadSafely) {
   const Case cases[] = {
       {"good", R"({"products": [{"name": "apple", "item": "a.svg", "place": "ap.svg"}]})", 1, false},
       {"an entry without its place", R"({"products": [{"name": "a", "item": "a.svg"}, 3,
-        {"name": "b", "item": "b.svg", "place": "bp.svg"}]})", 1, true},
+        {"name": "b", "item": "b.svg", "place": "bp.svg"}]})",
+       1, true},
       {"not json", "{products: [", 0, true},
       {"no list", R"({"items": []})", 0, true},
   };

@@ -33,7 +33,8 @@ TEST_F(PathsTest, ChainOfThreePathsRunsInOrderAndFinishesOnce) {
   ASSERT_EQ(chain.LinkedSubPaths.size(), 3u);
   chain.onPathDone = [&](SubPath* p) { done.push_back(p->gameObject().name); };
   int finished = 0;
-  chain.MoveAlongSuperPath(c, [&] { ++finished; }, 10);
+  chain.MoveAlongSuperPath(
+      c, [&] { ++finished; }, 10);
   EXPECT_EQ(c->GetLayer(), 13) << "layer offset + the first path's order";
   RunUntil([&] { return finished > 0; }, 10.0f);
   Frames(60);
@@ -41,7 +42,8 @@ TEST_F(PathsTest, ChainOfThreePathsRunsInOrderAndFinishesOnce) {
   EXPECT_EQ(entered, (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(done, (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(c->GetLayer(), 8);
-  EXPECT_NEAR(Vector3::Distance(c->transform().position(), {0.0f, 1.0f, 0.0f}), 0.0f, 1e-3f) << "ends on the last way-point";
+  EXPECT_NEAR(Vector3::Distance(c->transform().position(), {0.0f, 1.0f, 0.0f}), 0.0f, 1e-3f)
+      << "ends on the last way-point";
   EXPECT_NEAR(c->transform().localScale().y, 0.6f, 1e-4f);
   EXPECT_EQ(SubPath::last.Get(), d) << "the last walking path owns the footsteps";
 }
@@ -50,7 +52,8 @@ TEST_F(PathsTest, OnePointWalksStraightAtWalkingSpeed) {
   RoadCharacter* c = AddCharacter("", {0.0f, 0.0f, 0.0f});
   auto* p = CreatePath<SubPath>("Straight", {{6.0f, 0.0f, 0.0f}});
   bool done = false;
-  p->PathStart(c, [&] { done = true; }, 0);
+  p->PathStart(
+      c, [&] { done = true; }, 0);
   Frames(25);  // half-way at 0.5 s, on the straight line
   EXPECT_NEAR(c->transform().position().y, 0.0f, 1e-4f);
   float took = RunUntil([&] { return done; }, 3.0f) + 25 * kDt;
@@ -62,11 +65,13 @@ TEST_F(PathsTest, BrokenChainsStillFinish) {
   // A path without way-points calls back at once.
   auto* empty = CreatePath<SubPath>("Empty", {});
   int calls = 0;
-  empty->PathStart(c, [&] { ++calls; }, 0);
+  empty->PathStart(
+      c, [&] { ++calls; }, 0);
   EXPECT_EQ(calls, 1);
   // An empty chain finishes at once.
   SuperPath none;
-  none.MoveAlongSuperPath(c, [&] { ++calls; }, 0);
+  none.MoveAlongSuperPath(
+      c, [&] { ++calls; }, 0);
   EXPECT_EQ(calls, 2);
   // A route child that is no path is left out (with one error line).
   platform::Log::SetEcho(false);
@@ -83,7 +88,8 @@ TEST_F(PathsTest, BrokenChainsStillFinish) {
   auto* gone = CreatePath<SubPath>("Gone", {{9.0f, 0.0f, 0.0f}});
   chain.AddPath(gone);
   world.DestroyImmediate(&gone->gameObject());
-  chain.MoveAlongSuperPath(c, [&] { ++calls; }, 0);
+  chain.MoveAlongSuperPath(
+      c, [&] { ++calls; }, 0);
   RunUntil([&] { return calls == 3; }, 3.0f);
   EXPECT_EQ(calls, 3);
   EXPECT_NEAR(c->transform().position().x, 1.0f, 1e-3f);
@@ -95,7 +101,8 @@ TEST_F(PathsTest, JumpPathJumpsThroughEveryPoint) {
   p->pathParams = {0.25f, 4};
   std::vector<float> xs;
   int calls = 0;
-  p->PathStart(c, [&] { ++calls; }, 1);
+  p->PathStart(
+      c, [&] { ++calls; }, 1);
   EXPECT_EQ(c->GetLayer(), 5);
   float took = RunUntil([&] { return calls > 0; }, 6.0f);
   EXPECT_NEAR(took, 3.0f, 0.1f) << "three jumps of a second each";

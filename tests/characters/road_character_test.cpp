@@ -84,7 +84,8 @@ TEST_F(RoadCharacterTest, JumpTakesOffAfterTheCrouchAndLandsOnThePoint) {
     Frames(1);
     double start = world.time().time;
     double takeOff = -1, landed = -1;
-    c->JumpTo({5.0f, 2.5f, 3.0f}, [&] { landed = world.time().time; }, [&] { takeOff = world.time().time; });
+    c->JumpTo(
+        {5.0f, 2.5f, 3.0f}, [&] { landed = world.time().time; }, [&] { takeOff = world.time().time; });
     // The first step after take-off: v = 2 / 0.8 + 0.8 * 10 * 0.5 = 6.5.
     RunUntil([&] { return takeOff >= 0; }, 2.0f);
     float t = kDt;  // the first step is taken in the frame of the take-off
@@ -105,11 +106,13 @@ TEST_F(RoadCharacterTest, WalkTakesDistanceOverSixAndFacesItsWay) {
     Vector3 to;
     bool facesLeft;
   };
-  for (Case k : {Case{{-12.0f, 0.0f, 0.0f}, true}, Case{{12.0f, 0.0f, 0.0f}, false}, Case{{0.0f, 12.0f, 0.0f}, false}}) {
+  for (Case k :
+       {Case{{-12.0f, 0.0f, 0.0f}, true}, Case{{12.0f, 0.0f, 0.0f}, false}, Case{{0.0f, 12.0f, 0.0f}, false}}) {
     SCOPED_TRACE(k.to.x);
     RoadCharacter* c = AddCharacter("Brom");
     bool done = false;
-    c->MoveTo(k.to, [&] { done = true; }, 0.5f);
+    c->MoveTo(
+        k.to, [&] { done = true; }, 0.5f);
     Frames(5);
     EXPECT_EQ(c->FacingLeft(), k.facesLeft);
     EXPECT_EQ(c->transform().TransformVector({1.0f, 0.0f}).x < 0.0f, k.facesLeft) << "drawn mirrored";

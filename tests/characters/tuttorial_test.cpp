@@ -23,8 +23,7 @@ TEST(SplineControlPoints, DoublesTheEndsAndDropsTheLastPoint) {
   };
   const Vector3 first{-1, -1, 0}, final{9, 9, 0};
   const Vector3 a{1, 0, 0}, b{2, 0, 0}, c{3, 0, 0};
-  for (const Case& k : {Case{{}, {first, first, final, final}},
-                        Case{{a}, {first, first, final, final}},
+  for (const Case& k : {Case{{}, {first, first, final, final}}, Case{{a}, {first, first, final, final}},
                         Case{{a, b, c}, {first, first, a, b, final, final}}}) {
     SCOPED_TRACE(k.points.size());
     std::vector<Vector3> out{{7, 7, 7}};  // replaced, not appended to
@@ -128,7 +127,9 @@ TEST_F(TuttorialTest, OutOfRangeRequestsChangeNothing) {
     SCOPED_TRACE(k.pathsModified);
     TuttorialCanvas* hand = MakeHand({{5.0f, 5.0f}, {5.0f, 5.0f}}, k.pathsModified);
     Frames(1);
-    auto firstPoint = [&](int i) { return hand->tuttorialPaths[static_cast<size_t>(i)]->PathPoints[0]->anchoredPosition; };
+    auto firstPoint = [&](int i) {
+      return hand->tuttorialPaths[static_cast<size_t>(i)]->PathPoints[0]->anchoredPosition;
+    };
     hand->SetFirstPoint({300.0f, 300.0f});
     EXPECT_EQ(firstPoint(0) != (Vector2{5.0f, 5.0f}), k.firstMoves);
     hand->SetLastPoint({300.0f, 300.0f});

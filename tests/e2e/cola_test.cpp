@@ -17,8 +17,9 @@ TEST(ColaLevel, EveryShopsOrderIsDeliveredThenTheCup) {
     ASSERT_EQ(play.run.exitCode, 0) << "seed " << seed << "\n" << play.run.output;
     ASSERT_TRUE(play.report.is_object()) << play.run.output;
     EXPECT_TRUE(play.report["errors"].empty()) << play.report["errors"].dump();
-    EXPECT_EQ(play.Story({"stop_started", "order_asked", "order_complete", "stop_ended", "finish_reached", "cup_lifted"}),
-              e2e::StopStory(4, {"stop_started", "order_asked", "order_complete", "stop_ended"}))
+    EXPECT_EQ(
+        play.Story({"stop_started", "order_asked", "order_complete", "stop_ended", "finish_reached", "cup_lifted"}),
+        e2e::StopStory(4, {"stop_started", "order_asked", "order_complete", "stop_ended"}))
         << "seed " << seed;
     int asked = 0;
     for (auto& e : play.events) {

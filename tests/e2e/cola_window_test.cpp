@@ -35,8 +35,12 @@ TEST(ColaWindow, ThePedalAndDraggedCratesCompleteAShopsOrder) {
 
   // The truck stands with its crates on the bed at about these window pixels; the shop's front
   // takes them all.
-  OrderPlay order{"crate_taken", "crate_delivered", "crate_refused", {want[0], want[1], want[2]},
-                  {{{316, 510}, {385, 510}, {453, 510}}}, {{{895, 500}, {895, 500}, {895, 500}}}};
+  OrderPlay order{"crate_taken",
+                  "crate_delivered",
+                  "crate_refused",
+                  {want[0], want[1], want[2]},
+                  {{{316, 510}, {385, 510}, {453, 510}}},
+                  {{{895, 500}, {895, 500}, {895, 500}}}};
   bool tapped = false;
   const int meantRefusals = PlayOrder(level.display, level.window, feed, order, &tapped);
   ASSERT_TRUE(feed.WaitFor("order_complete", 15s)) << asked.dump() << " " << feed.Names();

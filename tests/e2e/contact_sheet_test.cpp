@@ -60,10 +60,21 @@ TEST(ContactSheet, EverySheetIsWrittenAndEveryVehicleCellHoldsAPicture) {
   e2e::RunResult run = e2e::RunBusyroad("--headless --contact-sheet " + (dir / "sheets").string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
 
-  const char* const sheets[] = {"vehicles.png", "drivers_skins.png", "drivers_Brom.png", "drivers_Pellin.png",
-                                "drivers_Oska.png", "drivers_Mother.png", "passengers.png", "interface.png",
-                                "interface_screens.png", "particles.png", "road.png", "landscape.png",
-                                "background_pieces.png", "anim/Brom/Brom_walk.png", "anim/Bear/Bear_skins.png"};
+  const char* const sheets[] = {"vehicles.png",
+                                "drivers_skins.png",
+                                "drivers_Brom.png",
+                                "drivers_Pellin.png",
+                                "drivers_Oska.png",
+                                "drivers_Mother.png",
+                                "passengers.png",
+                                "interface.png",
+                                "interface_screens.png",
+                                "particles.png",
+                                "road.png",
+                                "landscape.png",
+                                "background_pieces.png",
+                                "anim/Brom/Brom_walk.png",
+                                "anim/Bear/Bear_skins.png"};
   for (const char* name : sheets) {
     SCOPED_TRACE(name);
     fs::path p = dir / "sheets" / name;

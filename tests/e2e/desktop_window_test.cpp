@@ -63,11 +63,13 @@ TEST(DesktopWindow, FullScreenKeptThroughKeysPausedAndSilentWhileMinimisedClosed
   ASSERT_GT(wm.pid, 0);
   bool wmReady = false;
   for (int i = 0; i < 100 && !wmReady; ++i) {
-    wmReady = Capture("DISPLAY=" + display.name + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null")
-                  .find("window id") != std::string::npos;
+    wmReady =
+        Capture("DISPLAY=" + display.name + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") !=
+        std::string::npos;
     if (!wmReady) std::this_thread::sleep_for(100ms);
   }
-  ASSERT_TRUE(wmReady) << "openbox did not take the display\n" << Capture("cat '" + (dir / "openbox.log").string() + "'");
+  ASSERT_TRUE(wmReady) << "openbox did not take the display\n"
+                       << Capture("cat '" + (dir / "openbox.log").string() + "'");
 
   const fs::path log = dir / "game.log";
   const fs::path audio = dir / "audio.raw";
@@ -79,7 +81,8 @@ TEST(DesktopWindow, FullScreenKeptThroughKeysPausedAndSilentWhileMinimisedClosed
                    log.string());
   ASSERT_GT(game.pid, 0);
   std::string window = FindWindow(display.name, "Busy Road", log.string());
-  ASSERT_FALSE(window.empty()) << "the game's window did not appear\n" << WindowSearchReport(display.name, log.string());
+  ASSERT_FALSE(window.empty()) << "the game's window did not appear\n"
+                               << WindowSearchReport(display.name, log.string());
   EventFeed feed(log);
   ASSERT_TRUE(feed.WaitFor("level_ready", 30s)) << "see " << log;
   std::this_thread::sleep_for(1500ms);
@@ -95,8 +98,8 @@ TEST(DesktopWindow, FullScreenKeptThroughKeysPausedAndSilentWhileMinimisedClosed
   ASSERT_TRUE(fullScreen) << "not full-screen by default: " << geometry();
 
   // Keys a child presses: none ends the game or leaves full-screen.
-  std::system((display.MouseAt(window, 800, 450) + " key Escape F11 q ctrl+q ctrl+w Return space BackSpace Tab F4")
-                  .c_str());
+  std::system(
+      (display.MouseAt(window, 800, 450) + " key Escape F11 q ctrl+q ctrl+w Return space BackSpace Tab F4").c_str());
   std::this_thread::sleep_for(1s);
   ASSERT_EQ(WaitFor(game.pid, 0ms), -1) << "a key ended the game\n" << Capture("tail -n 20 '" + log.string() + "'");
   EXPECT_NE(geometry().find("1600x900"), std::string::npos) << "a key left full-screen: " << geometry();

@@ -42,8 +42,7 @@ inline nlohmann::json ReadJson(const std::filesystem::path& path) {
 }
 
 inline std::filesystem::path TempDir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("busyroad_e2e_" + name + "_" + std::to_string(getpid()));
+  auto dir = std::filesystem::temp_directory_path() / ("busyroad_e2e_" + name + "_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   return dir;
 }

@@ -140,7 +140,7 @@ TEST(FinishWindow, HintThenDriveThenABalloonPoppedWhereDrawnThenAHeldPressChoose
     if (!second.Read(display.fbDir) || !FindBalloon(second, before, ax - 80, ay - 250, 160, 290, bx, by)) continue;
     float dt = std::chrono::duration<float>(secondAt - firstAt).count();
     float vx = (bx - ax) / dt, vy = (by - ay) / dt;  // pixels a second; up the screen is negative
-    if (vy > -20.0f) continue;                        // not rising: not a balloon
+    if (vy > -20.0f) continue;                       // not rising: not a balloon
     ++seen;
     ++tries;
     // Where it is now (reading and searching take a while, longer in a sanitizer build) and a
@@ -151,8 +151,8 @@ TEST(FinishWindow, HintThenDriveThenABalloonPoppedWhereDrawnThenAHeldPressChoose
       float t = since + lead;
       int tx = bx - ox + static_cast<int>(vx * t), ty = by - oy - 8 + static_cast<int>(vy * t);
       if (ty < 260 || tx < 0 || tx >= 1280) continue;
-      taps += (taps.empty() ? at(tx, ty) : " mousemove --window " + window + " " + std::to_string(tx) + " " +
-                                               std::to_string(ty)) +
+      taps += (taps.empty() ? at(tx, ty)
+                            : " mousemove --window " + window + " " + std::to_string(tx) + " " + std::to_string(ty)) +
               " click 1";
     }
     if (taps.empty()) continue;

@@ -15,9 +15,8 @@ namespace fs = std::filesystem;
 
 TEST(GarageFlow, ADraggedWheelIsFittedAndADroppedOneFalls) {
   fs::path dir = e2e::TempDir("garage");
-  e2e::RunResult run = e2e::RunBusyroad("--headless --scene Garage --seconds 6 --input " +
-                                        std::string(E2E_DATA_DIR) + "/garage_fit_wheel.txt --report " +
-                                        (dir / "r.json").string());
+  e2e::RunResult run = e2e::RunBusyroad("--headless --scene Garage --seconds 6 --input " + std::string(E2E_DATA_DIR) +
+                                        "/garage_fit_wheel.txt --report " + (dir / "r.json").string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   nlohmann::json r = e2e::ReadJson(dir / "r.json");
   nlohmann::json ready, fitted, fell;
@@ -40,8 +39,10 @@ TEST(GarageFlow, ADraggedWheelIsFittedAndADroppedOneFalls) {
 
 TEST(GarageFlow, TheAutomaticPlayerWorksInEveryBayAndTakesTheVehicleToItsRoad) {
   fs::path dir = e2e::TempDir("garage_auto");
-  e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene CharacterSelection --autoplay --vehicle Taxi "
-                                        "--seconds 55 --report " + (dir / "r.json").string());
+  e2e::RunResult run = e2e::RunBusyroad(
+      "--headless --no-render --scene CharacterSelection --autoplay --vehicle Taxi "
+      "--seconds 55 --report " +
+      (dir / "r.json").string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   nlohmann::json r = e2e::ReadJson(dir / "r.json");
   nlohmann::json play, worn;

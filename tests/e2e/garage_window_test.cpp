@@ -29,8 +29,8 @@ TEST(GarageWindow, TheMouseFitsAKitPieceStampsAStickerAndPaintsAStroke) {
   const std::string gameLog = (dir / "game.log").string();
   ProcessGuard game;
   game.pid = display.StartGame({GameBinary(), "--scene", "Garage", "--seconds", "60", "--size", "1280x720",
-                                 "--log-events", "--report", (dir / "report.json").string()},
-                                gameLog);
+                                "--log-events", "--report", (dir / "report.json").string()},
+                               gameLog);
   ASSERT_GT(game.pid, 0);
   std::string window = FindWindow(display.name, "Busy Road", gameLog);
   ASSERT_FALSE(window.empty()) << WindowSearchReport(display.name, gameLog);

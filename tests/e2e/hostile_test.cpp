@@ -39,9 +39,9 @@ std::vector<nlohmann::json> Events(const nlohmann::json& report, const std::stri
 TEST(Hostile, ALinksFileThatIsAFolderIsOneErrorLineAndTheParentsAreaStillWorks) {
   fs::path dir = e2e::TempDir("links_dir");
   Env links("BUSYROAD_LINKS_FILE", dir.string());
-  e2e::RunResult run = e2e::RunBusyroad("--headless --scene Start --seconds 5 --seed 1 --input " +
-                                        std::string(E2E_DATA_DIR) + "/parents_gate_hold.txt --report " +
-                                        (dir / "r.json").string());
+  e2e::RunResult run =
+      e2e::RunBusyroad("--headless --scene Start --seconds 5 --seed 1 --input " + std::string(E2E_DATA_DIR) +
+                       "/parents_gate_hold.txt --report " + (dir / "r.json").string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   nlohmann::json r = e2e::ReadJson(dir / "r.json");
   EXPECT_EQ(Events(r, "parent_settings_shown").size(), 1u) << r["events"].dump();
@@ -89,21 +89,24 @@ TEST(Hostile, AnOutOfRangeWheelIsOneErrorLineTheRoadStillPlaysAndTheCheckReports
   std::ofstream(file) << v.dump(1);
   Env root("BUSYROAD_ASSETS", assets.string());
   fs::path report = assets.parent_path() / "r.json";
-  e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene Taxi --autoplay --seconds 8 --report " +
-                                        report.string());
+  e2e::RunResult run =
+      e2e::RunBusyroad("--headless --no-render --scene Taxi --autoplay --seconds 8 --report " + report.string());
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 3000);
   nlohmann::json r = e2e::ReadJson(report);
   std::set<std::string> errors;
   for (auto& e : r["errors"]) errors.insert(e.get<std::string>());
-  EXPECT_TRUE(errors.count("vehicles: vehicles/Taxi/vehicle.json: wheels[0].radius is 1e+308, outside 0.1..3; 0.5 is used"))
+  EXPECT_TRUE(
+      errors.count("vehicles: vehicles/Taxi/vehicle.json: wheels[0].radius is 1e+308, outside 0.1..3; 0.5 is used"))
       << r["errors"].dump();
-  EXPECT_TRUE(errors.count("vehicles: vehicles/Taxi/vehicle.json: size is \"big\", not a pair of numbers; [4, 2] is used"))
+  EXPECT_TRUE(
+      errors.count("vehicles: vehicles/Taxi/vehicle.json: size is \"big\", not a pair of numbers; [4, 2] is used"))
       << r["errors"].dump();
   e2e::RunResult check = e2e::RunBusyroad("--headless --check-assets");
   EXPECT_EQ(check.exitCode, 1) << check.output.substr(0, 3000);
-  EXPECT_NE(check.output.find("broken   vehicles/Taxi/vehicle.json"), std::string::npos) << check.output.substr(0, 3000);
-  EXPECT_NE(check.output.find("): wheels[0].radius is 1e+308, outside 0.1..3"),
-            std::string::npos) << check.output.substr(0, 3000);
+  EXPECT_NE(check.output.find("broken   vehicles/Taxi/vehicle.json"), std::string::npos)
+      << check.output.substr(0, 3000);
+  EXPECT_NE(check.output.find("): wheels[0].radius is 1e+308, outside 0.1..3"), std::string::npos)
+      << check.output.substr(0, 3000);
   EXPECT_NE(check.output.find("0 missing, 1 broken"), std::string::npos) << check.output.substr(0, 3000);
   fs::remove_all(assets.parent_path());
 }
@@ -139,9 +142,12 @@ TEST(Hostile, EachDamageToAnAssetIsReportedByTheCheckAndNamedByTheGame) {
     bool gameReadsIt = true;  // the game reads its font from where it is installed
   };
   const Case cases[] = {
-      {"ui/btn_play.svg", "half"},        {"ui/btn_play.svg", "directory"},
-      {"sounds/sfx/MenuBtn.ogg", "30%"},  {"sounds/sfx/MenuBtn.ogg", "garble"},
-      {"fonts/Comfortaa-Bold.ttf", "half", false}, {"ui/title.svg", "empty"},
+      {"ui/btn_play.svg", "half"},
+      {"ui/btn_play.svg", "directory"},
+      {"sounds/sfx/MenuBtn.ogg", "30%"},
+      {"sounds/sfx/MenuBtn.ogg", "garble"},
+      {"fonts/Comfortaa-Bold.ttf", "half", false},
+      {"ui/title.svg", "empty"},
       {"vehicles/Taxi/vehicle.json", "size big"},
   };
   for (const Case& c : cases) {
@@ -154,8 +160,8 @@ TEST(Hostile, EachDamageToAnAssetIsReportedByTheCheckAndNamedByTheGame) {
     if (c.damage == "directory") {
       fs::create_directories(file);
     } else {
-      std::string bad = c.damage == "half" ? good.substr(0, good.size() / 2)
-                        : c.damage == "30%" ? good.substr(0, good.size() * 3 / 10)
+      std::string bad = c.damage == "half"    ? good.substr(0, good.size() / 2)
+                        : c.damage == "30%"   ? good.substr(0, good.size() * 3 / 10)
                         : c.damage == "empty" ? std::string()
                                               : good;
       if (c.damage == "garble") {
@@ -172,8 +178,8 @@ TEST(Hostile, EachDamageToAnAssetIsReportedByTheCheckAndNamedByTheGame) {
     EXPECT_EQ(check.exitCode, 1) << check.output.substr(0, 2000);
     EXPECT_NE(check.output.find("broken   " + c.file), std::string::npos) << check.output.substr(0, 2000);
     fs::path report = assets.parent_path() / "r.json";
-    e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene Start --autoplay --vehicle Taxi --seconds 60 --report " +
-                                          report.string());
+    e2e::RunResult run = e2e::RunBusyroad(
+        "--headless --no-render --scene Start --autoplay --vehicle Taxi --seconds 60 --report " + report.string());
     EXPECT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
     nlohmann::json r = e2e::ReadJson(report);
     int naming = 0;
@@ -256,9 +262,9 @@ TEST(Hostile, AHeadlessRunRecordsTheAddressesItReachesAndOpensAtMostOneInTenSeco
   }
   fs::permissions(dir / "bin/xdg-open", fs::perms::owner_all);
   Env path("PATH", (dir / "bin").string() + ":" + std::getenv("PATH"));
-  e2e::RunResult run = e2e::RunBusyroad("--headless --scene Start --seconds 6 --seed 1 --input " +
-                                        std::string(E2E_DATA_DIR) + "/parents_links.txt --report " +
-                                        (dir / "r.json").string());
+  e2e::RunResult run =
+      e2e::RunBusyroad("--headless --scene Start --seconds 6 --seed 1 --input " + std::string(E2E_DATA_DIR) +
+                       "/parents_links.txt --report " + (dir / "r.json").string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   nlohmann::json r = e2e::ReadJson(dir / "r.json");
   auto recorded = Events(r, "url_recorded");
@@ -286,8 +292,10 @@ TEST(Monkey, AMinuteOfRandomHandsOpensNothingAndTheAutomaticPlayerStillReachesTh
   Env merch("BUSYROAD_MERCH_URL", "https://shop.example/");
   for (int seed : {11, 12}) {
     fs::path report = dir / ("r" + std::to_string(seed) + ".json");
-    e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene Start --monkey 60 --autoplay --seconds 260"
-                                          " --seed " + std::to_string(seed) + " --report " + report.string());
+    e2e::RunResult run = e2e::RunBusyroad(
+        "--headless --no-render --scene Start --monkey 60 --autoplay --seconds 260"
+        " --seed " +
+        std::to_string(seed) + " --report " + report.string());
     ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 3000);
     nlohmann::json r = e2e::ReadJson(report);
     ASSERT_EQ(Events(r, "monkey").size(), 1u);
@@ -322,8 +330,8 @@ uint64_t Fnv1a(const std::string& s) {
 TEST(Determinism, ATaxiSeedGivesThePinnedEventList) {
   fs::path dir = e2e::TempDir("pinned_taxi");
   fs::path report = dir / "r.json";
-  e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene Taxi --autoplay --seed 3 --seconds 158 --report " +
-                                        report.string());
+  e2e::RunResult run = e2e::RunBusyroad(
+      "--headless --no-render --scene Taxi --autoplay --seed 3 --seconds 158 --report " + report.string());
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
   nlohmann::json r = e2e::ReadJson(report);
   const std::string events = r["events"].dump();

@@ -45,8 +45,12 @@ TEST(MailWindow, ThePedalAndDraggedParcelsFillTheMailboxes) {
     }
   }
   ASSERT_EQ(slot, 3) << asked.dump();
-  OrderPlay play{"parcel_taken", "parcel_delivered", "parcel_refused", {want[0], want[1], want[2]},
-                 {{{330, 350}, {441, 350}, {552, 350}}}, boxAt};
+  OrderPlay play{"parcel_taken",
+                 "parcel_delivered",
+                 "parcel_refused",
+                 {want[0], want[1], want[2]},
+                 {{{330, 350}, {441, 350}, {552, 350}}},
+                 boxAt};
   bool tapped = false;
   const int meantRefusals = PlayOrder(level.display, level.window, feed, play, &tapped);
   ASSERT_TRUE(feed.WaitFor("task_done", 15s)) << asked.dump() << " " << feed.Names();

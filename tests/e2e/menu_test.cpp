@@ -15,8 +15,7 @@ namespace fs = std::filesystem;
 
 TEST(MenuFlow, StartLeadsToTheMenuAndTheMenuMusicPlays) {
   fs::path dir = e2e::TempDir("menu");
-  e2e::RunResult run = e2e::RunBusyroad("--headless --scene Start --seconds 3 --report " +
-                                        (dir / "r.json").string());
+  e2e::RunResult run = e2e::RunBusyroad("--headless --scene Start --seconds 3 --report " + (dir / "r.json").string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   nlohmann::json r = e2e::ReadJson(dir / "r.json");
   ASSERT_GE(r["scenes"].size(), 2u) << r.dump();
@@ -30,15 +29,13 @@ TEST(MenuFlow, StartLeadsToTheMenuAndTheMenuMusicPlays) {
 
 TEST(MenuFlow, ATapOnPlayAsksForTheDriverChoice) {
   fs::path dir = e2e::TempDir("menu_tap");
-  e2e::RunResult run = e2e::RunBusyroad("--headless --scene Start --seconds 4 --input " +
-                                        std::string(E2E_DATA_DIR) + "/menu_play_tap.txt --report " +
-                                        (dir / "r.json").string());
+  e2e::RunResult run = e2e::RunBusyroad("--headless --scene Start --seconds 4 --input " + std::string(E2E_DATA_DIR) +
+                                        "/menu_play_tap.txt --report " + (dir / "r.json").string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   nlohmann::json r = e2e::ReadJson(dir / "r.json");
   bool asked = false;
   for (auto& e : r["events"]) {
-    asked |= (e["name"] == "scene_switch" || e["name"] == "scene_switch_refused") &&
-             e["scene"] == "CharacterSelection";
+    asked |= (e["name"] == "scene_switch" || e["name"] == "scene_switch_refused") && e["scene"] == "CharacterSelection";
   }
   EXPECT_TRUE(asked) << r["events"].dump();
   fs::remove_all(dir);

@@ -17,7 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool OnPath(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+bool OnPath(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // Runs a shell command; its exit code and what it printed.
 e2e::RunResult Shell(const std::string& cmd) {
@@ -38,7 +40,8 @@ TEST(PackageTest, TheDebUnpackedAnywhereFindsItsOwnAssetsAndPlaysToTheCup) {
   const fs::path root = dir / "unpacked";
   fs::create_directories(root);
 
-  e2e::RunResult made = Shell("cd '" BUSYROAD_BUILD_DIR "' && '" BUSYROAD_CPACK "' -G DEB -B '" + (dir / "cpack").string() + "'");
+  e2e::RunResult made =
+      Shell("cd '" BUSYROAD_BUILD_DIR "' && '" BUSYROAD_CPACK "' -G DEB -B '" + (dir / "cpack").string() + "'");
   ASSERT_EQ(made.exitCode, 0) << made.output;
   fs::path deb;
   for (auto& e : fs::directory_iterator(dir / "cpack")) {
@@ -46,7 +49,8 @@ TEST(PackageTest, TheDebUnpackedAnywhereFindsItsOwnAssetsAndPlaysToTheCup) {
   }
   ASSERT_FALSE(deb.empty()) << made.output;
   e2e::RunResult depends = Shell("dpkg-deb --field '" + deb.string() + "' Depends");
-  EXPECT_NE(depends.output.find("libsdl2-2.0-0"), std::string::npos) << "dpkg-shlibdeps found no SDL: " << depends.output;
+  EXPECT_NE(depends.output.find("libsdl2-2.0-0"), std::string::npos)
+      << "dpkg-shlibdeps found no SDL: " << depends.output;
   EXPECT_NE(depends.output.find("libc6"), std::string::npos) << depends.output;
   ASSERT_EQ(Shell("dpkg-deb -x '" + deb.string() + "' '" + root.string() + "'").exitCode, 0);
 
@@ -66,17 +70,18 @@ TEST(PackageTest, TheDebUnpackedAnywhereFindsItsOwnAssetsAndPlaysToTheCup) {
     EXPECT_EQ(bytes.find(BUSYROAD_SOURCE_DIR), std::string::npos) << "the binary names the build machine's source tree";
   }
   const char* id = "org.busyroad.BusyRoad";
-  for (std::string file : {std::string("usr/share/applications/") + id + ".desktop",
-                           std::string("usr/share/metainfo/") + id + ".metainfo.xml",
-                           std::string("usr/share/icons/hicolor/scalable/apps/") + id + ".svg",
-                           std::string("usr/share/icons/hicolor/48x48/apps/") + id + ".png",
-                           std::string("usr/share/icons/hicolor/256x256/apps/") + id + ".png",
-                           std::string("usr/share/doc/busyroad/copyright"), std::string("usr/share/man/man6/busyroad.6.gz")}) {
+  for (std::string file :
+       {std::string("usr/share/applications/") + id + ".desktop",
+        std::string("usr/share/metainfo/") + id + ".metainfo.xml",
+        std::string("usr/share/icons/hicolor/scalable/apps/") + id + ".svg",
+        std::string("usr/share/icons/hicolor/48x48/apps/") + id + ".png",
+        std::string("usr/share/icons/hicolor/256x256/apps/") + id + ".png",
+        std::string("usr/share/doc/busyroad/copyright"), std::string("usr/share/man/man6/busyroad.6.gz")}) {
     EXPECT_GT(fs::exists(root / file) ? fs::file_size(root / file) : 0, 0u) << file;
   }
   if (OnPath("appstreamcli")) {
-    e2e::RunResult valid =
-        Shell(std::string("appstreamcli validate --no-net '") + (root / "usr/share/metainfo").string() + "/" + id + ".metainfo.xml'");
+    e2e::RunResult valid = Shell(std::string("appstreamcli validate --no-net '") +
+                                 (root / "usr/share/metainfo").string() + "/" + id + ".metainfo.xml'");
     EXPECT_EQ(valid.exitCode, 0) << valid.output;
   }
 
@@ -90,7 +95,8 @@ TEST(PackageTest, TheDebUnpackedAnywhereFindsItsOwnAssetsAndPlaysToTheCup) {
 
   const fs::path report = dir / "report.json";
   e2e::RunResult game =
-      Shell(run + "--headless --no-render --scene Start --autoplay --seconds 400 --strict --report '" + report.string() + "'");
+      Shell(run + "--headless --no-render --scene Start --autoplay --seconds 400 --strict --report '" +
+            report.string() + "'");
   EXPECT_EQ(game.exitCode, 0) << game.output.substr(0, 4000);
   nlohmann::json r = e2e::ReadJson(report);
   ASSERT_TRUE(r.is_object()) << "no report";
@@ -100,8 +106,8 @@ TEST(PackageTest, TheDebUnpackedAnywhereFindsItsOwnAssetsAndPlaysToTheCup) {
   EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
 
   // An asset folder named at run time still wins.
-  e2e::RunResult other = Shell("cd '" + dir.string() + "' && BUSYROAD_ASSETS='" BUSYROAD_ASSETS_DIR "' '" + binary.string() +
-                               "' --headless --check-assets");
+  e2e::RunResult other = Shell("cd '" + dir.string() + "' && BUSYROAD_ASSETS='" BUSYROAD_ASSETS_DIR "' '" +
+                               binary.string() + "' --headless --check-assets");
   EXPECT_NE(other.output.find("checking assets in " BUSYROAD_ASSETS_DIR), std::string::npos) << other.output;
 
   fs::remove_all(dir);

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -90,9 +90,8 @@ TEST(Runner, PeerRoadEndsAtTheRoadsEndWithEverySensorCountedOnce) {
   EXPECT_EQ(ja["tile_switches"], 30);
   // The same work as the other engines' scenes: their car's x every 10 s (the same in every run of
   // theirs), and its end at 206.0 s.
-  const double theirs[] = {140.18,  285.57,  432.11,  576.49,  722.57,  866.45,  1012.78,
-                           1158.82, 1304.56, 1448.15, 1593.38, 1740.92, 1885.85, 2030.49,
-                           2174.83, 2321.97, 2467.40, 2613.37, 2756.91, 2901.92};
+  const double theirs[] = {140.18,  285.57,  432.11,  576.49,  722.57,  866.45,  1012.78, 1158.82, 1304.56, 1448.15,
+                           1593.38, 1740.92, 1885.85, 2030.49, 2174.83, 2321.97, 2467.40, 2613.37, 2756.91, 2901.92};
   ASSERT_GE(ja["checkpoints_t_x_y"].size(), std::size(theirs)) << a.output;
   for (size_t i = 0; i < std::size(theirs); ++i) {
     EXPECT_NEAR(ja["checkpoints_t_x_y"][i][1].get<double>(), theirs[i], 1.0) << "at " << 10 * (i + 1) << " s";

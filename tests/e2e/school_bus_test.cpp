@@ -57,8 +57,8 @@ TEST(SchoolBusLevel, EightChildrenBoardAtThreeStopsAndAlightAtTheSchoolThenTheCu
     EXPECT_EQ(boarded, 8);
     EXPECT_EQ(seats, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(alighted, 8);
-    const std::vector<std::string> expected = {"stop_started", "stop_ended",     "stop_started", "stop_ended",
-                                               "stop_started", "stop_ended",     "stop_started", "stop_ended",
+    const std::vector<std::string> expected = {"stop_started",   "stop_ended", "stop_started", "stop_ended",
+                                               "stop_started",   "stop_ended", "stop_started", "stop_ended",
                                                "finish_reached", "cup_lifted"};
     EXPECT_EQ(story, expected);
   }

@@ -86,7 +86,8 @@ TEST(SelectionFlow, TheAutomaticPlayerChoosesWhatItIsToldFromTheStart) {
   fs::path dir = e2e::TempDir("autoplay");
   e2e::RunResult run = e2e::RunBusyroad(
       "--headless --strict --scene Start --autoplay --driver Mother --skin farmer --vehicle Taxi --seconds 30 "
-      "--report " + (dir / "r.json").string());
+      "--report " +
+      (dir / "r.json").string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   nlohmann::json r = e2e::ReadJson(dir / "r.json");
   std::vector<std::string> scenes;

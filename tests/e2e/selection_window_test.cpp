@@ -20,7 +20,6 @@
 #include <thread>
 #include <vector>
 
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,9 +37,9 @@ TEST(SelectionWindow, AMouseFlingMovesTheCarouselAndAClickChooses) {
   const std::string report = (dir / "report.json").string();
   const std::string gameLog = (dir / "game.log").string();
   ProcessGuard game;
-  game.pid = display.StartGame({GameBinary(), "--scene", "CarScene", "--seconds", "9", "--size", "1280x720",
-                                 "--log-events", "--report", report},
-                                gameLog);
+  game.pid = display.StartGame(
+      {GameBinary(), "--scene", "CarScene", "--seconds", "9", "--size", "1280x720", "--log-events", "--report", report},
+      gameLog);
   ASSERT_GT(game.pid, 0);
   const std::string x = display.Xdotool();
   std::string window = FindWindow(display.name, "Busy Road", gameLog);

@@ -67,7 +67,7 @@ TEST_P(ServingLevel, EveryBuyerOfEveryStopIsServedOnceThenTheCup) {
     EXPECT_GE(shown, 6) << "two or three buyers at each of three stops";
     EXPECT_LE(shown, 9);
     EXPECT_EQ(served, shown);
-    const std::vector<std::string> expected = {"stop_started", "stop_ended", "stop_started", "stop_ended",
+    const std::vector<std::string> expected = {"stop_started", "stop_ended", "stop_started",   "stop_ended",
                                                "stop_started", "stop_ended", "finish_reached", "cup_lifted"};
     EXPECT_EQ(story, expected);
   }

@@ -39,11 +39,12 @@ TEST_P(ServingWindow, ThePedalAndClickedPicturesServeAStop) {
   const std::string report = (dir / "report.json").string();
   ProcessGuard game;
   game.pid = display.StartGame({GameBinary(), "--scene", scene, "--seed", "11", "--seconds", "400", "--size",
-                                 "1280x720", "--log-events", "--report", report},
-                                log.string());
+                                "1280x720", "--log-events", "--report", report},
+                               log.string());
   ASSERT_GT(game.pid, 0);
   std::string window = FindWindow(display.name, "Busy Road", log.string());
-  ASSERT_FALSE(window.empty()) << "the game's window did not appear\n" << WindowSearchReport(display.name, log.string());
+  ASSERT_FALSE(window.empty()) << "the game's window did not appear\n"
+                               << WindowSearchReport(display.name, log.string());
   const std::string x = display.Xdotool();
   auto at = [&](int px, int py) { return display.MouseAt(window, px, py); };
   auto release = [&] { std::system((x + "mouseup 1").c_str()); };

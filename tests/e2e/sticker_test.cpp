@@ -3,9 +3,9 @@
 // and the cup. Runs without drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>

@@ -17,8 +17,10 @@ namespace fs = std::filesystem;
 
 TEST(TaxiLevel, FourStopsServedThenTheCup) {
   fs::path dir = e2e::TempDir("taxi");
-  e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene Taxi --autoplay --seed 11 --seconds 240 "
-                                        "--strict --report " + (dir / "r.json").string());
+  e2e::RunResult run = e2e::RunBusyroad(
+      "--headless --no-render --scene Taxi --autoplay --seed 11 --seconds 240 "
+      "--strict --report " +
+      (dir / "r.json").string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   nlohmann::json r = e2e::ReadJson(dir / "r.json");
   ASSERT_TRUE(r.is_object()) << run.output;
@@ -60,11 +62,10 @@ TEST(TaxiLevel, FourStopsServedThenTheCup) {
     }
   }
   const std::vector<std::string> expected = {
-      "stop_started", "passenger_boarded", "stop_ended",
-      "stop_started", "fare_paid", "passenger_left", "passenger_boarded", "stop_ended",
-      "stop_started", "fare_paid", "passenger_left", "passenger_boarded", "stop_ended",
-      "stop_started", "fare_paid", "passenger_left", "stop_ended",
-      "finish_reached", "cup_lifted"};
+      "stop_started",   "passenger_boarded", "stop_ended",     "stop_started", "fare_paid",
+      "passenger_left", "passenger_boarded", "stop_ended",     "stop_started", "fare_paid",
+      "passenger_left", "passenger_boarded", "stop_ended",     "stop_started", "fare_paid",
+      "passenger_left", "stop_ended",        "finish_reached", "cup_lifted"};
   EXPECT_EQ(story, expected);
   fs::remove_all(dir);
 }

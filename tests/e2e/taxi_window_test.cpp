@@ -39,11 +39,12 @@ TEST(TaxiWindow, ThePedalAndDraggedCoinsCompleteAPayingStop) {
   const std::string report = (dir / "report.json").string();
   ProcessGuard game;
   game.pid = display.StartGame({GameBinary(), "--scene", "Taxi", "--seed", "11", "--seconds", "400", "--size",
-                                 "1280x720", "--log-events", "--report", report},
-                                log.string());
+                                "1280x720", "--log-events", "--report", report},
+                               log.string());
   ASSERT_GT(game.pid, 0);
   std::string window = FindWindow(display.name, "Busy Road", log.string());
-  ASSERT_FALSE(window.empty()) << "the game's window did not appear\n" << WindowSearchReport(display.name, log.string());
+  ASSERT_FALSE(window.empty()) << "the game's window did not appear\n"
+                               << WindowSearchReport(display.name, log.string());
   const std::string x = display.Xdotool();
   auto at = [&](int px, int py) { return display.MouseAt(window, px, py); };
   auto press = [&] { std::system((at(1150, 650) + " mousedown 1").c_str()); };  // the pedal: right side
@@ -92,8 +93,8 @@ TEST(TaxiWindow, ThePedalAndDraggedCoinsCompleteAPayingStop) {
         std::this_thread::sleep_for(30ms);
       }
       release();
-      bool answered = feed.WaitFor(
-          [](auto& e) { return e["name"] == "coin_accepted" || e["name"] == "coin_refused"; }, 2500ms);
+      bool answered =
+          feed.WaitFor([](auto& e) { return e["name"] == "coin_accepted" || e["name"] == "coin_refused"; }, 2500ms);
       if (answered) {
         std::this_thread::sleep_for(700ms);  // the coin flies in (or back) before the next one
         return;

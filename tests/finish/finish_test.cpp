@@ -67,9 +67,8 @@ class FinishTest : public ::testing::Test {
       art->AddComponent<platform::SpriteRenderer>();
       go.AddComponent<ParticleBalloon>();
     });
-    platform::Registry::RegisterTemplate("TestPop", [](GameObject& go) {
-      go.AddComponent<platform::ParticleSystem>()->main.playOnAwake = false;
-    });
+    platform::Registry::RegisterTemplate(
+        "TestPop", [](GameObject& go) { go.AddComponent<platform::ParticleSystem>()->main.playOnAwake = false; });
   }
 
   // A finish with a vehicle whose driver has no rig (so no hand bone), an exit and a cup route.

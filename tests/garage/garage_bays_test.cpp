@@ -33,7 +33,9 @@ using shell::CarType;
 
 namespace {
 
-std::vector<Color32> PixelsOf(const Texture& t) { return std::vector<Color32>(t.data(), t.data() + t.width() * t.height()); }
+std::vector<Color32> PixelsOf(const Texture& t) {
+  return std::vector<Color32>(t.data(), t.data() + t.width() * t.height());
+}
 
 int CountDifferent(const Texture& a, const Texture& b) {
   if (a.width() != b.width() || a.height() != b.height()) return -1;
@@ -321,8 +323,7 @@ TEST_F(GarageBaysTest, AFourthPiecePushesTheOldestOffAndItsDesignReturnsWhenItHa
     return std::any_of(slot0->kits.begin(), slot0->kits.end(), [k](const Ref<KitUI>& r) { return r.Get() == k; });
   };
   auto offered = [&](const KitDataPtr& d) {
-    return slot0->KitData == d ||
-           std::find(slot0->kitsData.begin(), slot0->kitsData.end(), d) != slot0->kitsData.end();
+    return slot0->KitData == d || std::find(slot0->kitsData.begin(), slot0->kitsData.end(), d) != slot0->kitsData.end();
   };
   EXPECT_FALSE(pooled(oldest)) << "while it falls, the piece cannot be offered again";
   EXPECT_FALSE(offered(placed[0]));
@@ -395,7 +396,8 @@ TEST_F(GarageBaysTest, PlayHandsOnCopiesThatOutliveTheGarageAndTheRoadWearsThem)
   // A road body of the painted size wears the paint, the stickers and the piece.
   GameObject* bodyGo = world.CreateGameObject("Body");
   auto* sr = bodyGo->AddComponent<SpriteRenderer>();
-  sr->sprite = Sprite::Create(Texture::Create(car.PaintTexture->width(), car.PaintTexture->height()), Vector2{0.5f, 0.1f});
+  sr->sprite =
+      Sprite::Create(Texture::Create(car.PaintTexture->width(), car.PaintTexture->height()), Vector2{0.5f, 0.1f});
   sr->sortingOrder = 20;
   ApplyGarageWork(*bodyGo);
   ASSERT_NE(sr->sprite->texture(), nullptr);
@@ -406,7 +408,8 @@ TEST_F(GarageBaysTest, PlayHandsOnCopiesThatOutliveTheGarageAndTheRoadWearsThem)
   Transform* pieces = bodyGo->transform().Find("Kits");
   ASSERT_TRUE(pieces);
   ASSERT_EQ(pieces->childCount(), 1);
-  EXPECT_EQ(pieces->GetChild(0)->gameObject().GetComponent<SpriteRenderer>()->sortingOrder, KitsManager::startRenderIndex);
+  EXPECT_EQ(pieces->GetChild(0)->gameObject().GetComponent<SpriteRenderer>()->sortingOrder,
+            KitsManager::startRenderIndex);
 }
 
 TEST_F(GarageBaysTest, BackFromTheStickersThePaintingHasItsOwnBrushAgain) {
@@ -508,7 +511,7 @@ TEST(CloneTexturePart, ABlockPastTheEdgeTakesWhatLiesInsideAndTheHoleStaysInside
   part->sprite = Sprite::Create(Texture::Create(4, 4, {255, 255, 255, 255}), Vector2{0.5f, 0.5f});
   auto* clone = go->AddComponent<CloneTextureController>();
   clone->paintRend = part;
-  clone->posX = 8;  // two of its four columns lie past the right edge
+  clone->posX = 8;   // two of its four columns lie past the right edge
   clone->posY = -1;  // one row below the bottom
   ASSERT_TRUE(clone->CloneTexturePart(*full, true));
   const Texture& got = *part->sprite->texture();
@@ -579,7 +582,8 @@ TEST(KitsData, BrokenOrOddEntriesAreSkippedAndTheRestKept) {
       EXPECT_EQ(set->slots[0].kits.size(), c.firstSlotKits) << c.text;
     }
   }
-  auto radii = ParseKits(R"({"kits": [{"file": "a.svg", "innerRadius": 2, "outerRadius": 1, "collOffset": [0.1, 0.2]}]})", false);
+  auto radii = ParseKits(
+      R"({"kits": [{"file": "a.svg", "innerRadius": 2, "outerRadius": 1, "collOffset": [0.1, 0.2]}]})", false);
   ASSERT_EQ(radii->slots.size(), 1u);
   const KitData& k = *radii->slots[0].kits[0];
   EXPECT_GE(k.outerRadius, k.innerRadius) << "the contact circle is never inside the stay radius";

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "garage/car_garage.h"
@@ -65,8 +65,8 @@ class GarageSceneTest : public ::testing::Test {
     handler = world.FindObjectOfType<GarageSceneHandler>();
     ASSERT_NE(handler, nullptr);
     WaitReady();
-    ASSERT_TRUE(handler->IsReady()) << "car handle valid " << shell::SessionData::UICarHandle().IsValid()
-                                    << " done " << shell::SessionData::UICarHandle().IsDone() << " car "
+    ASSERT_TRUE(handler->IsReady()) << "car handle valid " << shell::SessionData::UICarHandle().IsValid() << " done "
+                                    << shell::SessionData::UICarHandle().IsDone() << " car "
                                     << (handler->car.Get() != nullptr) << " driver handle "
                                     << shell::SessionData::GarageCharacterHandle().IsDone();
     wheels = dynamic_cast<WheelsController*>(handler->sections[2].Get());

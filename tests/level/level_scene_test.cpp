@@ -3,6 +3,7 @@
 // camera has the car.
 #include <gtest/gtest.h>
 
+#include "level/level_scenes.h"
 #include "platform/assets/assets.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/report.h"
@@ -10,7 +11,6 @@
 #include "platform/tween/tweener.h"
 #include "road/camera_controller.h"
 #include "road/level_generator.h"
-#include "level/level_scenes.h"
 #include "road/player_spawner.h"
 #include "road/road_level_handler.h"
 #include "shell/session_data.h"

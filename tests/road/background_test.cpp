@@ -143,7 +143,8 @@ TEST_F(RoadTest, BackgroundTileMeasuresItsWidthNotItsPath) {
   platform::GameObject* go = Root();
   auto* tile = go->AddComponent<BackgroundTile>();
   auto* shape = go->AddComponent<platform::SpriteShapeRenderer>();
-  for (Vector2 p : {Vector2{2, 0}, Vector2{2, 5}, Vector2{10, 6}, Vector2{27, 5}, Vector2{27, 0}}) shape->spline.AddPoint(p);
+  for (Vector2 p : {Vector2{2, 0}, Vector2{2, 5}, Vector2{10, 6}, Vector2{27, 5}, Vector2{27, 0}})
+    shape->spline.AddPoint(p);
   tile->Initialize();
   EXPECT_FLOAT_EQ(tile->SizeX, 25.0f);
   EXPECT_FLOAT_EQ(tile->PathLength, 100.0f);

@@ -28,7 +28,9 @@ TEST_F(RoadTest, TilesJoinStartToEndFromTheBasePosition) {
     std::vector<GenerationTile*> laid;
     for (size_t i = 0; i < c.tiles.size(); ++i) {
       auto [len, rise] = c.tiles[i];
-      pools[i].tileList = {FlatTile("Join" + std::to_string(static_cast<int>(len)) + "_" + std::to_string(static_cast<int>(rise * 10)), len, rise)};
+      pools[i].tileList = {
+          FlatTile("Join" + std::to_string(static_cast<int>(len)) + "_" + std::to_string(static_cast<int>(rise * 10)),
+                   len, rise)};
       pools[i].Initialize(&g->transform());
       laid.push_back(pools[i].GetTile());
       g->AttachTileToRight(laid.back());
@@ -244,7 +246,7 @@ TEST_F(RoadTest, PeriodicalGeneratorRotatesOnlyPastItsThresholds) {
     float left, right;  // chain ends after the step
   };
   const Case cases[] = {
-      {40.0f, 0.0f, 80.0f},   // between the thresholds: nothing moves
+      {40.0f, 0.0f, 80.0f},  // between the thresholds: nothing moves
       {40.0f, 0.0f, 80.0f},
       {65.0f, 10.0f, 90.0f},  // near the right end: the leftmost tile goes to the right
       {15.0f, 0.0f, 80.0f},   // near the left end: the rightmost tile comes back to the left

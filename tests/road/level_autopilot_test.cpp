@@ -144,11 +144,11 @@ TEST(LevelCamera, FramingStaysOnScreen) {
   struct Case {
     float height, maxHeight, y;
   } cases[] = {
-      {0.0f, 20.0f, 0.3f},    // on the road
-      {20.0f, 20.0f, 0.8f},   // at the top of its range
-      {40.0f, 20.0f, 0.8f},   // above it: clamped
-      {-5.0f, 20.0f, 0.3f},   // below the road: clamped
-      {3.0f, 0.0f, 0.3f},     // no range: framed as on the road
+      {0.0f, 20.0f, 0.3f},   // on the road
+      {20.0f, 20.0f, 0.8f},  // at the top of its range
+      {40.0f, 20.0f, 0.8f},  // above it: clamped
+      {-5.0f, 20.0f, 0.3f},  // below the road: clamped
+      {3.0f, 0.0f, 0.3f},    // no range: framed as on the road
       {3.0f, -4.0f, 0.3f},
   };
   for (const Case& c : cases) {

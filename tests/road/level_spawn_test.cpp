@@ -29,9 +29,8 @@ void RegisterTestTemplates() {
     GameObject* seat = GameObject::Create("Seat", &body->transform());
     v->SetDriverPoint(seat->AddComponent<characters::PassengerPoint>());
   });
-  platform::Registry::RegisterTemplate("LevelTestDriver", [](GameObject& go) {
-    go.AddComponent<vehicles::SkeletonDriver>();
-  });
+  platform::Registry::RegisterTemplate("LevelTestDriver",
+                                       [](GameObject& go) { go.AddComponent<vehicles::SkeletonDriver>(); });
 }
 
 struct Level {
@@ -50,8 +49,8 @@ struct Level {
     handler->controlManager = world.CreateGameObject("Manager")->AddComponent<vehicles::CarControlManager>();
     spawner = world.CreateGameObject("Spawner")->AddComponent<PlayerSpawner>();
     spawner->carTemplate = "LevelTestCar";
-    spawner->characterAssets.dictionary.push_back({shell::CharacterType::Brom,
-                                                   platform::AssetRef::Template("LevelTestDriver")});
+    spawner->characterAssets.dictionary.push_back(
+        {shell::CharacterType::Brom, platform::AssetRef::Template("LevelTestDriver")});
     spawner->characterAssets.Build();
     handler->spawner = spawner;
   }
@@ -67,7 +66,8 @@ class LevelSpawnTest : public ::testing::Test {
 
 TEST_F(LevelSpawnTest, PreloadedDriverSitsAndTheScreenLiftsInTheSameCall) {
   Level level;
-  shell::SessionData::RoadCharacterHandle() = platform::Assets::LoadNow(platform::AssetRef::Template("LevelTestDriver"));
+  shell::SessionData::RoadCharacterHandle() =
+      platform::Assets::LoadNow(platform::AssetRef::Template("LevelTestDriver"));
   ASSERT_TRUE(shell::SessionData::RoadCharacterHandle().IsDone());
   level.spawner->Initialize({5, 1, 0}, nullptr, nullptr);
   ASSERT_TRUE(level.Car());

@@ -113,7 +113,8 @@ TEST_F(PoolTest, RandomInitializeMakesAShuffledSequence) {
     pool.RandomInitialize(&container->transform(), k.elements);
     std::vector<std::string> names = Names(pool.Items);
     ASSERT_EQ(names.size(), k.made);
-    std::set<std::string> firstThree(names.begin(), names.begin() + static_cast<long>(std::min<size_t>(3, names.size())));
+    std::set<std::string> firstThree(names.begin(),
+                                     names.begin() + static_cast<long>(std::min<size_t>(3, names.size())));
     EXPECT_EQ(firstThree.size(), std::min<size_t>(3, names.size()));
     for (size_t i = 3; i < names.size(); ++i) EXPECT_EQ(names[i], names[i - 3]);
   }

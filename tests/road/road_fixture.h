@@ -48,7 +48,9 @@ inline std::string FlatTile(std::string_view name, float len, float rise = 0.0f,
 inline std::string NoRoadTile(std::string_view name) {
   std::string n(name);
   if (!platform::Registry::HasTemplate(n)) {
-    platform::Registry::RegisterTemplate(n, [](platform::GameObject& go) { BuildOutline(go, {{1.0f, 2.0f}, {1.0f, 2.0f}}); });
+    platform::Registry::RegisterTemplate(n, [](platform::GameObject& go) {
+      BuildOutline(go, {{1.0f, 2.0f}, {1.0f, 2.0f}});
+    });
   }
   return n;
 }

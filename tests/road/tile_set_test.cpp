@@ -55,7 +55,8 @@ TEST_F(TileSetTest, EveryTileCarriesGentleRoadThatStartsAndEndsFlat) {
     EXPECT_LT(MaxSlopeDegrees(pts), 20.0f);
     // Flat at the joins: the first and last pieces of road are nearly level.
     float enter = std::atan2(pts[1].y - pts[0].y, pts[1].x - pts[0].x) * platform::Mathf::Rad2Deg;
-    float leave = std::atan2(pts.back().y - pts[pts.size() - 2].y, pts.back().x - pts[pts.size() - 2].x) * platform::Mathf::Rad2Deg;
+    float leave = std::atan2(pts.back().y - pts[pts.size() - 2].y, pts.back().x - pts[pts.size() - 2].x) *
+                  platform::Mathf::Rad2Deg;
     EXPECT_LT(std::fabs(enter), 5.0f);
     EXPECT_LT(std::fabs(leave), 5.0f);
     // The collider runs left to right, so it is solid from above.
@@ -158,7 +159,8 @@ TEST_F(TileSetTest, ASmallCarDrivesOverEveryTile) {
   }
   float x = car.body->transform().position().x;
   GenerationTile* under = GetCurrentTile(car.body->transform().position().xy());
-  EXPECT_GT(x, endX - 5.0f) << "stuck on " << (under ? under->gameObject().name : std::string("nothing")) << " at x " << x;
+  EXPECT_GT(x, endX - 5.0f) << "stuck on " << (under ? under->gameObject().name : std::string("nothing")) << " at x "
+                            << x;
   // Upright: the car never turned over.
   float angle = platform::Mathf::DeltaAngle(0.0f, car.body->transform().rotation());
   EXPECT_LT(std::fabs(angle), 30.0f);

@@ -84,11 +84,11 @@ TEST_F(RoadTest, CurrentTileIsTheTileUnderThePoint) {
     GenerationTile* expected;
   };
   const Case cases[] = {
-      {{5.0f, 1.0f}, left},    {{15.0f, 30.0f}, right},  // high above: the ray starts 50 up
-      {{5.0f, -20.0f}, left},  // below the road, within reach of the ray
-      {{30.0f, 1.0f}, nullptr},  // another layer
-      {{-5.0f, 1.0f}, nullptr},  // beyond the road
-      {{5.0f, 60.0f}, nullptr},  // out of the ray's reach
+      {{5.0f, 1.0f}, left},     {{15.0f, 30.0f}, right},  // high above: the ray starts 50 up
+      {{5.0f, -20.0f}, left},                             // below the road, within reach of the ray
+      {{30.0f, 1.0f}, nullptr},                           // another layer
+      {{-5.0f, 1.0f}, nullptr},                           // beyond the road
+      {{5.0f, 60.0f}, nullptr},                           // out of the ray's reach
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.y);

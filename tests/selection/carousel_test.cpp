@@ -77,8 +77,8 @@ TEST_F(CarouselTest, OneStepMovesWrapAroundBothEndsOfTheRing) {
 
 TEST_F(CarouselTest, CategoryJumpsLandOnTheCategorysFirstVehicle) {
   EnterScreen();
-  const CarCategories all[] = {CarCategories::Service, CarCategories::Builders, CarCategories::Buses,
-                               CarCategories::Lightweight, CarCategories::NewCars, CarCategories::Tractors,
+  const CarCategories all[] = {CarCategories::Service,     CarCategories::Builders, CarCategories::Buses,
+                               CarCategories::Lightweight, CarCategories::NewCars,  CarCategories::Tractors,
                                CarCategories::Buses};
   for (CarCategories c : all) {
     selector->GoToCategory(c);
@@ -185,7 +185,8 @@ TEST_P(PreloadTest, ChoosingAVehicleWritesTheSessionAndStartsItsLoads) {
   // The motorbike's own drivers, told apart from the others here.
   std::string garage = "[", road = "[";
   for (const char* d : {"Brom", "Pellin", "Mother", "Oska"}) {
-    garage += std::string(garage.size() > 1 ? "," : "") + "{\"key\":\"" + d + "\",\"value\":\"GarageMotoCharacter_" + d + "\"}";
+    garage += std::string(garage.size() > 1 ? "," : "") + "{\"key\":\"" + d + "\",\"value\":\"GarageMotoCharacter_" +
+              d + "\"}";
     road += std::string(road.size() > 1 ? "," : "") + "{\"key\":\"" + d + "\",\"value\":\"RoadMotoDriver_" + d + "\"}";
   }
   ASSERT_TRUE(shell::ParseCharacterAssetTable(garage + "]", handler->motoCharacterGarageAssets, "test"));
@@ -207,14 +208,16 @@ TEST_P(PreloadTest, ChoosingAVehicleWritesTheSessionAndStartsItsLoads) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choices, PreloadTest,
-    ::testing::Values(PreloadCase{CarType::Taxi, CharacterType::Pellin, "GarageCharacter_Pellin", "RoadDriver_Pellin", ""},
-                      PreloadCase{CarType::Bike, CharacterType::Oska, "GarageMotoCharacter_Oska", "RoadMotoDriver_Oska", ""},
-                      PreloadCase{CarType::LegoCar, CharacterType::Mother, "GarageCharacter_Mother", "RoadDriver_Mother",
-                                  "RoadDriver_Brom"},
-                      PreloadCase{CarType::LegoCar, CharacterType::Brom, "GarageCharacter_Brom", "RoadDriver_Brom",
-                                  "RoadDriver_Mother"}));
+INSTANTIATE_TEST_SUITE_P(Choices, PreloadTest,
+                         ::testing::Values(PreloadCase{CarType::Taxi, CharacterType::Pellin, "GarageCharacter_Pellin",
+                                                       "RoadDriver_Pellin", ""},
+                                           PreloadCase{CarType::Bike, CharacterType::Oska, "GarageMotoCharacter_Oska",
+                                                       "RoadMotoDriver_Oska", ""},
+                                           PreloadCase{CarType::LegoCar, CharacterType::Mother,
+                                                       "GarageCharacter_Mother", "RoadDriver_Mother",
+                                                       "RoadDriver_Brom"},
+                                           PreloadCase{CarType::LegoCar, CharacterType::Brom, "GarageCharacter_Brom",
+                                                       "RoadDriver_Brom", "RoadDriver_Mother"}));
 
 TEST_F(CarouselTest, ASecondPreloadGivesTheFirstDriversBack) {
   Session::Car().CarType = CarType::LegoCar;

@@ -23,7 +23,8 @@ class SelectionTest : public ::testing::Test {
     platform::Registry::RegisterScene("Empty", [](platform::World& w) { w.CreateGameObject("thing"); });
     // Stand-ins for the vehicles and the garage and road drivers the choice preloads.
     auto stub = [](const std::string& name) {
-      if (!platform::Registry::HasTemplate(name)) platform::Registry::RegisterTemplate(name, [](platform::GameObject&) {});
+      if (!platform::Registry::HasTemplate(name))
+        platform::Registry::RegisterTemplate(name, [](platform::GameObject&) {});
     };
     for (int i = 0; i < 25; ++i) stub("GarageCar_" + std::string(shell::Name(static_cast<shell::CarType>(i))));
     for (const char* d : {"Brom", "Pellin", "Mother", "Oska"}) {
@@ -40,7 +41,8 @@ class SelectionTest : public ::testing::Test {
   // Loads a scene through the switcher and runs until it has started.
   void Enter(const char* scene) {
     shell::SceneTransitionControll::Instance()->SwitchScene(std::string(scene));
-    for (int i = 0; i < 200 && (world.IsLoading() || !shell::SceneTransitionControll::Instance()->loadIsComplete); ++i) {
+    for (int i = 0; i < 200 && (world.IsLoading() || !shell::SceneTransitionControll::Instance()->loadIsComplete);
+         ++i) {
       Frames(1);
     }
     Frames(2);

@@ -17,9 +17,7 @@ namespace {
 
 class TurntableTest : public selection_test::SelectionTest {
  protected:
-  void SetUp() override {
-    SelectionTest::SetUp();
-  }
+  void SetUp() override { SelectionTest::SetUp(); }
   void EnterScreen() {
     Enter("CharacterSelection");
     handler = world.FindObjectOfType<CharactersSceneHandler>();

@@ -44,8 +44,10 @@ class BannerGameTest : public ::testing::Test {
     }));
   }
   void Links(const std::string& version, const std::string& videoPath) {
-    nlohmann::json j = {{"VersionID", version}, {"PlayMarketLink", "https://store.example.org/g"},
-                        {"AppStoreLink", ""}, {"VideoURI", server->Url(videoPath)}};
+    nlohmann::json j = {{"VersionID", version},
+                        {"PlayMarketLink", "https://store.example.org/g"},
+                        {"AppStoreLink", ""},
+                        {"VideoURI", server->Url(videoPath)}};
     testkit::WriteFile(web / "links.json", j.dump());
   }
   GameRun Play(const std::string& linksPath, const std::string& shots) {

@@ -12,11 +12,11 @@
 #include "platform/core/log.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "platform/net/web_request.h"
+#include "platform/render/render_device.h"
 #include "platform/services/services.h"
 #include "platform/storage/data_folder.h"
-#include "platform/input/input.h"
-#include "platform/render/render_device.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -58,14 +58,18 @@ void MakeClip(const std::string& path, uint8_t r, uint8_t g, uint8_t b) {
   o.fps = 10;
   o.frames = 5;
   std::string error;
-  ASSERT_TRUE(WriteVideo(path, o, [&](int, uint8_t* px) {
-    for (int i = 0; i < 64 * 36; ++i) {
-      px[i * 4] = r;
-      px[i * 4 + 1] = g;
-      px[i * 4 + 2] = b;
-      px[i * 4 + 3] = 255;
-    }
-  }, &error)) << error;
+  ASSERT_TRUE(WriteVideo(
+      path, o,
+      [&](int, uint8_t* px) {
+        for (int i = 0; i < 64 * 36; ++i) {
+          px[i * 4] = r;
+          px[i * 4 + 1] = g;
+          px[i * 4 + 2] = b;
+          px[i * 4 + 3] = 255;
+        }
+      },
+      &error))
+      << error;
 }
 
 class BannerTest : public ::testing::Test {
@@ -105,8 +109,11 @@ class BannerTest : public ::testing::Test {
   // A links file on the server; returns its address.
   std::string Links(const std::string& name, const std::string& version, const std::string& video,
                     const std::string& store = "https://store.example.org/other-game") {
-    nlohmann::json j = {{"VersionID", version}, {"PlayMarketLink", store}, {"AppStoreLink", "https://apps.example.org/x"},
-                        {"VideoURI", video}, {"BannerPath", "/etc/passwd"}};
+    nlohmann::json j = {{"VersionID", version},
+                        {"PlayMarketLink", store},
+                        {"AppStoreLink", "https://apps.example.org/x"},
+                        {"VideoURI", video},
+                        {"BannerPath", "/etc/passwd"}};
     testkit::WriteFile(*web / name, j.dump());
     return server->Url("/" + name);
   }
@@ -315,7 +322,7 @@ TEST_F(BannerTest, AcceptedContentTypesFollowThePattern) {
   struct Case {
     const char* type;
     bool accepted;
-  } cases[] = {{"video/mp4", true}, {"binary/octet-stream", true}, {"application/mp4", true},
+  } cases[] = {{"video/mp4", true},  {"binary/octet-stream", true},       {"application/mp4", true},
                {"text/html", false}, {"application/octet-stream", false}, {"Video/MP4", false}};
   int i = 0;
   for (const Case& c : cases) {
@@ -468,20 +475,21 @@ TEST_F(BannerTest, FreeFileNamesCountOnFromTheLargestNumber) {
 TEST(BannerInfoTest, ReadsLinksAndStateFilesAndRefusesWhatIsNotOne) {
   BannerInfo info;
   std::string error;
-  ASSERT_TRUE(ReadBannerInfo(R"({"VersionID":"3","VideoURI":"https://x/v.mp4","Extra":[1,2],"LinkURI":null})", info,
-                             error));
+  ASSERT_TRUE(
+      ReadBannerInfo(R"({"VersionID":"3","VideoURI":"https://x/v.mp4","Extra":[1,2],"LinkURI":null})", info, error));
   EXPECT_EQ(info.VersionID, "3");
   EXPECT_EQ(info.VideoURI, "https://x/v.mp4");
   EXPECT_EQ(info.PlayMarketLink, "");
-  for (const char* bad : {"", "[]", "\"text\"", "{\"VersionID\": 3}", "{\"BannerPath\": {}}", "{", "null",
-                          "{\"VersionID\":\"\xff\"}"}) {
+  for (const char* bad :
+       {"", "[]", "\"text\"", "{\"VersionID\": 3}", "{\"BannerPath\": {}}", "{", "null", "{\"VersionID\":\"\xff\"}"}) {
     EXPECT_FALSE(ReadBannerInfo(bad, info, error)) << bad;
     EXPECT_FALSE(error.empty());
   }
   EXPECT_FALSE(ReadBannerInfo("{\"VersionID\":\"" + std::string(5000, 'a') + "\"}", info, error));
   EXPECT_FALSE(ReadBannerInfo(std::string(70000, ' ') + "{}", info, error));
   // What is written reads back the same.
-  BannerInfo all{"1", "https://p", "https://a", "https://v", "https://l", "/d/BannerVideo0.mp4", "", {}, "/d/BannerInfo0.json"};
+  BannerInfo all{"1", "https://p", "https://a",          "https://v", "https://l", "/d/BannerVideo0.mp4",
+                 "",  {},          "/d/BannerInfo0.json"};
   BannerInfo back;
   ASSERT_TRUE(ReadBannerInfo(WriteBannerInfo(all), back, error));
   EXPECT_EQ(back.PlayMarketLink, "https://p");

@@ -254,8 +254,8 @@ TEST(ServiceSettingsTest, FromAFileOrTheEnvironmentAndNoValueIsLogged) {
   EXPECT_EQ(s.mailPassword, kPassword);
   EXPECT_EQ(s.bannerLinksUrl, "https://links.example.org/file.json");
   EXPECT_EQ(s.mailTo, "ops@example.org");  // the environment wins
-  EXPECT_EQ(s.mailServer, "");              // not a string: ignored
-  EXPECT_EQ(lines.size(), 2u);              // the number and the unknown name, one line each
+  EXPECT_EQ(s.mailServer, "");             // not a string: ignored
+  EXPECT_EQ(lines.size(), 2u);             // the number and the unknown name, one line each
   EXPECT_FALSE(loggedValue());
 
   // Readable by others while it holds the password: used, with a warning.
@@ -267,7 +267,8 @@ TEST(ServiceSettingsTest, FromAFileOrTheEnvironmentAndNoValueIsLogged) {
   EXPECT_EQ(warned, 1);
 
   // Files that are not settings: ignored, one line each, nothing taken from them.
-  for (const std::string& text : {std::string("[1, 2]"), std::string("{\"BUSYROAD_MAIL_TO\": "), std::string(70000, ' ')}) {
+  for (const std::string& text :
+       {std::string("[1, 2]"), std::string("{\"BUSYROAD_MAIL_TO\": "), std::string(70000, ' ')}) {
     lines.clear();
     testkit::WriteFile(file, text);
     unsetenv("BUSYROAD_MAIL_TO");

@@ -5,17 +5,16 @@
 #include <cmath>
 #include <set>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/render/render_device.h"
+#include "platform/services/services.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/audio/audio_clip.h"
-#include "shell/audio_controller.h"
-#include "platform/services/services.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -23,6 +22,7 @@
 #include "services/parent_check.h"
 #include "services/parent_settings.h"
 #include "services/service_settings.h"
+#include "shell/audio_controller.h"
 #include "shell/menu_scene.h"
 #include "shell/shell_scenes.h"
 
@@ -444,7 +444,8 @@ TEST_F(ParentsTest, TogglesSetTheListenerVolumes) {
   struct Case {
     Toggle* toggle;
     float (*volume)();
-  } cases[] = {{s->musicToggle.Get(), AudioListener::MusicVolume}, {s->soundToggle.Get(), AudioListener::EffectsVolume}};
+  } cases[] = {{s->musicToggle.Get(), AudioListener::MusicVolume},
+               {s->soundToggle.Get(), AudioListener::EffectsVolume}};
   for (const Case& c : cases) {
     ASSERT_NE(c.toggle, nullptr);
     EXPECT_TRUE(c.toggle->isOn());

@@ -24,8 +24,7 @@ class AudioControllerTest : public ::testing::Test {
       GameObject* musics = world.CreateGameObject("musics", &root->transform());
       GameObject* sounds = world.CreateGameObject("sounds", &root->transform());
       GameObject* voices = world.CreateGameObject("voices", &root->transform());
-      for (auto [type, clip] : {std::pair{MusicType::Menu, Tone("menu")},
-                                std::pair{MusicType::Taxi, Tone("taxi")}}) {
+      for (auto [type, clip] : {std::pair{MusicType::Menu, Tone("menu")}, std::pair{MusicType::Taxi, Tone("taxi")}}) {
         Music* m = musics->AddComponent<Music>();
         m->musicType = type;
         m->audioClip = clip;

@@ -18,7 +18,7 @@ TEST(ExtensionsTest, IndexSequenceIsAShuffledOrderRepeated) {
   std::vector<int> first(seq.begin(), seq.begin() + 5);
   std::vector<int> sorted = first;
   std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4}));  // every index once
+  EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4}));                   // every index once
   for (size_t i = 5; i < seq.size(); ++i) EXPECT_EQ(seq[i], seq[i % 5]);  // then the same order
   EXPECT_TRUE(Extensions::GenerateIndexSequence(-1, 3).empty());
   EXPECT_EQ(Extensions::GenerateIndexSequence(0, 3), (std::vector<int>{0, 0, 0}));

@@ -77,9 +77,9 @@ TEST(AdsControllerTest, FortyFiveSecondsOfRealTimeBetweenInterstitials) {
 
   ads->ShowInterstitialAd(false);  // within 45 s of start-up
   EXPECT_EQ(shown, 0);
-  ads->ShowInterstitialAd(true);   // leaving a road scene ignores the timer
+  ads->ShowInterstitialAd(true);  // leaving a road scene ignores the timer
   EXPECT_EQ(shown, 1);
-  world.time().timeScale = 0.0f;   // real time goes on while the game is paused
+  world.time().timeScale = 0.0f;  // real time goes on while the game is paused
   for (int i = 0; i < 44 * 60; ++i) world.Frame(1.0f / 60);
   ads->ShowInterstitialAd(false);
   EXPECT_EQ(shown, 1);

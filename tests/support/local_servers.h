@@ -99,9 +99,10 @@ inline int WaitForPort(const std::string& portFile, double seconds = 20) {
 
 // A self-signed certificate for 127.0.0.1 and localhost: name.crt and name.key in dir.
 inline bool MakeCertificate(const std::string& dir, const std::string& name) {
-  std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost -addext "
-                    "subjectAltName=IP:127.0.0.1,DNS:localhost -keyout '" +
-                    dir + "/" + name + ".key' -out '" + dir + "/" + name + ".crt' >/dev/null 2>&1";
+  std::string cmd =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost -addext "
+      "subjectAltName=IP:127.0.0.1,DNS:localhost -keyout '" +
+      dir + "/" + name + ".key' -out '" + dir + "/" + name + ".crt' >/dev/null 2>&1";
   return std::system(cmd.c_str()) == 0;
 }
 
@@ -109,8 +110,14 @@ inline bool MakeCertificate(const std::string& dir, const std::string& name) {
 class HttpServer {
  public:
   explicit HttpServer(const std::string& root, const std::string& cert = {}, const std::string& key = {}) {
-    std::vector<std::string> argv = {"/usr/bin/python3", std::string(BUSYROAD_TESTS_DIR) + "/support/http_server.py",
-                                     "--root", root, "--port-file", dir_ / "port", "--log", dir_ / "requests"};
+    std::vector<std::string> argv = {"/usr/bin/python3",
+                                     std::string(BUSYROAD_TESTS_DIR) + "/support/http_server.py",
+                                     "--root",
+                                     root,
+                                     "--port-file",
+                                     dir_ / "port",
+                                     "--log",
+                                     dir_ / "requests"};
     if (!cert.empty()) argv.insert(argv.end(), {"--cert", cert, "--key", key});
     child_.Start(argv);
     port_ = WaitForPort(dir_ / "port");
@@ -142,9 +149,16 @@ class SmtpServer {
   SmtpServer(const std::string& user, const std::string& password, const std::string& cert = {},
              const std::string& key = {}) {
     fs::create_directories(dir_ / "mail");
-    std::vector<std::string> argv = {"/usr/bin/python3", std::string(BUSYROAD_TESTS_DIR) + "/support/smtp_server.py",
-                                     "--out", dir_ / "mail", "--port-file", dir_ / "port", "--user", user,
-                                     "--password", password};
+    std::vector<std::string> argv = {"/usr/bin/python3",
+                                     std::string(BUSYROAD_TESTS_DIR) + "/support/smtp_server.py",
+                                     "--out",
+                                     dir_ / "mail",
+                                     "--port-file",
+                                     dir_ / "port",
+                                     "--user",
+                                     user,
+                                     "--password",
+                                     password};
     if (!cert.empty()) argv.insert(argv.end(), {"--cert", cert, "--key", key});
     child_.Start(argv);
     port_ = WaitForPort(dir_ / "port");

@@ -21,8 +21,8 @@
 namespace window_test {
 
 struct OrderPlay {
-  std::string taken, delivered, refused;  // the mission's event names
-  std::array<int, 3> want{};               // the order's counts: yellow, blue, green
+  std::string taken, delivered, refused;          // the mission's event names
+  std::array<int, 3> want{};                      // the order's counts: yellow, blue, green
   std::array<std::pair<int, int>, 3> pieceAt;     // window pixels of each colour's piece
   std::array<std::pair<int, int>, 3> receiverAt;  // where each colour's piece is taken to
 };

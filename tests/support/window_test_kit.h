@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +20,6 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
-#include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -221,8 +221,9 @@ struct ScreenPixels {
       const uint8_t* row = &f[at + size_t(y) * bytesPerLine];
       uint8_t* out = &rgb[size_t(y) * width * 3];
       for (int x = 0; x < width; ++x, row += 4, out += 3) {
-        uint32_t v = byteOrder == 0 ? (uint32_t(row[3]) << 24 | uint32_t(row[2]) << 16 | uint32_t(row[1]) << 8 | row[0])
-                                    : (uint32_t(row[0]) << 24 | uint32_t(row[1]) << 16 | uint32_t(row[2]) << 8 | row[3]);
+        uint32_t v = byteOrder == 0
+                         ? (uint32_t(row[3]) << 24 | uint32_t(row[2]) << 16 | uint32_t(row[1]) << 8 | row[0])
+                         : (uint32_t(row[0]) << 24 | uint32_t(row[1]) << 16 | uint32_t(row[2]) << 8 | row[3]);
         out[0] = static_cast<uint8_t>(v >> shifts[0]);
         out[1] = static_cast<uint8_t>(v >> shifts[1]);
         out[2] = static_cast<uint8_t>(v >> shifts[2]);
@@ -272,7 +273,8 @@ inline std::string FindWindow(const std::string& display, const std::string& nam
     // under a window manager the name can first match the manager's frame, which it replaces when
     // the window goes full-screen.
     if (std::chrono::steady_clock::now() > end - 15s) {
-      std::string found = Capture("DISPLAY=" + display + " xdotool search --name '" + name + "' 2>/dev/null | head -n 1");
+      std::string found =
+          Capture("DISPLAY=" + display + " xdotool search --name '" + name + "' 2>/dev/null | head -n 1");
       if (!found.empty()) return found;
     }
     std::this_thread::sleep_for(100ms);
@@ -393,8 +395,8 @@ class LevelInWindow {
     log = dir / "game.log";
     report = (dir / "report.json").string();
     game.pid = display.StartGame({GameBinary(), "--scene", scene, "--seed", seed, "--seconds", "400", "--size",
-                                   "1280x720", "--log-events", "--report", report},
-                                  log.string());
+                                  "1280x720", "--log-events", "--report", report},
+                                 log.string());
     if (game.pid <= 0) return ::testing::AssertionFailure() << "the game did not start";
     window = FindWindow(display.name, "Busy Road", log.string());
     if (window.empty()) {
@@ -413,8 +415,8 @@ class LevelInWindow {
   // Holds the pedal (the right half) until stop `index` has started, then lets go.
   ::testing::AssertionResult DriveToStop(int index, std::chrono::seconds limit = std::chrono::seconds(120)) {
     Press(1150, 650);
-    bool there = feed->WaitFor([index](auto& e) { return e["name"] == "stop_started" && e.value("index", -1) == index; },
-                               limit);
+    bool there =
+        feed->WaitFor([index](auto& e) { return e["name"] == "stop_started" && e.value("index", -1) == index; }, limit);
     Release();
     if (!there) return ::testing::AssertionFailure() << "stop " << index << " never started: " << feed->Names();
     return ::testing::AssertionSuccess();

@@ -24,11 +24,12 @@ TEST_F(CarModelTest, BrakesByDirectionWithOneStopSoundPerBrake) {
     float power, direction;
     bool grounded, brakes, stopSound;
   } cases[] = {
-      {1.0f, -0.5f, true, true, true},   {-1.0f, 0.5f, true, true, true}, {1.0f, -0.5f, false, true, false},
-      {1.0f, 0.0f, true, false, false},  {-1.0f, 0.0f, true, false, false}, {1.0f, 0.5f, true, false, false},
+      {1.0f, -0.5f, true, true, true},  {-1.0f, 0.5f, true, true, true},   {1.0f, -0.5f, false, true, false},
+      {1.0f, 0.0f, true, false, false}, {-1.0f, 0.0f, true, false, false}, {1.0f, 0.5f, true, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "power " << c.power << " direction " << c.direction << " grounded " << c.grounded);
+    SCOPED_TRACE(::testing::Message() << "power " << c.power << " direction " << c.direction << " grounded "
+                                      << c.grounded);
     car->Move(0.0f);
     car->ResumeMovement();
     int before = audio.Plays(SoundType::CarStop);
@@ -57,7 +58,7 @@ TEST_F(CarModelTest, FiresOncePerRisePastTheLimit) {
     float input;
     bool fired;
     int firings;
-  } steps[] = {{0.2f, false, 0}, {0.21f, true, 1}, {0.8f, true, 1}, {0.21f, true, 1},
+  } steps[] = {{0.2f, false, 0}, {0.21f, true, 1},  {0.8f, true, 1},  {0.21f, true, 1},
                {0.2f, false, 1}, {-0.21f, true, 2}, {0.0f, false, 2}, {1.0f, true, 3}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.input);
@@ -84,7 +85,7 @@ TEST_F(CarModelTest, SpeedLimitHoldsBackOnlyTheDirectionAlreadyAtTheLimit) {
   struct Case {
     float vx, power;
     bool torque;
-  } cases[] = {{40.0f, 1.0f, false}, {40.0f, -1.0f, true}, {39.0f, 1.0f, true},
+  } cases[] = {{40.0f, 1.0f, false},   {40.0f, -1.0f, true}, {39.0f, 1.0f, true},
                {-40.0f, -1.0f, false}, {-40.0f, 1.0f, true}, {0.0f, 0.0f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "vx " << c.vx << " power " << c.power);
@@ -96,7 +97,7 @@ TEST_F(CarModelTest, SpeedLimitHoldsBackOnlyTheDirectionAlreadyAtTheLimit) {
     float spin = Wheel(car, 0)->angularVelocity();
     EXPECT_EQ(spin != 0.0f, c.torque) << spin;
     if (c.torque) {
-      EXPECT_EQ(spin < 0.0f, c.power > 0.0f) << "positive power turns the wheels clockwise";
+      EXPECT_EQ(spin<0.0f, c.power> 0.0f) << "positive power turns the wheels clockwise";
     }
   }
 }
@@ -108,7 +109,8 @@ TEST_F(VehiclesTest, WheelInfluenceIsPaddedWithOnesAndSharesTheTorque) {
   car->Setup();
   ASSERT_EQ(car->wheelInfluence, (std::vector<float>{2.0f, 1.0f, 1.0f}));
   car->Move(1.0f);
-  float w0 = Wheel(car, 0)->angularVelocity(), w1 = Wheel(car, 1)->angularVelocity(), w2 = Wheel(car, 2)->angularVelocity();
+  float w0 = Wheel(car, 0)->angularVelocity(), w1 = Wheel(car, 1)->angularVelocity(),
+        w2 = Wheel(car, 2)->angularVelocity();
   EXPECT_NEAR(w0, 2.0f * w1, std::fabs(w1) * 1e-3f);
   EXPECT_NEAR(w1, w2, std::fabs(w1) * 1e-3f);
   // -(20 x 1) / 3 x influence, over the wheel's inertia.
@@ -120,8 +122,10 @@ TEST_F(CarModelTest, WheelDampingByGroundAndPower) {
     bool grounded;
     float height, power, drag;
     bool staysLocked;
-  } cases[] = {{false, 6.1f, 1.0f, CarModel::FreeDrag, true}, {false, 6.0f, 1.0f, 2.0f, false},
-               {true, 7.0f, 1.0f, 2.0f, false},            {true, 0.5f, 0.0f, 50.0f, true},
+  } cases[] = {{false, 6.1f, 1.0f, CarModel::FreeDrag, true},
+               {false, 6.0f, 1.0f, 2.0f, false},
+               {true, 7.0f, 1.0f, 2.0f, false},
+               {true, 0.5f, 0.0f, 50.0f, true},
                {false, 7.0f, 0.0f, CarModel::FreeDrag, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "grounded " << c.grounded << " height " << c.height << " power " << c.power);
@@ -326,7 +330,8 @@ TEST_F(VehiclesTest, TrackedCarRecordsItsPowerAndDrivesATrackWithoutWheels) {
     chain = ring->AddComponent<TrackChain>();
     for (int i = 0; i < 4; ++i) {
       GameObject* s = world->CreateGameObject("Segment", &ring->transform());
-      s->transform().SetPosition({i < 2 ? 0.7f * static_cast<float>(i) : 0.7f * static_cast<float>(3 - i), i < 2 ? 0.0f : 0.7f, 0.0f});
+      s->transform().SetPosition(
+          {i < 2 ? 0.7f * static_cast<float>(i) : 0.7f * static_cast<float>(3 - i), i < 2 ? 0.0f : 0.7f, 0.0f});
       s->AddComponent<Rigidbody2D>()->SetGravityScale(0.0f);
       s->AddComponent<TrackSegment>();
     }

@@ -16,8 +16,14 @@ TEST(PedalPower, SignedSquareOfTheDistanceFromTheMiddle) {
   const float w = 1000.0f;
   struct Case {
     float x, power;
-  } cases[] = {{500.0f, 0.0f},  {500.0f + 0.35f * 500.0f, 0.25f}, {500.0f - 0.35f * 500.0f, -0.25f},
-               {500.0f + 0.7f * 500.0f, 1.0f}, {1000.0f, 1.0f}, {0.0f, -1.0f}, {1100.0f, 0.0f}, {-100.0f, 0.0f}};
+  } cases[] = {{500.0f, 0.0f},
+               {500.0f + 0.35f * 500.0f, 0.25f},
+               {500.0f - 0.35f * 500.0f, -0.25f},
+               {500.0f + 0.7f * 500.0f, 1.0f},
+               {1000.0f, 1.0f},
+               {0.0f, -1.0f},
+               {1100.0f, 0.0f},
+               {-100.0f, 0.0f}};
   for (const Case& c : cases) {
     EXPECT_NEAR(CarController::PedalPower(c.x, w), c.power, 1e-4f) << c.x;
   }

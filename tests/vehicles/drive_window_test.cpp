@@ -5,9 +5,9 @@
 
 #include "support/window_test_kit.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +21,6 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-
 
 namespace {
 
@@ -43,9 +42,9 @@ TEST(VehicleDriveUnderXvfb, TheMouseDrivesLiftsAndJumpsTheTaxi) {
   const std::string report = (dir / "report.json").string();
   const std::string gameLog = (dir / "game.log").string();
   ProcessGuard game;
-  game.pid = display.StartGame({binary, "--scene", "VehicleDrive", "--seconds", "18", "--size", "1280x720",
-                                 "--log-events", "--report", report},
-                                gameLog);
+  game.pid = display.StartGame(
+      {binary, "--scene", "VehicleDrive", "--seconds", "18", "--size", "1280x720", "--log-events", "--report", report},
+      gameLog);
   ASSERT_GT(game.pid, 0);
   const std::string x = display.Xdotool();
   std::string window = FindWindow(display.name, "Busy Road", gameLog);

@@ -88,7 +88,7 @@ TEST_F(TemplatesTest, OutOfRangeOrMistypedNumbersInTheDataAreNamedAndReplaced) {
   struct Case {
     const char* pointer;  // the field, as a JSON pointer
     nlohmann::json value;
-    const char* field;    // as the error line names it
+    const char* field;  // as the error line names it
   };
   const Case cases[] = {
       {"/wheels/0/radius", 1e308, "wheels[0].radius"},

@@ -13,7 +13,8 @@ namespace {
 TEST(VehicleTestTrack, EveryVehiclePassesAndTheReportCarriesItsFigures) {
   auto dir = e2e::TempDir("vehicle_track");
   auto report = dir / "r.json";
-  e2e::RunResult run = e2e::RunBusyroad("--headless --scene VehicleTestTrack --seconds 400 --report " + report.string());
+  e2e::RunResult run =
+      e2e::RunBusyroad("--headless --scene VehicleTestTrack --seconds 400 --report " + report.string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   nlohmann::json j = e2e::ReadJson(report);
   ASSERT_TRUE(j.is_object());

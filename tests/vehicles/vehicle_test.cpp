@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera/virtual_camera.h"
-#include "platform/tween/tweener.h"
 #include "characters/character_drag_handler.h"
 #include "characters/physics_drag_system.h"
+#include "platform/camera/virtual_camera.h"
 #include "platform/physics/collider2d.h"
+#include "platform/tween/tweener.h"
 #include "shell/session_data.h"
 #include "vehicles/vehicle.h"
 #include "vehicles/vehicle_controller.h"
@@ -90,8 +90,10 @@ TEST_F(VehicleTest, SeatFollowsTheChosenDriverAndNoneForOthers) {
   struct Case {
     shell::CharacterType who;
     const char* seat;
-  } cases[] = {{shell::CharacterType::Brom, "Brom"}, {shell::CharacterType::Pellin, "Pellin"},
-               {shell::CharacterType::Mother, "Mother"}, {shell::CharacterType::Oska, "Oska"},
+  } cases[] = {{shell::CharacterType::Brom, "Brom"},
+               {shell::CharacterType::Pellin, "Pellin"},
+               {shell::CharacterType::Mother, "Mother"},
+               {shell::CharacterType::Oska, "Oska"},
                {shell::CharacterType::NonPlayable, nullptr}};
   for (const Case& c : cases) {
     shell::SessionData::Character().CharacterType = c.who;
@@ -181,7 +183,8 @@ TEST_F(VehicleTest, VoicesOfTheFlyAndTheHardLanding) {
   React({0.0f, 7.0f}, {0.0f, 3.0f}, 1.0f, false, true);
   vehicle->driverStateComplete = true;
   React({0.0f, 12.0f}, {0.0f, -21.0f}, 0.5f, true, false);
-  EXPECT_EQ(audio.voices, (std::vector<shell::CharVoiceType>{shell::CharVoiceType::FlyUp, shell::CharVoiceType::FallHit}));
+  EXPECT_EQ(audio.voices,
+            (std::vector<shell::CharVoiceType>{shell::CharVoiceType::FlyUp, shell::CharVoiceType::FallHit}));
   EXPECT_EQ(vehicle->driverStateName, "idle_up") << "the landing leaves the state's name as it was";
 }
 
@@ -261,7 +264,8 @@ TEST_F(VehicleTest, DriverDroppedOnTheCarFliesIntoTheSeatAndThenTheChildDrives) 
   drag->pointerWorldPosition = person->transform().position().xy();
   drag->ClickStarted();
   ASSERT_EQ(drag->currentDragTarget.Get(), static_cast<characters::IDragTarget*>(handler));
-  characters::IDropTarget* target = characters::PhysicsDragSystem::DropTargetAt(car->transform().position().xy() + Vector2{0.0f, 0.5f});
+  characters::IDropTarget* target =
+      characters::PhysicsDragSystem::DropTargetAt(car->transform().position().xy() + Vector2{0.0f, 0.5f});
   ASSERT_EQ(target, static_cast<characters::IDropTarget*>(vehicle)) << "the car is the drop target under the finger";
   drag->Drop(target);
 
@@ -274,7 +278,8 @@ TEST_F(VehicleTest, DriverDroppedOnTheCarFliesIntoTheSeatAndThenTheChildDrives) 
   Frames(15);
   EXPECT_TRUE(controller->Active);
   EXPECT_EQ(d->order, 19);
-  EXPECT_NEAR(Vector3::Distance(person->transform().position(), places->placeBrom->transform().position()), 0.0f, 0.05f);
+  EXPECT_NEAR(Vector3::Distance(person->transform().position(), places->placeBrom->transform().position()), 0.0f,
+              0.05f);
 }
 
 TEST_F(VehicleTest, DropOfSomethingElseIsIgnored) {

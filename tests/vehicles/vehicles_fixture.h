@@ -85,7 +85,8 @@ class VehiclesTest : public ::testing::Test {
       model = body->AddComponent<CarModel>();
       model->body = rb;
       for (int i = 0; i < wheels; ++i) {
-        float x = wheels == 1 ? 0.0f : -width * 0.35f + width * 0.7f * static_cast<float>(i) / static_cast<float>(wheels - 1);
+        float x =
+            wheels == 1 ? 0.0f : -width * 0.35f + width * 0.7f * static_cast<float>(i) / static_cast<float>(wheels - 1);
         GameObject* w = world->CreateGameObject("Wheel" + std::to_string(i), &body->transform());
         w->SetLayer(kCarLayer);
         w->transform().SetLocalPosition({x, 0.0f, 0.0f});

@@ -80,8 +80,7 @@ void Blit(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
 // One sheet per folder: cells of `cell` pixels, each image scaled to fit (aspect kept).
 int sheetCell = 240;  // pixels per cell of the folder sheets (third argument)
 
-void FolderSheet(const fs::path& dir, const std::vector<fs::path>& files, const fs::path& out,
-                 const fs::path& root) {
+void FolderSheet(const fs::path& dir, const std::vector<fs::path>& files, const fs::path& out, const fs::path& root) {
   const int cell = sheetCell, pad = 8, cols = std::min<int>(5, int(files.size()));
   const int rows = (int(files.size()) + cols - 1) / cols;
   Surface sheet = NewSurface(cols * (cell + pad) + pad, rows * (cell + pad) + pad, 0xFF606070);
@@ -130,8 +129,8 @@ std::vector<Placed> VehicleSprites(const fs::path& dir, const json& v) {
   for (const auto& t : v.value("tracks", json::array())) add(t, 2);
   for (const auto& wh : v.value("wheels", json::array())) {
     double r = wh["radius"];
-    out.push_back({dir / wh["file"].get<std::string>(), double(wh["position"][0]) - r,
-                   double(wh["position"][1]) - r, 2 * r, 2 * r, wh.value("z", 3.0)});
+    out.push_back({dir / wh["file"].get<std::string>(), double(wh["position"][0]) - r, double(wh["position"][1]) - r,
+                   2 * r, 2 * r, wh.value("z", 3.0)});
   }
   std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.z < b.z; });
   return out;
@@ -189,8 +188,8 @@ void DrawSeatedFigure(SDL_Surface* dst, const fs::path& skeletonFile, int hx, in
     auto [bx, by] = world[bone];
     if (!standing) by -= hipY;
     double x0 = bx + a.value("x", 0.0) - px * w, y1 = by + a.value("y", 0.0) - py * h + h;
-    Surface img = LoadSvg(skeletonFile.parent_path() / a["image"].get<std::string>(),
-                          std::max(1, int(w * ppu)), std::max(1, int(h * ppu)));
+    Surface img = LoadSvg(skeletonFile.parent_path() / a["image"].get<std::string>(), std::max(1, int(w * ppu)),
+                          std::max(1, int(h * ppu)));
     if (img) Blit(img.get(), dst, hx + int(std::lround(x0 * ppu)), hy - int(std::lround(y1 * ppu)));
   }
 }
@@ -206,8 +205,8 @@ void DrawVehicle(SDL_Surface* dst, const fs::path& dir, const json& v, int ox, i
     const std::string figure = driverName;
     // Grown-ups sit lower so that their heads land where a child's does.
     const json& seat = (figure == "Mother" && d.contains("seatAdult")) ? d["seatAdult"] : d["seat"];
-    DrawSeatedFigure(dst, riders / figure / (figure + ".skeleton.json"),
-                     ox + int(std::lround(double(seat[0]) * ppu)), oy - int(std::lround(double(seat[1]) * ppu)), ppu);
+    DrawSeatedFigure(dst, riders / figure / (figure + ".skeleton.json"), ox + int(std::lround(double(seat[0]) * ppu)),
+                     oy - int(std::lround(double(seat[1]) * ppu)), ppu);
     if (front) return;
     const char* passengers[] = {"Bear", "Grandpa", "Bunny", "Auntie"};
     int i = 0;
@@ -270,8 +269,8 @@ void VehicleSheet(const fs::path& assets, const fs::path& out, const std::vector
     double lowest = 0;
     for (const auto& wh : v.value("wheels", json::array()))
       lowest = std::min(lowest, double(wh["position"][1]) - double(wh["radius"]));
-    DrawVehicle(sheet.get(), dirs[i], v, cx + cw / 2, cy + ch - int(ppu) + int(lowest * ppu), ppu,
-                assets / "skeletons", driver);
+    DrawVehicle(sheet.get(), dirs[i], v, cx + cw / 2, cy + ch - int(ppu) + int(lowest * ppu), ppu, assets / "skeletons",
+                driver);
     std::printf("  [%zu] %s\n", i, dirs[i].filename().string().c_str());
   }
   IMG_SavePNG(sheet.get(), (out / name).string().c_str());

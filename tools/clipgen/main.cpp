@@ -45,7 +45,9 @@ void Draw(int frame, int frames, uint8_t* rgba) {
   for (int y = 0; y < H; ++y) {
     float k = static_cast<float>(y) / H;
     uint32_t r = static_cast<uint32_t>(127 + 80 * k), g = static_cast<uint32_t>(211 + 30 * k), b = 247;
-    if (g_dusk) r = static_cast<uint32_t>(120 + 120 * k), g = static_cast<uint32_t>(70 + 90 * k), b = static_cast<uint32_t>(160 - 40 * k);
+    if (g_dusk)
+      r = static_cast<uint32_t>(120 + 120 * k), g = static_cast<uint32_t>(70 + 90 * k),
+      b = static_cast<uint32_t>(160 - 40 * k);
     for (int x = 0; x < W; ++x) px.Set(x, y, (r << 16) | (g << 8) | b);
   }
   // The sun, breathing a little.
@@ -107,7 +109,8 @@ int main(int argc, char** argv) {
   o.bitRate = 500000;
   std::string error;
   int frames = o.frames;
-  if (!platform::WriteVideo(argv[1], o, [frames](int i, uint8_t* px) { Draw(i, frames, px); }, &error)) {
+  if (!platform::WriteVideo(
+          argv[1], o, [frames](int i, uint8_t* px) { Draw(i, frames, px); }, &error)) {
     std::fprintf(stderr, "clipgen: %s\n", error.c_str());
     return 1;
   }

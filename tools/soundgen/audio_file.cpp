@@ -83,8 +83,7 @@ bool ReadWav(const std::string& path, SoundBuffer* buffer, std::string* error) {
     return false;
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
     *error = path + ": not a WAV file";
     return false;
   }
@@ -151,7 +150,7 @@ bool WriteOgg(const std::string& path, const SoundBuffer& buffer, float quality,
   vorbis_block_init(&vd, &vb);
   ogg_stream_state os;
   std::string stem = path.substr(path.find_last_of('/') + 1);
-  ogg_stream_init(&os, static_cast<int>(std::hash<std::string>{}(stem) & 0x7fffffff));
+  ogg_stream_init(&os, static_cast<int>(std::hash<std::string>{}(stem)&0x7fffffff));
 
   std::vector<uint8_t> out;
   auto writePage = [&](const ogg_page& og) {

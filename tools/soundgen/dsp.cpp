@@ -54,10 +54,8 @@ double WaveAt(Wave wave, double phase, double dt, double duty) {
   double t = phase - std::floor(phase);
   dt = std::min(std::abs(dt), 0.5);
   switch (wave) {
-    case Wave::Sine:
-      return std::sin(2.0 * kPi * t);
-    case Wave::Saw:
-      return 2.0 * t - 1.0 - PolyBlep(t, dt);
+    case Wave::Sine: return std::sin(2.0 * kPi * t);
+    case Wave::Saw: return 2.0 * t - 1.0 - PolyBlep(t, dt);
     case Wave::Square: {
       double v = t < duty ? 1.0 : -1.0;
       v += PolyBlep(t, dt);
@@ -66,10 +64,8 @@ double WaveAt(Wave wave, double phase, double dt, double duty) {
       v -= PolyBlep(t2, dt);
       return v;
     }
-    case Wave::Triangle:
-      return t < 0.5 ? 4.0 * t - 1.0 : 3.0 - 4.0 * t;
-    case Wave::Noise:
-      return 0.0;
+    case Wave::Triangle: return t < 0.5 ? 4.0 * t - 1.0 : 3.0 - 4.0 * t;
+    case Wave::Noise: return 0.0;
   }
   return 0.0;
 }
@@ -91,8 +87,7 @@ float NoiseSource::White() {
 float NoiseSource::Next() {
   float w = White();
   switch (colour_) {
-    case NoiseColour::White:
-      return w;
+    case NoiseColour::White: return w;
     case NoiseColour::Pink: {
       // Paul Kellet's refined pink filter.
       b0_ = 0.99886f * b0_ + w * 0.0555179f;
@@ -105,9 +100,7 @@ float NoiseSource::Next() {
       b6_ = w * 0.115926f;
       return p * 0.2f;
     }
-    case NoiseColour::Brown:
-      brown_ = (brown_ + 0.02f * w) / 1.02f;
-      return brown_ * 3.5f;
+    case NoiseColour::Brown: brown_ = (brown_ + 0.02f * w) / 1.02f; return brown_ * 3.5f;
   }
   return w;
 }
@@ -158,8 +151,7 @@ void Biquad::Set(FilterType type, double cutoff, double q, double rate) {
       b1 = 0.0;
       b2 = -alpha;
       break;
-    case FilterType::None:
-      break;
+    case FilterType::None: break;
   }
   b0_ = b0 / a0;
   b1_ = b1 / a0;

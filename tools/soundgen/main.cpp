@@ -1,8 +1,8 @@
 // soundgen: renders the game's sound effects, finishes spoken lines and plays the music scores.
 //
 //   soundgen sfx <recipes.json> <out dir> [--only NAME] [--wav]
-//   soundgen voice <in.wav> <out.ogg> [--shift F] [--highpass HZ] [--presence F] [--lowpass HZ] [--level DB] [--above250 F] [--speed F]
-//   soundgen music <score> <out.ogg> [--instruments FILE] [--level DB] [--wav] [--stems]
+//   soundgen voice <in.wav> <out.ogg> [--shift F] [--highpass HZ] [--presence F] [--lowpass HZ] [--level DB]
+//   [--above250 F] [--speed F] soundgen music <score> <out.ogg> [--instruments FILE] [--level DB] [--wav] [--stems]
 //   soundgen manifest <sounds dir> <recipes.json>... [--playback FILE]
 //   soundgen measure <clip.ogg|clip.wav>...
 //   soundgen picture <clip> <out.png> [--width N] [--seconds S]   (waveform and spectrogram)
@@ -34,16 +34,17 @@ constexpr int kMusicRate = 44100;
 constexpr float kQuality = 0.3f;
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage:\n"
-               "  soundgen sfx <recipes.json> <out dir> [--only NAME] [--wav]\n"
-               "  soundgen voice <in.wav> <out.ogg> [--shift F] [--highpass HZ] [--presence F] [--lowpass HZ] [--level DB]\n"
-               "                 [--above250 F]\n"
-               "  soundgen music <score> <out.ogg> [--instruments FILE] [--level DB] [--wav] [--stems]\n"
-               "  soundgen manifest <sounds dir> <recipes.json>... [--playback FILE]\n"
-               "  soundgen measure <clip>...\n"
-               "  soundgen picture <clip> <out.png> [--width N] [--seconds S]\n"
-               "  soundgen sheet <out.png> <clip>...\n");
+  std::fprintf(
+      stderr,
+      "usage:\n"
+      "  soundgen sfx <recipes.json> <out dir> [--only NAME] [--wav]\n"
+      "  soundgen voice <in.wav> <out.ogg> [--shift F] [--highpass HZ] [--presence F] [--lowpass HZ] [--level DB]\n"
+      "                 [--above250 F]\n"
+      "  soundgen music <score> <out.ogg> [--instruments FILE] [--level DB] [--wav] [--stems]\n"
+      "  soundgen manifest <sounds dir> <recipes.json>... [--playback FILE]\n"
+      "  soundgen measure <clip>...\n"
+      "  soundgen picture <clip> <out.png> [--width N] [--seconds S]\n"
+      "  soundgen sheet <out.png> <clip>...\n");
   return 2;
 }
 
@@ -91,8 +92,8 @@ int Sfx(const std::vector<std::string>& args) {
       std::fprintf(stderr, "soundgen: %s\n", error.c_str());
       return 1;
     }
-    std::printf("%-22s %5.2f s  peak %6.1f dB  loudness %6.1f dB%s\n", r.name.c_str(), b.Seconds(),
-                GainToDb(Peak(b)), Loudness(b), r.loop ? "  loop" : "");
+    std::printf("%-22s %5.2f s  peak %6.1f dB  loudness %6.1f dB%s\n", r.name.c_str(), b.Seconds(), GainToDb(Peak(b)),
+                Loudness(b), r.loop ? "  loop" : "");
   }
   return 0;
 }
@@ -118,8 +119,8 @@ int Voice(const std::vector<std::string>& args) {
     std::fprintf(stderr, "soundgen: %s\n", error.c_str());
     return 1;
   }
-  std::printf("%-40s %5.2f s  peak %6.1f dB  loudness %6.1f dB\n", args[1].c_str(), b.Seconds(),
-              GainToDb(Peak(b)), Loudness(b));
+  std::printf("%-40s %5.2f s  peak %6.1f dB  loudness %6.1f dB\n", args[1].c_str(), b.Seconds(), GainToDb(Peak(b)),
+              Loudness(b));
   return 0;
 }
 
@@ -231,8 +232,7 @@ int Picture(const std::vector<std::string>& args) {
     return 1;
   }
   const double seconds = std::stod(Option(args, "--seconds", "0"));
-  if (seconds > 0.0 && seconds < b.Seconds())
-    b.samples.resize(static_cast<size_t>(seconds * b.rate) * b.channels);
+  if (seconds > 0.0 && seconds < b.Seconds()) b.samples.resize(static_cast<size_t>(seconds * b.rate) * b.channels);
   if (!WritePicture(args[1], b, std::stoi(Option(args, "--width", "800")), &error)) {
     std::fprintf(stderr, "soundgen: %s\n", error.c_str());
     return 1;

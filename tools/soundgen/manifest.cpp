@@ -27,8 +27,7 @@ std::vector<std::string> FindClips(const fs::path& root, const std::string& sub,
     const std::string base = file.substr(0, file.size() - 4);
     if (base == stem) {
       found.emplace_back(0, file);
-    } else if (base.size() > stem.size() + 1 && base.compare(0, stem.size(), stem) == 0 &&
-               base[stem.size()] == '_') {
+    } else if (base.size() > stem.size() + 1 && base.compare(0, stem.size(), stem) == 0 && base[stem.size()] == '_') {
       const std::string n = base.substr(stem.size() + 1);
       if (!n.empty() && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
         found.emplace_back(std::stoi(n), file);

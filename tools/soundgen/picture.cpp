@@ -114,7 +114,8 @@ Image DrawClip(const SoundBuffer& clip, int width, int height) {
       lo = std::min(lo, clip.At(i, 0));
       hi = std::max(hi, clip.At(i, 0));
     }
-    int y0 = static_cast<int>((0.5f - 0.5f * hi) * (waveH - 1)), y1 = static_cast<int>((0.5f - 0.5f * lo) * (waveH - 1));
+    int y0 = static_cast<int>((0.5f - 0.5f * hi) * (waveH - 1)),
+        y1 = static_cast<int>((0.5f - 0.5f * lo) * (waveH - 1));
     for (int y = y0; y <= y1; ++y) set(x, y, 120, 220, 140);
   }
   // Spectrogram: 1024-point Hann frames, 0 to 11 kHz, dB from -90 to 0 under the loudest bin.
@@ -159,7 +160,8 @@ Image Tile(const std::vector<Image>& images, int columns, int gap) {
   out.height = rows * h + (rows + 1) * gap;
   out.rgb.assign(static_cast<size_t>(out.width * out.height * 3), 70);
   for (size_t k = 0; k < images.size(); ++k) {
-    const int ox = gap + static_cast<int>(k % columns) * (w + gap), oy = gap + static_cast<int>(k / columns) * (h + gap);
+    const int ox = gap + static_cast<int>(k % columns) * (w + gap),
+              oy = gap + static_cast<int>(k / columns) * (h + gap);
     for (int y = 0; y < h && y < images[k].height; ++y)
       for (int x = 0; x < w && x < images[k].width; ++x)
         for (int c = 0; c < 3; ++c)

@@ -24,8 +24,7 @@ uint64_t HashName(const std::string& s) {
 
 namespace {
 
-bool CheckKeys(const json& j, const std::set<std::string>& allowed, const std::string& where,
-               std::string* error) {
+bool CheckKeys(const json& j, const std::set<std::string>& allowed, const std::string& where, std::string* error) {
   if (!j.is_object()) {
     *error = where + ": expected an object";
     return false;
@@ -56,9 +55,9 @@ bool ReadSweep(const json& v, double* start, double* end) {
 }  // namespace
 
 bool ParseLayer(const json& j, Layer* l, std::string* error) {
-  static const std::set<std::string> kKeys = {
-      "wave", "freq", "ratio", "curve", "sweep", "points", "duty", "detune", "fm", "vib", "trem",
-      "filter", "env", "start", "dur", "gain", "drive", "repeat", "note"};
+  static const std::set<std::string> kKeys = {"wave",   "freq", "ratio", "curve",  "sweep",  "points", "duty",
+                                              "detune", "fm",   "vib",   "trem",   "filter", "env",    "start",
+                                              "dur",    "gain", "drive", "repeat", "note"};
   if (!CheckKeys(j, kKeys, "layer", error)) return false;
   try {
     std::string wave = j.value("wave", "sine");
@@ -139,8 +138,7 @@ bool ParseLayer(const json& j, Layer* l, std::string* error) {
     l->drive = j.value("drive", 0.0);
     if (j.contains("repeat")) {
       const json& r = j["repeat"];
-      if (!CheckKeys(r, {"count", "every", "pitch", "gain", "spread", "jitter"}, "repeat", error))
-        return false;
+      if (!CheckKeys(r, {"count", "every", "pitch", "gain", "spread", "jitter"}, "repeat", error)) return false;
       l->repeatCount = std::max(1, r.value("count", 2));
       l->repeatInterval = r.value("every", 0.1);
       l->repeatPitch = r.value("pitch", 1.0);
@@ -156,9 +154,8 @@ bool ParseLayer(const json& j, Layer* l, std::string* error) {
 }
 
 bool ParseRecipe(const std::string& name, const json& j, Recipe* r, std::string* error) {
-  static const std::set<std::string> kKeys = {"length", "peak", "lowpass", "highpass", "echo", "loop",
-                                              "crossfade", "fadein", "fadeout", "layers", "about",
-                                              "loudness"};
+  static const std::set<std::string> kKeys = {"length",    "peak",   "lowpass", "highpass", "echo",  "loop",
+                                              "crossfade", "fadein", "fadeout", "layers",   "about", "loudness"};
   r->name = name;
   if (!CheckKeys(j, kKeys, name, error)) return false;
   try {
@@ -230,9 +227,7 @@ bool LoadRecipes(const std::string& path, std::vector<Recipe>* recipes, std::str
   return true;
 }
 
-int64_t LoopFrames(double seconds, int rate) {
-  return std::max<int64_t>(1, std::llround(seconds * rate));
-}
+int64_t LoopFrames(double seconds, int rate) { return std::max<int64_t>(1, std::llround(seconds * rate)); }
 
 double SnapToLoop(double freq, double loopSeconds) {
   if (freq <= 0.0) return freq;
@@ -270,8 +265,8 @@ double FreqAt(const Layer& l, double t, double dur, double mul) {
 
 }  // namespace
 
-void RenderLayer(const Layer& l, double noteFreq, double gate, double total, uint64_t seed,
-                 SoundBuffer& out, int64_t offset, float gain) {
+void RenderLayer(const Layer& l, double noteFreq, double gate, double total, uint64_t seed, SoundBuffer& out,
+                 int64_t offset, float gain) {
   const int rate = out.rate;
   const double mulBase = l.relative ? noteFreq : 1.0;
   NoiseSource jitterRng(seed ^ 0xA5A5A5A5ull);
@@ -314,8 +309,8 @@ void RenderLayer(const Layer& l, double noteFreq, double gate, double total, uin
         const double dt = f / rate;
         double pm = 0.0;
         if (l.fmRatio > 0.0) {
-          double idx = l.fmIndexEnd >= 0.0 && dur > 0.0 ? l.fmIndex + (l.fmIndexEnd - l.fmIndex) * (t / dur)
-                                                        : l.fmIndex;
+          double idx =
+              l.fmIndexEnd >= 0.0 && dur > 0.0 ? l.fmIndex + (l.fmIndexEnd - l.fmIndex) * (t / dur) : l.fmIndex;
           pm = idx * std::sin(2.0 * kPi * modPhase) / (2.0 * kPi);
           modPhase += f * l.fmRatio / rate;
         }

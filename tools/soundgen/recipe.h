@@ -19,17 +19,17 @@ namespace soundgen {
 struct Layer {
   Wave wave = Wave::Sine;
   NoiseColour noise = NoiseColour::White;
-  double freq = 440.0;     // start frequency (or, with ratio, a multiple of the note)
-  double freqEnd = -1.0;   // end of the sweep; < 0 for none
-  bool sweepExp = true;    // exponential (musical) or linear sweep
-  double sweepTime = -1.0; // seconds; < 0: the layer's duration
+  double freq = 440.0;                            // start frequency (or, with ratio, a multiple of the note)
+  double freqEnd = -1.0;                          // end of the sweep; < 0 for none
+  bool sweepExp = true;                           // exponential (musical) or linear sweep
+  double sweepTime = -1.0;                        // seconds; < 0: the layer's duration
   std::vector<std::pair<double, double>> points;  // (time, frequency): a pitch contour
-  bool relative = false;   // frequencies are ratios of the note played (instruments)
+  bool relative = false;                          // frequencies are ratios of the note played (instruments)
   double duty = 0.5;
   double detuneCents = 0.0;  // a second voice this far apart (a chorus)
   // FM: a sine modulator at freq * fmRatio, phase index fmIndex (gliding to fmIndexEnd).
   double fmRatio = 0.0, fmIndex = 0.0, fmIndexEnd = -1.0;
-  double vibRate = 0.0, vibDepth = 0.0;  // Hz, semitones
+  double vibRate = 0.0, vibDepth = 0.0;                     // Hz, semitones
   double tremRate = 0.0, tremDepth = 0.0, tremSharp = 1.0;  // Hz, 0..1, pulse sharpness
   FilterType filter = FilterType::None;
   double cutoff = 1000.0, cutoffEnd = -1.0, q = 0.7071;
@@ -58,8 +58,8 @@ constexpr double kLoopPeakCeiling = -3.0;
 struct Recipe {
   std::string name;
   double length = 0.5;
-  double peakDb = -3.0;      // one-shots: the peak (then held between the loudness floor and ceiling)
-  double lowPass = 6500.0;   // master low-pass; <= 0 for none
+  double peakDb = -3.0;     // one-shots: the peak (then held between the loudness floor and ceiling)
+  double lowPass = 6500.0;  // master low-pass; <= 0 for none
   // Master high-pass (24 dB/octave; also removes DC). Phones and tablets play little below
   // 200 Hz: a sub-bass only eats the headroom that the audible part needs.
   double highPass = 90.0;
@@ -85,8 +85,8 @@ SoundBuffer RenderRecipe(const Recipe& recipe, int rate);
 // Mixes one layer's events into out (mono) from frame offset. noteFreq scales relative
 // frequencies; gate is how long a note holds (envelope sustain), < 0 for the layer's own length;
 // seed picks the noise.
-void RenderLayer(const Layer& layer, double noteFreq, double gate, double total, uint64_t seed,
-                 SoundBuffer& out, int64_t offset, float gain);
+void RenderLayer(const Layer& layer, double noteFreq, double gate, double total, uint64_t seed, SoundBuffer& out,
+                 int64_t offset, float gain);
 
 // The loop length the renderer uses for a requested one: a whole number of frames.
 int64_t LoopFrames(double seconds, int rate);

@@ -15,8 +15,7 @@ namespace soundgen {
 
 using nlohmann::json;
 
-bool LoadInstruments(const std::string& path, std::map<std::string, Instrument>* instruments,
-                     std::string* error) {
+bool LoadInstruments(const std::string& path, std::map<std::string, Instrument>* instruments, std::string* error) {
   std::ifstream f(path);
   if (!f) {
     *error = "cannot open " + path;
@@ -183,8 +182,7 @@ bool ParseToken(const std::string& token, const Instrument* kitOwner, double* la
     } else if (kitOwner && kitOwner->kit.count(part)) {
       out->pieces.push_back(part);
     } else {
-      *error = "not a note" + std::string(kitOwner && !kitOwner->kit.empty() ? " or drum" : "") + ": \"" +
-               part + "\"";
+      *error = "not a note" + std::string(kitOwner && !kitOwner->kit.empty() ? " or drum" : "") + ": \"" + part + "\"";
       return false;
     }
   }
@@ -193,8 +191,8 @@ bool ParseToken(const std::string& token, const Instrument* kitOwner, double* la
 
 }  // namespace
 
-bool ParseScore(const std::string& name, const std::string& text,
-                const std::map<std::string, Instrument>& instruments, Score* score, std::string* error) {
+bool ParseScore(const std::string& name, const std::string& text, const std::map<std::string, Instrument>& instruments,
+                Score* score, std::string* error) {
   score->name = name;
   std::map<std::string, std::vector<std::string>> patterns;  // raw tokens
   std::istringstream in(text);
@@ -408,12 +406,11 @@ SoundBuffer RenderScore(const Score& score, const std::map<std::string, Instrume
       // The bar's first beat leads, the other beats follow, what falls between is lighter.
       const double inBar = std::fmod(e.beat, static_cast<double>(score.meter));
       const bool onBeat = std::abs(inBar - std::round(inBar)) < 1e-6;
-      const float accent = static_cast<float>(
-          inBar < 1e-6 ? 1.0 : (onBeat ? 1.0 - 0.5 * score.accent : 1.0 - score.accent));
+      const float accent =
+          static_cast<float>(inBar < 1e-6 ? 1.0 : (onBeat ? 1.0 - 0.5 * score.accent : 1.0 - score.accent));
       const float velocity = e.velocity * accent;
       for (int pass = 0; pass < 2; ++pass) {
-        const int64_t start =
-            pass * loopFrames + static_cast<int64_t>(std::llround(e.beat * secondsPerBeat * rate));
+        const int64_t start = pass * loopFrames + static_cast<int64_t>(std::llround(e.beat * secondsPerBeat * rate));
         const int64_t n = std::min(clip.Frames(), dry.Frames() - start);
         for (int64_t i = 0; i < n; ++i) {
           float s = clip.At(i, 0) * velocity;

@@ -38,8 +38,7 @@ struct Instrument {
   std::map<std::string, Recipe> kit;  // for drums: piece name -> one-shot
 };
 
-bool LoadInstruments(const std::string& path, std::map<std::string, Instrument>* instruments,
-                     std::string* error);
+bool LoadInstruments(const std::string& path, std::map<std::string, Instrument>* instruments, std::string* error);
 
 struct NoteEvent {
   double beat = 0.0;
@@ -75,8 +74,8 @@ struct Score {
 };
 
 // Parses a score's text; the error names the line.
-bool ParseScore(const std::string& name, const std::string& text,
-                const std::map<std::string, Instrument>& instruments, Score* score, std::string* error);
+bool ParseScore(const std::string& name, const std::string& text, const std::map<std::string, Instrument>& instruments,
+                Score* score, std::string* error);
 bool LoadScore(const std::string& path, const std::map<std::string, Instrument>& instruments, Score* score,
                std::string* error);
 

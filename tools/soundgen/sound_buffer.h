@@ -19,9 +19,7 @@ struct SoundBuffer {
   int64_t Frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
   double Seconds() const { return rate > 0 ? static_cast<double>(Frames()) / rate : 0.0; }
   float& At(int64_t frame, int channel) { return samples[static_cast<size_t>(frame * channels + channel)]; }
-  float At(int64_t frame, int channel) const {
-    return samples[static_cast<size_t>(frame * channels + channel)];
-  }
+  float At(int64_t frame, int channel) const { return samples[static_cast<size_t>(frame * channels + channel)]; }
 };
 
 inline float DbToGain(double db) { return static_cast<float>(std::pow(10.0, db / 20.0)); }

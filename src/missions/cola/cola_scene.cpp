@@ -24,11 +24,11 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "road/road_level_handler.h"
-#include "vehicles/car_model.h"
 #include "road/road_tiles.h"
 #include "shell/game_enums.h"
 #include "shell/ui_kit.h"
 #include "shell/utilities.h"
+#include "vehicles/car_model.h"
 #include "vehicles/vehicle_templates.h"
 
 using namespace platform;
@@ -39,16 +39,18 @@ namespace {
 
 constexpr const char* kTruckTemplate = "ColaTruck";
 constexpr const char* kPanelTemplate = "ColaPanel";
-constexpr float kStopX = 20.0f;    // where the truck stops on the stop tile
-constexpr float kShopX = 3.4f;     // the shop, ahead of the truck's nose
-constexpr int kLoadOrder = 22;     // the crates on the bed: over the body, under the wheels
+constexpr float kStopX = 20.0f;  // where the truck stops on the stop tile
+constexpr float kShopX = 3.4f;   // the shop, ahead of the truck's nose
+constexpr int kLoadOrder = 22;   // the crates on the bed: over the body, under the wheels
 // Where the three crates stand on the truck's bed (the body's frame; the bed is at y 0.5).
 constexpr float kCrateX[3] = {-2.0f, -0.95f, 0.1f};
 constexpr float kBedY = 0.5f;
 constexpr Vector2 kCratePivot{0.5f, 0.0648f};
 constexpr float kCrateMiddle = 0.45f;  // half a crate's height with its bottle tops
 
-std::string CrateFile(int kind) { return "props/cola_crate_" + kit::MarkedColors()[static_cast<size_t>(kind)] + ".svg"; }
+std::string CrateFile(int kind) {
+  return "props/cola_crate_" + kit::MarkedColors()[static_cast<size_t>(kind)] + ".svg";
+}
 
 // A stop: the flat road, the shop that orders crates (its front takes them), the stop's trigger
 // and its camera, moved a little ahead so the shop is in view on every screen.
@@ -93,7 +95,8 @@ void BuildPanel(GameObject& go) {
   GameObject* crates = GameObject::Create("Crates", &go.transform());
   panel->pieceContainer = crates;
   for (int i = 0; i < 3; ++i) {
-    GameObject* crateGo = GameObject::Create("Crate_" + kit::MarkedColors()[static_cast<size_t>(i)], &crates->transform());
+    GameObject* crateGo =
+        GameObject::Create("Crate_" + kit::MarkedColors()[static_cast<size_t>(i)], &crates->transform());
     // The crate's object is at its middle (where a finger takes it and the hand points), its
     // picture stands on the bed below.
     crateGo->transform().SetLocalPosition({kCrateX[i], kBedY + kCrateMiddle, 0});

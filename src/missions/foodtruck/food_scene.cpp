@@ -59,7 +59,8 @@ void BuildTruck(GameObject& root, const FoodSet& set) {
 }
 
 void Dress(World& w, road::RoadLevelHandler& handler, const FoodSet& set) {
-  if (!shell::ScreenShakeManager::Instance()) w.CreateGameObject("ScreenShake")->AddComponent<shell::ScreenShakeManager>();
+  if (!shell::ScreenShakeManager::Instance())
+    w.CreateGameObject("ScreenShake")->AddComponent<shell::ScreenShakeManager>();
   kit::ChoicePanel* panel = kit::BuildChoicePanel(w, set.name + "CheckPanel");
   for (const std::string& kind : set.kinds) {
     panel->assortment.push_back(Sprite::Load(Assets::FullPath(Picture(set, kind)), 100.0f, {0.5f, 0.5f}));

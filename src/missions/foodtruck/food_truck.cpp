@@ -9,15 +9,20 @@ namespace missions::foodtruck {
 
 const FoodSet& FoodTruckSet() {
   // assets/vehicles/FoodTruck: the serving hatch at -2.05 .. 0.6 along, 0.95 .. 1.8 up.
-  static const FoodSet set{shell::CarType::FoodTruck, "Food", "food", {"burger", "hotdog", "pizza", "fries", "donut"},
-                           {-0.7f, 1.35f}, -2.5f, 2.5f};
+  static const FoodSet set{shell::CarType::FoodTruck,
+                           "Food",
+                           "food",
+                           {"burger", "hotdog", "pizza", "fries", "donut"},
+                           {-0.7f, 1.35f},
+                           -2.5f,
+                           2.5f};
   return set;
 }
 
 const FoodSet& MilkTruckSet() {
   // assets/vehicles/Milk: the tank's tap at the back (-2.8, 0.6).
   static const FoodSet set{shell::CarType::Milk, "Milk", "milk", {"bottle", "carton", "glass", "cheese", "yoghurt"},
-                           {-2.75f, 0.6f}, -2.85f, 2.55f};
+                           {-2.75f, 0.6f},       -2.85f, 2.55f};
   return set;
 }
 

@@ -23,10 +23,10 @@ namespace missions::foodtruck {
 // What tells the two trucks apart.
 struct FoodSet {
   shell::CarType type;
-  std::string name;            // "Food", "Milk": the prefix of the templates
-  std::string pictureGroup;    // "food": the pictures are "wishes/<group>_<kind>.svg"
+  std::string name;          // "Food", "Milk": the prefix of the templates
+  std::string pictureGroup;  // "food": the pictures are "wishes/<group>_<kind>.svg"
   std::vector<std::string> kinds;
-  platform::Vector2 window;    // where the truck hands things out, in its own frame
+  platform::Vector2 window;  // where the truck hands things out, in its own frame
   float rear = -2.5f, front = 2.5f;
 };
 const FoodSet& FoodTruckSet();

@@ -55,7 +55,8 @@ void BuildStopTile(GameObject& go, int variant) {
 }
 
 void BuildBus(GameObject& root) {
-  vehicles::BuildVehicle(root, shell::CarType::IceCream, [](GameObject& body) { return body.AddComponent<IcecreamBus>(); });
+  vehicles::BuildVehicle(root, shell::CarType::IceCream,
+                         [](GameObject& body) { return body.AddComponent<IcecreamBus>(); });
   GameObject* body = vehicles::VehicleBody(root);
   auto* bus = body ? body->GetComponent<IcecreamBus>() : nullptr;
   if (!bus) {
@@ -76,7 +77,8 @@ road::GeneratorRule* MakeRule(GameObject& road) {
 }
 
 void Dress(World& w, road::RoadLevelHandler& handler) {
-  if (!shell::ScreenShakeManager::Instance()) w.CreateGameObject("ScreenShake")->AddComponent<shell::ScreenShakeManager>();
+  if (!shell::ScreenShakeManager::Instance())
+    w.CreateGameObject("ScreenShake")->AddComponent<shell::ScreenShakeManager>();
   auto* cream = w.CreateGameObject("AvaliableCream")->AddComponent<AvaliableCream>();
   for (const std::string& kind : IcecreamKinds()) {
     cream->names.push_back(kind);

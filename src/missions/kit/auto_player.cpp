@@ -6,9 +6,9 @@
 #include "characters/drag_targets.h"
 #include "missions/kit/counted_order.h"
 #include "platform/core/game_object.h"
-#include "platform/core/world.h"
 #include "platform/core/random.h"
 #include "platform/core/report.h"
+#include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 

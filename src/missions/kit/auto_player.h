@@ -29,8 +29,7 @@ bool ChanceOneIn(int oneIn);
 class ScriptedDrag {
  public:
   // Presses on target at once (OnClickStarted).
-  void Begin(platform::Component* target, platform::Vector2 from, platform::Vector2 to, int steps = 24,
-             int hold = 4);
+  void Begin(platform::Component* target, platform::Vector2 from, platform::Vector2 to, int steps = 24, int hold = 4);
   // One frame of the drag; true in the frame it drops (onto dropTarget, which may be null).
   bool Step(characters::IDropTarget* dropTarget = nullptr);
   bool Active() const { return static_cast<bool>(target_); }

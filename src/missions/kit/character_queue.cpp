@@ -109,12 +109,15 @@ void CharacterQueue::StepUp() {
     if (Vector2::Distance(c->transform().position().xy(), to.xy()) < 0.01f) continue;
     Ref<characters::RoadCharacter> who = c;
     c->RunAnimation("walk", true, nullptr);
-    c->MoveTo(to, [who] {
-      if (characters::RoadCharacter* w = who.Get()) {
-        w->RunAnimation("idle", true, nullptr);
-        w->FaceLeft(false);
-      }
-    }, characterScale);
+    c->MoveTo(
+        to,
+        [who] {
+          if (characters::RoadCharacter* w = who.Get()) {
+            w->RunAnimation("idle", true, nullptr);
+            w->FaceLeft(false);
+          }
+        },
+        characterScale);
   }
 }
 
@@ -169,7 +172,8 @@ int walkers = 0;  // characters walking with kit::Walk: the footsteps play while
 
 void StepsOn() {
   if (walkers++ == 0) {
-    if (shell::AudioController* a = shell::AudioController::Instance()) a->PlaySoundIfNotPlaying(shell::SoundType::Steps, true);
+    if (shell::AudioController* a = shell::AudioController::Instance())
+      a->PlaySoundIfNotPlaying(shell::SoundType::Steps, true);
   }
 }
 void StepsOff() {
@@ -195,7 +199,8 @@ Routine Walk(Ref<characters::RoadCharacter> who, Vector3 to, float scale) {
   // lets the footsteps go with its frame.
   auto steps = std::make_shared<Footsteps>();
   c->RunAnimation("walk", true, nullptr);
-  c->MoveTo(to, [arrived] { *arrived = true; }, scale);
+  c->MoveTo(
+      to, [arrived] { *arrived = true; }, scale);
   // A wait whose predicate holds a shared_ptr is a named awaiter: with GCC 12 a temporary awaiter
   // of a co_await expression releases its captured count once too often.
   auto there = Wait::Until([arrived, who] { return *arrived || !who; });

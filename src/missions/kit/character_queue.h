@@ -29,10 +29,10 @@ namespace missions::kit {
 
 class CharacterQueue : public platform::Component {
  public:
-  std::vector<std::string> templates;     // each carries a RoadCharacter
-  std::vector<platform::Vector3> places;  // where they wait, local; places[0] is the head
+  std::vector<std::string> templates;         // each carries a RoadCharacter
+  std::vector<platform::Vector3> places;      // where they wait, local; places[0] is the head
   std::vector<platform::Vector3> exitPlaces;  // where the served ones stand, local
-  int waitingOrder = -6;                  // drawing order while they wait
+  int waitingOrder = -6;                      // drawing order while they wait
   float characterScale = 0.9f;
 
   // Makes count characters (no more than there are places; none without templates), each of a

@@ -226,7 +226,8 @@ void DraggedPiece::OnDrop(Vector2 p, characters::IDropTarget*) {
   // Under the finger: the receiver's body, or the area over it.
   RaycastHit2D hit = Physics2D::Raycast(p, {0.0f, 0.0f}, 100.0f, DropLayer);
   CountedOrder* o = order.Get();
-  CountedOrder::Drop drop = hit.collider && o ? o->DropOn(hit.collider->gameObject(), kind) : CountedOrder::Drop::Nowhere;
+  CountedOrder::Drop drop =
+      hit.collider && o ? o->DropOn(hit.collider->gameObject(), kind) : CountedOrder::Drop::Nowhere;
   if (drop == CountedOrder::Drop::Nowhere) {
     ReturnToStart();
     return;

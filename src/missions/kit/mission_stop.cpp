@@ -92,7 +92,8 @@ GameObject* LayTileRoad(GameObject& tileGo, const std::string& roadTemplate) {
   return road;
 }
 
-StopParts AddStopParts(GameObject& tileGo, road::RoadActionTrigger& trigger, float stopX, const std::string& roadTemplate) {
+StopParts AddStopParts(GameObject& tileGo, road::RoadActionTrigger& trigger, float stopX,
+                       const std::string& roadTemplate) {
   StopParts parts;
   parts.road = LayTileRoad(tileGo, roadTemplate);
   GameObject& trigGo = trigger.gameObject();

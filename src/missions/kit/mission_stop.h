@@ -56,7 +56,7 @@ class MissionStop : public road::RoadActionTrigger {
 
 // The parts of a stop tile that AddStop makes.
 struct StopParts {
-  platform::GameObject* road = nullptr;   // the tile's road piece
+  platform::GameObject* road = nullptr;  // the tile's road piece
   platform::VirtualCamera* camera = nullptr;
 };
 

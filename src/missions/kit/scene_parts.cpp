@@ -49,8 +49,8 @@ Image* AddCountBadge(Transform* parent, float x, Ref<shell::CountPanel>& slot, c
     group = CreateUIElement("Slot", parent);
     group->anchoredPosition = {x, 0.0f};
     group->sizeDelta = {160.0f, 160.0f};
-    Image* picture = shell::UiKit::AddImage(&group->transform(), "Icon", icon, {0.5f, 0.5f}, {-12.0f, -14.0f},
-                                            {120.0f, 117.0f});
+    Image* picture =
+        shell::UiKit::AddImage(&group->transform(), "Icon", icon, {0.5f, 0.5f}, {-12.0f, -14.0f}, {120.0f, 117.0f});
     picture->raycastTarget = false;
     parent = &group->transform();
     at = {44.0f, 40.0f};

@@ -60,7 +60,7 @@ class ServingVehicle : public vehicles::Vehicle {
 class ServingStop : public MissionStop {
  public:
   platform::Ref<CharacterQueue> queue;
-  int frontOrder = 25;     // drawing order of a buyer in front of the vehicle
+  int frontOrder = 25;        // drawing order of a buyer in front of the vehicle
   float answerPause = 0.35f;  // the right picture bounces before the panel goes
   float queueGap = 1.5f;      // from the vehicle's ends to the head of the queue and the first served
   // The cloud's place over a buyer's head and its size.

@@ -27,8 +27,8 @@ namespace missions::monster {
 namespace {
 
 constexpr const char* kObstacles = "props/obstacles/obstacles.json";
-constexpr float kObstacleX = 16.0f;  // where the obstacle stands on its tile
-constexpr int kObstacleOrder = 15;   // in front of the road's back, behind the truck's wheels
+constexpr float kObstacleX = 16.0f;      // where the obstacle stands on its tile
+constexpr int kObstacleOrder = 15;       // in front of the road's back, behind the truck's wheels
 constexpr float kObstacleScale = 1.25f;  // the art's size to the road's: big next to the truck
 
 struct ObstacleArt {
@@ -86,7 +86,8 @@ void BuildObstacleTile(GameObject& go, const std::string& kind) {
   auto* rb = obstacle->AddComponent<Rigidbody2D>();
   rb->SetMass(18.0f);
   rb->SetFreezeRotation(true);
-  auto* box = obstacle->AddComponent<BoxCollider2D>(Vector2{2.8f * kObstacleScale, art.heights.empty() ? 1.0f : art.heights[0]});
+  auto* box = obstacle->AddComponent<BoxCollider2D>(
+      Vector2{2.8f * kObstacleScale, art.heights.empty() ? 1.0f : art.heights[0]});
   box->SetFriction(0.9f);
   auto* obj = obstacle->AddComponent<DestructableObj>();
   obj->rb = rb;

@@ -110,8 +110,8 @@ int SchoolBus::FreeSeat() const {
 std::vector<int> BusGenerationRule::StopOrder() {
   // The bus stops (every template but the last) shuffled, then the school (the last template).
   int stops = stopPool.ListCount() - 1;
-  std::vector<int> order = stops > 0 ? shell::Extensions::GenerateIndexSequence(stops - 1, stopCount - 1)
-                                     : std::vector<int>{};
+  std::vector<int> order =
+      stops > 0 ? shell::Extensions::GenerateIndexSequence(stops - 1, stopCount - 1) : std::vector<int>{};
   order.push_back(std::max(stops, 0));
   return order;
 }
@@ -190,7 +190,8 @@ Routine BusStopActionTrigger::Job() {
           return;
         }
         if (shell::ScreenShakeManager* s = shell::ScreenShakeManager::Instance()) s->ScreenShake();
-        if (shell::AudioController* a = shell::AudioController::Instance()) a->PlaySound(shell::SoundType::ObjectIncorrect);
+        if (shell::AudioController* a = shell::AudioController::Instance())
+          a->PlaySound(shell::SoundType::ObjectIncorrect);
         PlayThenIdle(ch, "no");
         Report::Event("wrong_choice", {{"wanted", number}, {"chosen", own}});
       };
@@ -247,7 +248,8 @@ Routine BusStopActionTrigger::Job() {
   co_await Wait::Seconds(0.4f);
 }
 
-Routine BusStopActionTrigger::Board(Ref<characters::RoadCharacter> child, int number, std::shared_ptr<bool> throughDoor) {
+Routine BusStopActionTrigger::Board(Ref<characters::RoadCharacter> child, int number,
+                                    std::shared_ptr<bool> throughDoor) {
   Counting counting(inTransit_);
   auto* bus = dynamic_cast<SchoolBus*>(CurrentVehicle.Get());
   if (!bus || !child) co_return;
@@ -276,7 +278,9 @@ Routine BusStopActionTrigger::Board(Ref<characters::RoadCharacter> child, int nu
 
 // --- SchoolStopActionTrigger ------------------------------------------------------------------------
 
-bool SchoolStopActionTrigger::Serves(vehicles::Vehicle& vehicle) { return dynamic_cast<SchoolBus*>(&vehicle) != nullptr; }
+bool SchoolStopActionTrigger::Serves(vehicles::Vehicle& vehicle) {
+  return dynamic_cast<SchoolBus*>(&vehicle) != nullptr;
+}
 
 Routine SchoolStopActionTrigger::Job() {
   auto* bus = dynamic_cast<SchoolBus*>(CurrentVehicle.Get());

@@ -57,9 +57,9 @@ class SchoolBus : public vehicles::Bus {
   static constexpr int PlacesNumber = 8;
   static constexpr float UnloadInterval = 0.4f;
 
-  int inBusLayer = 18;  // drawing order of a child inside the bus (behind the body, in the windows)
+  int inBusLayer = 18;                 // drawing order of a child inside the bus (behind the body, in the windows)
   platform::Vector2 door{1.2f, 0.0f};  // the door, in the bus's own frame (x; y of the floor)
-  float frontY = -0.25f;              // where a child stands in front of the bus (own frame)
+  float frontY = -0.25f;               // where a child stands in front of the bus (own frame)
   std::array<platform::Vector2, PlacesNumber> places{};  // the seats, in the bus's own frame
   float seatScale = 0.55f;
   platform::Ref<platform::GameObject> doorPanel;  // the door's picture, folded open sideways

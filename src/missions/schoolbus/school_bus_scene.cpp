@@ -107,7 +107,8 @@ void BuildSchool(GameObject& go) {
 void BuildChild(GameObject& go, const std::string& rig) { kit::BuildQueueCharacter(go, rig); }
 
 void BuildBus(GameObject& root) {
-  vehicles::BuildVehicle(root, shell::CarType::SchoolBus, [](GameObject& body) { return body.AddComponent<SchoolBus>(); });
+  vehicles::BuildVehicle(root, shell::CarType::SchoolBus,
+                         [](GameObject& body) { return body.AddComponent<SchoolBus>(); });
   GameObject* body = vehicles::VehicleBody(root);
   auto* bus = body ? body->GetComponent<SchoolBus>() : nullptr;
   if (!bus) {
@@ -116,8 +117,14 @@ void BuildBus(GameObject& root) {
   }
   // assets/vehicles/SchoolBus: five side windows at -2.85 + 0.82 i, 0.62 wide, 1.12 .. 1.78 up;
   // two children in each of the first three, one in each of the others.
-  bus->places = {{{-2.71f, 0.72f}, {-2.37f, 0.72f}, {-1.89f, 0.72f}, {-1.55f, 0.72f}, {-1.07f, 0.72f},
-                  {-0.73f, 0.72f}, {-0.08f, 0.72f}, {0.74f, 0.72f}}};
+  bus->places = {{{-2.71f, 0.72f},
+                  {-2.37f, 0.72f},
+                  {-1.89f, 0.72f},
+                  {-1.55f, 0.72f},
+                  {-1.07f, 0.72f},
+                  {-0.73f, 0.72f},
+                  {-0.08f, 0.72f},
+                  {0.74f, 0.72f}}};
   bus->seatScale = 0.75f;
   bus->door = {1.2f, 0.0f};
   SpriteRenderer* door = kit::AddPicture(*body, "Door", "props/bus_door.svg", {0.5f, 0.0f}, {1.2f, 0.02f, 0}, 22);
@@ -146,7 +153,8 @@ road::GeneratorRule* MakeRule(GameObject& road) {
 }
 
 void Dress(World& w, road::RoadLevelHandler& handler) {
-  if (!shell::ScreenShakeManager::Instance()) w.CreateGameObject("ScreenShake")->AddComponent<shell::ScreenShakeManager>();
+  if (!shell::ScreenShakeManager::Instance())
+    w.CreateGameObject("ScreenShake")->AddComponent<shell::ScreenShakeManager>();
   BuildPanel(w);
   kit::BuildHintHand(w, "SchoolBusHint", kit::TapHint({960.0f, 500.0f}));
   if (CurrentAppOptions().autoplay) handler.gameObject().AddComponent<SchoolBusAutoPlayer>();
@@ -159,7 +167,9 @@ const std::vector<std::string>& ChildRigs() {
   return rigs;
 }
 
-std::vector<std::string> StopTileNames() { return {"SchoolBusStop_0", "SchoolBusStop_1", "SchoolBusStop_2", "SchoolStop"}; }
+std::vector<std::string> StopTileNames() {
+  return {"SchoolBusStop_0", "SchoolBusStop_1", "SchoolBusStop_2", "SchoolStop"};
+}
 
 void RegisterSchoolBusTemplates() {
   road::RegisterRoadTemplates();

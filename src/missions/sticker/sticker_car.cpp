@@ -11,8 +11,8 @@ namespace missions::sticker {
 
 void StickerCar::GenerateNewSequence() {
   int n = recipes ? recipes->Count() : 0;
-  IndexSequence = n > 0 ? shell::Extensions::GenerateIndexSequence(n - 1, std::min(ingredientCount, n))
-                        : std::vector<int>{};
+  IndexSequence =
+      n > 0 ? shell::Extensions::GenerateIndexSequence(n - 1, std::min(ingredientCount, n)) : std::vector<int>{};
 }
 
 void StickerCar::Start() {

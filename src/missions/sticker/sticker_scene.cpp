@@ -36,10 +36,10 @@ namespace {
 constexpr const char* kCarTemplate = "StickerCarShopper";
 constexpr const char* kProductTemplate = "StickerProduct";
 constexpr const char* kProducts = "props/products/products.json";
-constexpr float kStopX = 20.0f;  // where the car stops on the stop tile
+constexpr float kStopX = 20.0f;          // where the car stops on the stop tile
 constexpr float kViewX = kStopX - 2.0f;  // the middle of the stop's view
-constexpr float kBeltY = -1.15f;  // the belt runs along the bottom of the view, below the road
-constexpr float kPlacesY = 6.3f;  // the places, over the car in the sky
+constexpr float kBeltY = -1.15f;         // the belt runs along the bottom of the view, below the road
+constexpr float kPlacesY = 6.3f;         // the places, over the car in the sky
 constexpr float kPlaceSpacing = 2.2f;
 constexpr float kProductScale = 1.2f;  // a product and its outline are the same size
 
@@ -71,8 +71,8 @@ void BuildStopTile(GameObject& go) {
     placeGo->transform().SetLocalPosition({(static_cast<float>(i) - 1.0f) * kPlaceSpacing, 0, 0});
     placeGo->SetLayer(characters::kDropTargetLayer);
     auto* target = placeGo->AddComponent<characters::ItemDropTarget>();
-    target->image = kit::AddPicture(*placeGo, "Outline", "props/products/apple_place.svg", {0.5f, 0.5f}, {0, 0, 0},
-                                    890, kProductScale);
+    target->image = kit::AddPicture(*placeGo, "Outline", "props/products/apple_place.svg", {0.5f, 0.5f}, {0, 0, 0}, 890,
+                                    kProductScale);
     placeGo->AddComponent<CircleCollider2D>(0.9f)->SetIsTrigger(true);
     panel->targets.emplace_back(target);
   }

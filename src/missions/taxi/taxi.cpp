@@ -64,9 +64,12 @@ void Taxi::Load() {
   waiting->FaceLeft(true);
   characters::SuperPath chain(passengerEnterRoute.Get());
   Ref<Taxi> self = this;
-  chain.MoveAlongSuperPath(waiting, [self] {
-    if (Taxi* t = self.Get()) t->PlacePassenger();
-  }, 0);
+  chain.MoveAlongSuperPath(
+      waiting,
+      [self] {
+        if (Taxi* t = self.Get()) t->PlacePassenger();
+      },
+      0);
 }
 
 void Taxi::PlacePassenger() {
@@ -127,13 +130,16 @@ void Taxi::Unload() {
   p->transform().SetParent(nullptr, true);
   Ref<Taxi> self = this;
   Ref<characters::RoadCharacter> who = p;
-  chain.MoveAlongSuperPath(p, [self, who] {
-    if (characters::RoadCharacter* c = who.Get()) {
-      c->RunAnimation("idle", true, nullptr);
-      if (Taxi* t = self.Get()) c->SetLayer(t->inDestination);
-    }
-    if (Taxi* t = self.Get()) t->UnloadCallback();
-  }, 0);
+  chain.MoveAlongSuperPath(
+      p,
+      [self, who] {
+        if (characters::RoadCharacter* c = who.Get()) {
+          c->RunAnimation("idle", true, nullptr);
+          if (Taxi* t = self.Get()) c->SetLayer(t->inDestination);
+        }
+        if (Taxi* t = self.Get()) t->UnloadCallback();
+      },
+      0);
   Report::Event("passenger_left", {{"passenger", p->gameObject().name}});
 }
 

@@ -103,8 +103,9 @@ void TaxiPanel::ShowFareIn(characters::RoadCharacter* passenger) {
       int row = perRow > 0 ? k / perRow : 0, col = perRow > 0 ? k % perRow : 0;
       int inRow = row == 0 ? std::min(perRow, total) : total - perRow;
       RectTransform* rt = CreateUIElement("FareCoin", &cloud->transform());
-      rt->anchoredPosition = {(0.4984f - 0.5f) * 230.0f + (col - (inRow - 1) * 0.5f) * (size + 4.0f),
-                              (0.5514f - 0.5f) * 190.0f + (total > 5 ? (row == 0 ? 1 : -1) * (size * 0.5f + 2.0f) : 0.0f)};
+      rt->anchoredPosition = {
+          (0.4984f - 0.5f) * 230.0f + (col - (inRow - 1) * 0.5f) * (size + 4.0f),
+          (0.5514f - 0.5f) * 190.0f + (total > 5 ? (row == 0 ? 1 : -1) * (size * 0.5f + 2.0f) : 0.0f)};
       rt->sizeDelta = {size, size};
       auto* img = rt->gameObject().AddComponent<Image>();
       img->SetSprite(shell::UiKit::LoadSprite("ui/coin_" + std::to_string(kinds[i]) + ".svg"));

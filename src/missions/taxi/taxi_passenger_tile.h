@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "missions/kit/mission_stop.h"
 #include "platform/core/object.h"
 #include "road/generation_tile.h"
-#include "missions/kit/mission_stop.h"
 
 namespace platform {
 class GameObject;

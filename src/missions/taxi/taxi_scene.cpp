@@ -61,9 +61,9 @@ namespace {
 constexpr const char* kTaxiTemplate = "TaxiCab";
 constexpr const char* kPanelTemplate = "TaxiPanel";
 constexpr const char* kStopRoad = "RoadFlatLong";  // the stop's road: a long flat stretch
-constexpr int kOutside = 25;   // characters outside the taxi: in front of it
-constexpr int kWaiting = -6;   // at the shelter, behind the road's edge
-constexpr float kStopX = 20.0f;  // where the taxi stops on the stop tile
+constexpr int kOutside = 25;                       // characters outside the taxi: in front of it
+constexpr int kWaiting = -6;                       // at the shelter, behind the road's edge
+constexpr float kStopX = 20.0f;                    // where the taxi stops on the stop tile
 
 using kit::AddPicture;
 
@@ -110,7 +110,8 @@ void BuildStopTile(GameObject& go, int variant) {
 
   // Out of the door and away to the left, off the stop's view, where the passenger stays.
   characters::RouteContainer* away = AddRoute(go, "StopExit");
-  AddPath(*away, "Away", {{kStopX - 4.0f, 0.3f, 0}, {kStopX - 9.0f, 0.35f, 0}, {kStopX - 15.0f, 0.3f, 0}}, 1.0f, kOutside);
+  AddPath(*away, "Away", {{kStopX - 4.0f, 0.3f, 0}, {kStopX - 9.0f, 0.35f, 0}, {kStopX - 15.0f, 0.3f, 0}}, 1.0f,
+          kOutside);
   away->Initialize();
   trigger->exitRoute = away;
 }
@@ -184,8 +185,8 @@ void BuildPanel(GameObject& go) {
     coinGo->transform().SetLocalPosition({xs[i], 0.0f, 0.0f});
     coinGo->SetLayer(characters::kDraggableLayer);
     // The picture grows and shrinks; the collider keeps its size.
-    SpriteRenderer* sr = AddPicture(*coinGo, "Picture", "ui/coin_" + std::to_string(value) + ".svg", {0.5f, 0.5f},
-                                    {0, 0, 0}, 60, 1.1f);
+    SpriteRenderer* sr =
+        AddPicture(*coinGo, "Picture", "ui/coin_" + std::to_string(value) + ".svg", {0.5f, 0.5f}, {0, 0, 0}, 60, 1.1f);
     auto* col = coinGo->AddComponent<CircleCollider2D>(0.6f);
     col->SetIsTrigger(true);
     auto* coin = coinGo->AddComponent<kit::DraggedPiece>();

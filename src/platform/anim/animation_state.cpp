@@ -37,9 +37,7 @@ void TrackEntry::Reset() {
   onEvent.RemoveAllListeners();
 }
 
-float TrackEntry::TrackEnd() const {
-  return static_cast<float>(passStart_) + AnimationEnd();
-}
+float TrackEntry::TrackEnd() const { return static_cast<float>(passStart_) + AnimationEnd(); }
 
 float TrackEntry::AnimationTime() const {
   float d = AnimationEnd();
@@ -106,9 +104,7 @@ void AnimationState::Free(TrackEntry* e) {
   free_.push_back(e);
 }
 
-void AnimationState::Queue(Kind kind, TrackEntry* e, const EventKey* ev) {
-  pending_.push_back({kind, e, ev});
-}
+void AnimationState::Queue(Kind kind, TrackEntry* e, const EventKey* ev) { pending_.push_back({kind, e, ev}); }
 
 void AnimationState::EndEntry(TrackEntry* e) {
   if (e->ended_) return;

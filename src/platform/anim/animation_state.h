@@ -48,9 +48,7 @@ class TrackEntry {
   // Complete events raised so far.
   int CompletedPasses() const { return completed_; }
   // A one-shot entry that has played to its end.
-  bool IsComplete() const {
-    return !loop && completed_ > 0 && trackTime_ - passStart_ >= AnimationEnd();
-  }
+  bool IsComplete() const { return !loop && completed_ > 0 && trackTime_ - passStart_ >= AnimationEnd(); }
   // 0..1 of the crossfade from the entry it replaced (1 when there is none).
   float MixAlpha() const;
 
@@ -70,7 +68,7 @@ class TrackEntry {
   bool released_ = false;
   float mixTime_ = 0.0f;
   int completed_ = 0;
-  bool fresh_ = true;   // not yet stepped: events at time 0 still due
+  bool fresh_ = true;  // not yet stepped: events at time 0 still due
   bool ended_ = false;
   TrackEntry* mixingFrom_ = nullptr;
   TrackEntry* next_ = nullptr;  // queued after this one

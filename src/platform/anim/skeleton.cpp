@@ -9,8 +9,7 @@ namespace platform {
 float Bone::WorldRotation() const { return std::atan2(world.b, world.a) * Mathf::Rad2Deg; }
 
 Vector2 Bone::WorldScale() const {
-  return {std::sqrt(world.a * world.a + world.b * world.b),
-          std::sqrt(world.c * world.c + world.d * world.d)};
+  return {std::sqrt(world.a * world.a + world.b * world.b), std::sqrt(world.c * world.c + world.d * world.d)};
 }
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {

@@ -27,8 +27,11 @@ struct Bone {
   // A point given in the bone's own space, in skeleton space.
   Vector2 LocalToWorld(Vector2 p) const { return world.Apply(p); }
   void SetToSetupPose() {
-    x = data->x; y = data->y; rotation = data->rotation;
-    scaleX = data->scaleX; scaleY = data->scaleY;
+    x = data->x;
+    y = data->y;
+    rotation = data->rotation;
+    scaleX = data->scaleX;
+    scaleY = data->scaleY;
   }
 };
 
@@ -44,7 +47,9 @@ struct Slot {
 
 // The local values of every bone and the colour of every slot, kept to blend two poses.
 struct SkeletonPose {
-  struct BonePose { float x, y, rotation, scaleX, scaleY; };
+  struct BonePose {
+    float x, y, rotation, scaleX, scaleY;
+  };
   std::vector<BonePose> bones;
   std::vector<Color> slotColors;
 };

@@ -27,8 +27,8 @@ struct Decoded {
 };
 
 bool IsSvg(const std::string& path) {
-  return path.size() >= 4 && (path.compare(path.size() - 4, 4, ".svg") == 0 ||
-                              path.compare(path.size() - 4, 4, ".SVG") == 0);
+  return path.size() >= 4 &&
+         (path.compare(path.size() - 4, 4, ".svg") == 0 || path.compare(path.size() - 4, 4, ".SVG") == 0);
 }
 
 DecodedAsset Decode(std::vector<uint8_t>& bytes, const std::string& path) {
@@ -55,8 +55,8 @@ DecodedAsset Decode(std::vector<uint8_t>& bytes, const std::string& path) {
     bool missing = false;
     std::shared_ptr<ImageData> pixels;
     if (!File::Read(img.fullPath, file, &why, File::kDefaultMaxBytes, &missing)) {
-      out->messages.emplace_back(
-          LogLevel::Error, StrCat("skeleton ", path, ": image ", img.path, missing ? " is missing" : ": ", missing ? "" : why));
+      out->messages.emplace_back(LogLevel::Error, StrCat("skeleton ", path, ": image ", img.path,
+                                                         missing ? " is missing" : ": ", missing ? "" : why));
     } else {
       int width = 0;
       if (IsSvg(img.fullPath) && img.worldWidth > 0.0f) {
@@ -66,8 +66,7 @@ DecodedAsset Decode(std::vector<uint8_t>& bytes, const std::string& path) {
       std::string error;
       pixels = DecodeImage(file.data(), file.size(), img.fullPath, &error, width, 0);
       if (!pixels) {
-        out->messages.emplace_back(LogLevel::Error,
-                                   StrCat("skeleton ", path, ": image ", img.path, ": ", error));
+        out->messages.emplace_back(LogLevel::Error, StrCat("skeleton ", path, ": image ", img.path, ": ", error));
       }
     }
     out->images.push_back(std::move(pixels));

@@ -26,29 +26,24 @@ struct NamedEase {
   float x1, y1, x2, y2;
 };
 constexpr NamedEase kEases[] = {
-    {"ease", 0.25f, 0.1f, 0.25f, 1.0f},
-    {"easeIn", 0.42f, 0.0f, 1.0f, 1.0f},
-    {"easeOut", 0.0f, 0.0f, 0.58f, 1.0f},
-    {"easeInOut", 0.42f, 0.0f, 0.58f, 1.0f},
-    {"easeInSine", 0.12f, 0.0f, 0.39f, 0.0f},
-    {"easeOutSine", 0.61f, 1.0f, 0.88f, 1.0f},
-    {"easeInOutSine", 0.37f, 0.0f, 0.63f, 1.0f},
-    {"easeInQuad", 0.11f, 0.0f, 0.5f, 0.0f},
-    {"easeOutQuad", 0.5f, 1.0f, 0.89f, 1.0f},
-    {"easeInOutQuad", 0.45f, 0.0f, 0.55f, 1.0f},
-    {"easeInCubic", 0.32f, 0.0f, 0.67f, 0.0f},
-    {"easeOutCubic", 0.33f, 1.0f, 0.68f, 1.0f},
-    {"easeInOutCubic", 0.65f, 0.0f, 0.35f, 1.0f},
-    {"easeInBack", 0.36f, 0.0f, 0.66f, -0.56f},
-    {"easeOutBack", 0.34f, 1.56f, 0.64f, 1.0f},
-    {"easeInOutBack", 0.68f, -0.6f, 0.32f, 1.6f},
+    {"ease", 0.25f, 0.1f, 0.25f, 1.0f},           {"easeIn", 0.42f, 0.0f, 1.0f, 1.0f},
+    {"easeOut", 0.0f, 0.0f, 0.58f, 1.0f},         {"easeInOut", 0.42f, 0.0f, 0.58f, 1.0f},
+    {"easeInSine", 0.12f, 0.0f, 0.39f, 0.0f},     {"easeOutSine", 0.61f, 1.0f, 0.88f, 1.0f},
+    {"easeInOutSine", 0.37f, 0.0f, 0.63f, 1.0f},  {"easeInQuad", 0.11f, 0.0f, 0.5f, 0.0f},
+    {"easeOutQuad", 0.5f, 1.0f, 0.89f, 1.0f},     {"easeInOutQuad", 0.45f, 0.0f, 0.55f, 1.0f},
+    {"easeInCubic", 0.32f, 0.0f, 0.67f, 0.0f},    {"easeOutCubic", 0.33f, 1.0f, 0.68f, 1.0f},
+    {"easeInOutCubic", 0.65f, 0.0f, 0.35f, 1.0f}, {"easeInBack", 0.36f, 0.0f, 0.66f, -0.56f},
+    {"easeOutBack", 0.34f, 1.56f, 0.64f, 1.0f},   {"easeInOutBack", 0.68f, -0.6f, 0.32f, 1.6f},
 };
 }  // namespace
 
 Curve Curve::Bezier(float x1, float y1, float x2, float y2) {
   Curve c;
   c.kind = Kind::Bezier;
-  c.x1 = x1; c.y1 = y1; c.x2 = x2; c.y2 = y2;
+  c.x1 = x1;
+  c.y1 = y1;
+  c.x2 = x2;
+  c.y2 = y2;
   for (int i = 0; i <= kSamples; ++i) c.samples[i] = c.Solve(static_cast<float>(i) / kSamples);
   return c;
 }
@@ -85,7 +80,8 @@ float Curve::Solve(float t) const {
   for (int i = 0; i < 24; ++i) {
     float x = CubicAt(x1, x2, s);
     if (std::fabs(x - t) < 1e-6f) break;
-    if (x < t) lo = s; else hi = s;
+    if (x < t) lo = s;
+    else hi = s;
     s = 0.5f * (lo + hi);
   }
   return CubicAt(y1, y2, s);
@@ -191,8 +187,7 @@ int SkeletonData::FindAttachmentName(std::string_view attachmentName) const {
   return -1;
 }
 
-const AttachmentData* SkeletonData::ResolveAttachment(const SkinData* skin, int slot,
-                                                      int nameId) const {
+const AttachmentData* SkeletonData::ResolveAttachment(const SkinData* skin, int slot, int nameId) const {
   if (nameId < 0) return nullptr;
   int index = skin ? skin->Find(slot, nameId) : -1;
   if (index < 0 && DefaultSkin() && DefaultSkin() != skin) index = DefaultSkin()->Find(slot, nameId);

@@ -36,8 +36,8 @@ struct SlotData {
 
 // One image of the skeleton, shared by the attachments that show it (or a region of it).
 struct SkeletonImage {
-  std::string path;        // as written in the file, relative to the skeleton's folder
-  std::string fullPath;    // resolved against the skeleton's folder
+  std::string path;      // as written in the file, relative to the skeleton's folder
+  std::string fullPath;  // resolved against the skeleton's folder
   // Made on the main thread once the data is loaded (see skeleton_textures.h); the only part of
   // the data that is filled in after parsing.
   mutable std::shared_ptr<Texture> texture;
@@ -57,12 +57,12 @@ struct SkeletonImage {
 // whose pivot (fractions of the picture, 0,0 at its bottom-left) sits at (x, y) in bone space,
 // turned by rotation degrees.
 struct AttachmentData {
-  std::string name;        // the name the attachment was given in its skin
-  int image = -1;          // index into SkeletonData::images, -1: draws nothing
+  std::string name;  // the name the attachment was given in its skin
+  int image = -1;    // index into SkeletonData::images, -1: draws nothing
   float width = 1, height = 1;
   Vector2 pivot{0.5f, 0.5f};
   float x = 0, y = 0, rotation = 0;
-  bool hasRegion = false;  // a pixel rectangle of the image instead of all of it
+  bool hasRegion = false;                                    // a pixel rectangle of the image instead of all of it
   float regionX = 0, regionY = 0, regionW = 0, regionH = 0;  // pixels, from the image's top-left
   Color color = Color::white();
   // The picture's corners in bone space (lower left, lower right, upper right, upper left).
@@ -114,8 +114,10 @@ struct Timeline {
   std::vector<Curve> curves;  // one per key: the easing towards the next key
   int ValueCount() const {
     switch (kind) {
-      case TimelineKind::Rotate: case TimelineKind::Attachment: return 1;
-      case TimelineKind::Translate: case TimelineKind::Scale: return 2;
+      case TimelineKind::Rotate:
+      case TimelineKind::Attachment: return 1;
+      case TimelineKind::Translate:
+      case TimelineKind::Scale: return 2;
       case TimelineKind::Color: return 4;
     }
     return 1;
@@ -146,7 +148,7 @@ class SkeletonData {
   std::string name;        // the file's stem, or given by the caller
   std::string sourcePath;  // the file it came from, if any
   std::vector<BoneData> bones;
-  std::vector<SlotData> slots;  // in draw order, back to front
+  std::vector<SlotData> slots;               // in draw order, back to front
   std::vector<std::string> attachmentNames;  // name ids used by slots, skins and timelines
   std::vector<AttachmentData> attachments;
   std::vector<SkeletonImage> images;
@@ -162,8 +164,7 @@ class SkeletonData {
   // text that is not a skeleton at all gives null. baseDir resolves the image paths. With
   // messages given, the lines go there instead of the log.
   static std::shared_ptr<SkeletonData> Parse(std::string_view json, std::string_view sourceName,
-                                             std::string_view baseDir = {},
-                                             Messages* messages = nullptr);
+                                             std::string_view baseDir = {}, Messages* messages = nullptr);
   // Reads and parses a file (blocking: call it on a worker thread or in tools).
   static std::shared_ptr<SkeletonData> LoadFile(const std::string& path);
 

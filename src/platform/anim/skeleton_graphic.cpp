@@ -45,8 +45,6 @@ void SkeletonGraphic::DrawGraphic(UiDrawContext& ui) {
   EmitQuads(0, SlotCount(), c, ppu, sink);
 }
 
-bool SkeletonGraphic::HitTest(Vector2 drawPoint) {
-  return valid() && SlotBounds(0, SlotCount()).Contains(drawPoint);
-}
+bool SkeletonGraphic::HitTest(Vector2 drawPoint) { return valid() && SlotBounds(0, SlotCount()).Contains(drawPoint); }
 
 }  // namespace platform

@@ -195,8 +195,7 @@ class Reader {
     if (att.width <= 0 || att.height <= 0) throw BadElement{"width and height must be positive"};
     auto pivot = a.find("pivot");
     if (pivot != a.end() && !pivot->is_null()) {
-      if (!pivot->is_array() || pivot->size() != 2 || !(*pivot)[0].is_number() ||
-          !(*pivot)[1].is_number()) {
+      if (!pivot->is_array() || pivot->size() != 2 || !(*pivot)[0].is_number() || !(*pivot)[1].is_number()) {
         throw BadElement{"'pivot' is not two numbers"};
       }
       att.pivot = {(*pivot)[0].get<float>(), (*pivot)[1].get<float>()};
@@ -220,7 +219,10 @@ class Reader {
       }
       if (v[2] <= 0 || v[3] <= 0) throw BadElement{"'region' needs a positive size"};
       att.hasRegion = true;
-      att.regionX = v[0]; att.regionY = v[1]; att.regionW = v[2]; att.regionH = v[3];
+      att.regionX = v[0];
+      att.regionY = v[1];
+      att.regionW = v[2];
+      att.regionH = v[3];
     }
     if (!image.empty()) {
       att.image = Image(image);
@@ -241,11 +243,10 @@ class Reader {
     std::vector<std::string> names;
     for (auto& [skinName, _] : it->items()) names.push_back(skinName);
     // "original" is the default skin and always comes first.
-    std::stable_partition(names.begin(), names.end(),
-                          [](const std::string& n) { return n == "original"; });
+    std::stable_partition(names.begin(), names.end(), [](const std::string& n) { return n == "original"; });
     if (!names.empty() && names.front() != "original") {
-      Report(LogLevel::Warning, StrCat("skeleton ", source_, ": no skin 'original'; '", names.front(),
-                                       "' is the default skin instead"));
+      Report(LogLevel::Warning,
+             StrCat("skeleton ", source_, ": no skin 'original'; '", names.front(), "' is the default skin instead"));
     }
     for (const std::string& skinName : names) {
       const Json& skinJson = (*it)[skinName];
@@ -386,7 +387,10 @@ class Reader {
             } else if (prop == "color") {
               anim.timelines.push_back(ReadKeys(keys, TimelineKind::Color, slot, [](const Json& k, float* v) {
                 Color c = ColorField(k, "color", Color::white());
-                v[0] = c.r; v[1] = c.g; v[2] = c.b; v[3] = c.a;
+                v[0] = c.r;
+                v[1] = c.g;
+                v[2] = c.b;
+                v[3] = c.a;
               }));
             } else {
               throw BadElement{"unknown timeline (attachment or color)"};

@@ -24,8 +24,7 @@ void SkeletonPlayer::Initialize(bool overwrite) {
   } else {
     state_ = std::make_unique<AnimationState>(skeletonData);
   }
-  if (!initialSkinName.empty() && !skeleton_->SetSkin(initialSkinName) &&
-      initialSkinName != "original") {
+  if (!initialSkinName.empty() && !skeleton_->SetSkin(initialSkinName) && initialSkinName != "original") {
     Log::Dev("skeleton ", skeletonData->name, ": no skin '", initialSkinName, "'");
   }
   LoadSkeletonTextures(*skeletonData);
@@ -64,17 +63,11 @@ bool SkeletonPlayer::SetSkin(std::string_view name) {
   return true;
 }
 
-bool SkeletonPlayer::HasSkin(std::string_view name) const {
-  return skeletonData && skeletonData->FindSkin(name);
-}
+bool SkeletonPlayer::HasSkin(std::string_view name) const { return skeletonData && skeletonData->FindSkin(name); }
 
-std::string_view SkeletonPlayer::SkinName() const {
-  return skeleton_ ? skeleton_->SkinName() : std::string_view();
-}
+std::string_view SkeletonPlayer::SkinName() const { return skeleton_ ? skeleton_->SkinName() : std::string_view(); }
 
-Bone* SkeletonPlayer::FindBone(std::string_view name) {
-  return skeleton_ ? skeleton_->FindBone(name) : nullptr;
-}
+Bone* SkeletonPlayer::FindBone(std::string_view name) { return skeleton_ ? skeleton_->FindBone(name) : nullptr; }
 
 Vector2 SkeletonPlayer::BoneToWorld(const Bone& bone, Vector2 local) const {
   return SkeletonToWorld().Apply(bone.world.Apply(local));
@@ -210,10 +203,8 @@ void SkeletonPlayer::EmitQuads(int first, int end, Color color, float pixelsPerU
       run = tex;
     }
     const Color32 c32(c);
-    const Vector2 uvs[4] = {{uv.x, uv.y + uv.height},
-                            {uv.x + uv.width, uv.y + uv.height},
-                            {uv.x + uv.width, uv.y},
-                            {uv.x, uv.y}};
+    const Vector2 uvs[4] = {
+        {uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height}, {uv.x + uv.width, uv.y}, {uv.x, uv.y}};
     for (int k = 0; k < 4; ++k) vertices_.push_back({bm.Apply(att->corners[k]), c32, uvs[k]});
   }
   flush();

@@ -40,8 +40,8 @@ class SkeletonPlayer {
   std::string startingAnimation;             // played on track 0 at initialisation, if set
   bool startingLoop = true;
 
-  float timeScale = 1.0f;     // multiplies the state's and every entry's time scale
-  bool unscaledTime = false;  // step with real time instead of game time
+  float timeScale = 1.0f;       // multiplies the state's and every entry's time scale
+  bool unscaledTime = false;    // step with real time instead of game time
   Color tint = Color::white();  // over the whole skeleton
 
   // Builds the skeleton and starts its state from skeletonData; with overwrite false it does

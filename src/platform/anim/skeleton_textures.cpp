@@ -36,9 +36,8 @@ bool PackSkeletonAtlas(const SkeletonData& data) {
     area += static_cast<long long>(t->width() + kPad) * (t->height() + kPad);
     widest = std::max(widest, t->width() + 2 * kPad);
   }
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return data.images[a].texture->height() > data.images[b].texture->height();
-  });
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return data.images[a].texture->height() > data.images[b].texture->height(); });
   // Shelves along a width a little over the square root of the area.
   int width = std::max(widest, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(area)) * 1.15)));
   if (width > TextureCache::kMaxRasterSide) return false;

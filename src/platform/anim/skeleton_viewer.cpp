@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/anim/skeleton_asset.h"
 #include "platform/anim/skeleton_animation.h"
+#include "platform/anim/skeleton_asset.h"
 #include "platform/anim/skeleton_textures.h"
 #include "platform/app/app_module.h"
 #include "platform/core/log.h"
@@ -114,8 +114,8 @@ class Sheet {
       figures[static_cast<size_t>(i)]->transform().SetPosition({origin.x, origin.y, 0});
       Box({origin.x, origin.y}, {content.x + pad, 0.012f * content.y}, kGround, -1);
       if (labels_) {
-        Label(cells[static_cast<size_t>(i)].label, {cellCenter.x, cellMin.y + labelH * 0.55f},
-              labelH * 0.6f, kFaint, {0.5f, 0.5f});
+        Label(cells[static_cast<size_t>(i)].label, {cellCenter.x, cellMin.y + labelH * 0.55f}, labelH * 0.6f, kFaint,
+              {0.5f, 0.5f});
       }
     }
     if (labels_) {
@@ -173,8 +173,7 @@ class Sheet {
 std::string SafeFileName(const std::string& s) {
   std::string out;
   for (char c : s) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-              c == '_';
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     out += ok ? c : '_';
   }
   return out;
@@ -237,7 +236,8 @@ int RenderContactSheets(World& world, const std::string& skeletonPath, const std
       events += (events.empty() ? "events: " : ", ") + e.name + " " + FormatSeconds(e.time);
     }
     std::string title = name + "  \xC2\xB7  " + anim.name + "  \xC2\xB7  " + FormatSeconds(anim.duration);
-    std::string path = (std::filesystem::path(dir) / (SafeFileName(name) + "_" + SafeFileName(anim.name) + ".png")).string();
+    std::string path =
+        (std::filesystem::path(dir) / (SafeFileName(name) + "_" + SafeFileName(anim.name) + ".png")).string();
     Sheet sheet(world, data, fontOk);
     if (sheet.Render(cells, title, events, path)) {
       if (written) written->push_back(path);

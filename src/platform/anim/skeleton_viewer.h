@@ -21,8 +21,7 @@ struct ContactSheetOptions {
 // Renders the sheets into dir through the open render device; the files written go to written.
 // Returns the process exit code: 0 when every sheet was written, 1 otherwise.
 int RenderContactSheets(World& world, const std::string& skeletonPath, const std::string& dir,
-                        std::vector<std::string>* written = nullptr,
-                        const ContactSheetOptions& options = {});
+                        std::vector<std::string>* written = nullptr, const ContactSheetOptions& options = {});
 
 std::unique_ptr<AppModule> MakeSkeletonViewerModule();
 

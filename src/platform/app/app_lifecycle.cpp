@@ -22,34 +22,20 @@ bool Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-          Set(kMinimised, true);
-          break;
+        case SDL_WINDOWEVENT_HIDDEN: Set(kMinimised, true); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-          Set(kMinimised, false);
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          Set(kUnfocused, true);
-          break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          Set(kUnfocused, false);
-          break;
-        default:
-          break;
+        case SDL_WINDOWEVENT_MAXIMIZED: Set(kMinimised, false); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Set(kUnfocused, true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Set(kUnfocused, false); break;
+        default: break;
       }
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-    case SDL_APP_DIDENTERBACKGROUND:
-      Set(kBackground, true);
-      break;
+    case SDL_APP_DIDENTERBACKGROUND: Set(kBackground, true); break;
     case SDL_APP_WILLENTERFOREGROUND:
-    case SDL_APP_DIDENTERFOREGROUND:
-      Set(kBackground, false);
-      break;
-    default:
-      break;
+    case SDL_APP_DIDENTERFOREGROUND: Set(kBackground, false); break;
+    default: break;
   }
   return (g_reasons != 0) != before;
 }

@@ -19,19 +19,19 @@ struct AppOptions {
   bool strict = false;
   bool listScenes = false;
   bool checkAssets = false;
-  std::string scene;             // empty: the game's first scene
-  uint64_t seed = 1;             // without --seed the run takes a fresh one (and reports it)
+  std::string scene;  // empty: the game's first scene
+  uint64_t seed = 1;  // without --seed the run takes a fresh one (and reports it)
   bool seedGiven = false;
-  double seconds = -1.0;         // game seconds to run; negative: until quit
-  std::string inputFile;         // pointer events to replay
-  double monkeySeconds = 0.0;    // random pointer input like a small child's for so many seconds
-  std::string recordInputFile;   // where the window records pointer events
+  double seconds = -1.0;        // game seconds to run; negative: until quit
+  std::string inputFile;        // pointer events to replay
+  double monkeySeconds = 0.0;   // random pointer input like a small child's for so many seconds
+  std::string recordInputFile;  // where the window records pointer events
   std::string screenshotDir;
   double screenshotEvery = 0.0;  // seconds between screenshots; 0: only at the given times
   std::vector<double> screenshotTimes;
   std::string reportFile;
-  std::string skeletonPath;      // the skeleton viewer
-  std::string contactSheetDir;   // where the contact sheets of the game's art go
+  std::string skeletonPath;     // the skeleton viewer
+  std::string contactSheetDir;  // where the contact sheets of the game's art go
   bool autoplay = false;
   // The values of the game's own options (RegisterGameOption), by option name.
   std::map<std::string, std::string, std::less<>> gameOptions;
@@ -39,8 +39,8 @@ struct AppOptions {
   const std::string& Option(std::string_view name) const;
   int width = 1280;
   int height = 720;
-  int targetFrameRate = 60;      // frames per second of the real-time loop
-  bool vsync = true;             // the window waits for the display's refresh
+  int targetFrameRate = 60;  // frames per second of the real-time loop
+  bool vsync = true;         // the window waits for the display's refresh
   // Headless only: frames are simulated but not drawn, except those a screenshot needs.
   bool noRender = false;
   // Each report event is also written to standard output as it happens, one JSON line each.

@@ -9,9 +9,7 @@ int g_sleepTimeout = -2;
 float g_lockstep = 0.0f;  // the system's own setting until the game says otherwise
 }  // namespace
 
-void SetTargetFrameRate(int framesPerSecond) {
-  g_frameRate = framesPerSecond > 0 ? framesPerSecond : 60;
-}
+void SetTargetFrameRate(int framesPerSecond) { g_frameRate = framesPerSecond > 0 ? framesPerSecond : 60; }
 int TargetFrameRate() { return g_frameRate; }
 
 void SetLockstepFrame(float seconds) { g_lockstep = seconds > 0.0f ? seconds : 0.0f; }

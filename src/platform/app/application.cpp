@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <random>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,8 +21,8 @@
 #include "platform/core/random.h"
 #include "platform/core/report.h"
 #include "platform/core/world.h"
-#include "platform/services/services.h"
 #include "platform/render/window_events.h"
+#include "platform/services/services.h"
 
 namespace platform {
 
@@ -90,8 +90,7 @@ int RunApplication(int argc, char** argv) {
     if (scene.empty()) {
       std::fprintf(stderr, "busyroad: no scenes are registered\n");
     } else {
-      std::fprintf(stderr, "busyroad: unknown scene '%s' (see --list-scenes)\n",
-                   EscapeControlBytes(scene).c_str());
+      std::fprintf(stderr, "busyroad: unknown scene '%s' (see --list-scenes)\n", EscapeControlBytes(scene).c_str());
     }
     return 2;
   }
@@ -156,7 +155,8 @@ int RunApplication(int argc, char** argv) {
       using Clock = std::chrono::steady_clock;
       auto last = Clock::now();
       AppLifecycle::Reset();
-      WindowEvents::ListenerId lifecycle = WindowEvents::AddListener([](const SDL_Event& e) { AppLifecycle::Handle(e); });
+      WindowEvents::ListenerId lifecycle =
+          WindowEvents::AddListener([](const SDL_Event& e) { AppLifecycle::Handle(e); });
       bool paused = false;
       for (;;) {
         bool keepGoing = true;
@@ -224,8 +224,7 @@ int RunApplication(int argc, char** argv) {
       RunSummary summary;
       summary.seed = o.seed;
       summary.gameSeconds = world.time().time;
-      summary.wallSeconds =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+      summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
       summary.frames = world.time().frameCount;
       summary.peakRssKb = PeakRssKb();
       summary.exitCode = exitCode;

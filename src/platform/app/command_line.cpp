@@ -115,10 +115,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
   using Setter = std::function<std::string(const std::string&)>;  // returns an error or ""
   const std::map<std::string, bool> flags = {
-      {"--headless", false}, {"--strict", false},      {"--autoplay", false},
-      {"--list-scenes", false}, {"--check-assets", false}, {"--help", false}, {"-h", false},
-      {"--no-vsync", false}, {"--no-render", false}, {"--log-events", false},
-      {"--windowed", false},
+      {"--headless", false},     {"--strict", false},     {"--autoplay", false}, {"--list-scenes", false},
+      {"--check-assets", false}, {"--help", false},       {"-h", false},         {"--no-vsync", false},
+      {"--no-render", false},    {"--log-events", false}, {"--windowed", false},
   };
   const std::map<std::string, Setter> valued = {
       {"--scene", [&](const std::string& v) { return NotEmpty("--scene", v, o.scene); }},
@@ -165,8 +164,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
          size_t start = 0;
          while (start <= v.size()) {
            size_t comma = v.find(',', start);
-           std::string part = v.substr(start, comma == std::string::npos ? std::string::npos
-                                                                          : comma - start);
+           std::string part = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
            auto d = ParseDouble(part);
            if (!d || *d < 0) return "--screenshot-at takes times like 0.5,2,10, not '" + v + "'";
            o.screenshotTimes.push_back(*d);
@@ -268,8 +266,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   } else if (o.monkeySeconds > 0.0 && !o.inputFile.empty()) {
     cl.error = "--monkey and --input both give the pointer input: choose one";
   } else if ((o.screenshotEvery > 0.0 || !o.screenshotTimes.empty()) && o.screenshotDir.empty()) {
-    cl.error = std::string(o.screenshotEvery > 0.0 ? "--screenshot-every" : "--screenshot-at") +
-               " needs --screenshot DIR";
+    cl.error =
+        std::string(o.screenshotEvery > 0.0 ? "--screenshot-every" : "--screenshot-at") + " needs --screenshot DIR";
   }
   if (cl.error.empty()) {
     for (const GameOption& g : GameOptions()) {

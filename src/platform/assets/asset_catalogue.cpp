@@ -26,9 +26,7 @@ std::vector<std::pair<std::string, DataCheck>>& Checks() {
 }  // namespace
 void Register(std::string name, AssetRef ref) { Items().push_back({std::move(name), std::move(ref)}); }
 const std::vector<Item>& All() { return Items(); }
-void RegisterDataCheck(std::string path, DataCheck check) {
-  Checks().emplace_back(std::move(path), std::move(check));
-}
+void RegisterDataCheck(std::string path, DataCheck check) { Checks().emplace_back(std::move(path), std::move(check)); }
 const std::vector<std::pair<std::string, DataCheck>>& AllChecks() { return Checks(); }
 void Clear() {
   Items().clear();
@@ -109,13 +107,12 @@ AssetCheckSummary CheckAssets(std::ostream& out) {
       out << "missing  " << shown << who << "\n";
     } else {
       ++summary.broken;
-      out << "broken   " << shown << who << ": "
-          << (handle.IsDone() ? handle.Error() : std::string("still loading")) << "\n";
+      out << "broken   " << shown << who << ": " << (handle.IsDone() ? handle.Error() : std::string("still loading"))
+          << "\n";
     }
     handle.Release();
   }
-  out << summary.checked << " assets checked, " << summary.missing << " missing, " << summary.broken
-      << " broken\n";
+  out << summary.checked << " assets checked, " << summary.missing << " missing, " << summary.broken << " broken\n";
   return summary;
 }
 

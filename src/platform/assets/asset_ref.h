@@ -8,12 +8,12 @@
 namespace platform {
 
 enum class AssetKind : uint16_t {
-  Bytes = 0,   // std::vector<uint8_t>
-  Text,        // std::string
-  Json,        // JsonAsset (json_asset.h)
-  Image,       // ImageData: SVG rasterised or PNG decoded to RGBA
-  AudioClip,   // platform::AudioClip
-  Template,    // TemplateAsset: a registered template and the assets it declared
+  Bytes = 0,             // std::vector<uint8_t>
+  Text,                  // std::string
+  Json,                  // JsonAsset (json_asset.h)
+  Image,                 // ImageData: SVG rasterised or PNG decoded to RGBA
+  AudioClip,             // platform::AudioClip
+  Template,              // TemplateAsset: a registered template and the assets it declared
   FirstRegistered = 32,  // kinds registered with Assets::RegisterKind count up from here
 };
 

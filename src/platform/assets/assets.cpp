@@ -75,8 +75,7 @@ struct JobResult {
 const std::string kNoError;
 const AssetRef kNoRef;
 
-DecodedAsset ReadAndDecode(const std::string& path, const std::string& fullPath,
-                           const DecodeFn& decode) {
+DecodedAsset ReadAndDecode(const std::string& path, const std::string& fullPath, const DecodeFn& decode) {
   std::vector<uint8_t> bytes;
   std::string why;
   bool missing = false;
@@ -107,27 +106,42 @@ bool EndsWithNoCase(const std::string& s, const std::string& suffix) {
 class Loader {
  public:
   Loader() {
-    AddBuiltIn(AssetKind::Bytes, {"bytes", {}, [](std::vector<uint8_t>& b, const std::string&) {
-                 return DecodedAsset::Of(std::make_shared<std::vector<uint8_t>>(std::move(b)));
-               }, nullptr});
-    AddBuiltIn(AssetKind::Text, {"text", {}, [](std::vector<uint8_t>& b, const std::string&) {
-                 return DecodedAsset::Of(std::make_shared<std::string>(b.begin(), b.end()));
-               }, nullptr});
-    AddBuiltIn(AssetKind::Json, {"json", {".json"}, [](std::vector<uint8_t>& b, const std::string&) {
-                 std::string error;
-                 auto v = JsonAsset::Parse(reinterpret_cast<const char*>(b.data()), b.size(), &error);
-                 return v ? DecodedAsset::Of(std::move(v)) : DecodedAsset::Fail(error);
-               }, nullptr});
-    AddBuiltIn(AssetKind::Image, {"image", {".svg", ".png"}, [](std::vector<uint8_t>& b, const std::string& p) {
-                 std::string error;
-                 auto v = DecodeImage(b.data(), b.size(), p, &error);
-                 return v ? DecodedAsset::Of(std::move(v)) : DecodedAsset::Fail(error);
-               }, nullptr});
-    AddBuiltIn(AssetKind::AudioClip, {"audio", {".wav", ".ogg"}, [](std::vector<uint8_t>& b, const std::string& p) {
-                 std::string error;
-                 AudioClipPtr v = AudioClip::Decode(b.data(), b.size(), p, &error);
-                 return v ? DecodedAsset::Of(std::move(v)) : DecodedAsset::Fail(error);
-               }, nullptr});
+    AddBuiltIn(AssetKind::Bytes, {"bytes",
+                                  {},
+                                  [](std::vector<uint8_t>& b, const std::string&) {
+                                    return DecodedAsset::Of(std::make_shared<std::vector<uint8_t>>(std::move(b)));
+                                  },
+                                  nullptr});
+    AddBuiltIn(AssetKind::Text, {"text",
+                                 {},
+                                 [](std::vector<uint8_t>& b, const std::string&) {
+                                   return DecodedAsset::Of(std::make_shared<std::string>(b.begin(), b.end()));
+                                 },
+                                 nullptr});
+    AddBuiltIn(AssetKind::Json, {"json",
+                                 {".json"},
+                                 [](std::vector<uint8_t>& b, const std::string&) {
+                                   std::string error;
+                                   auto v = JsonAsset::Parse(reinterpret_cast<const char*>(b.data()), b.size(), &error);
+                                   return v ? DecodedAsset::Of(std::move(v)) : DecodedAsset::Fail(error);
+                                 },
+                                 nullptr});
+    AddBuiltIn(AssetKind::Image, {"image",
+                                  {".svg", ".png"},
+                                  [](std::vector<uint8_t>& b, const std::string& p) {
+                                    std::string error;
+                                    auto v = DecodeImage(b.data(), b.size(), p, &error);
+                                    return v ? DecodedAsset::Of(std::move(v)) : DecodedAsset::Fail(error);
+                                  },
+                                  nullptr});
+    AddBuiltIn(AssetKind::AudioClip, {"audio",
+                                      {".wav", ".ogg"},
+                                      [](std::vector<uint8_t>& b, const std::string& p) {
+                                        std::string error;
+                                        AudioClipPtr v = AudioClip::Decode(b.data(), b.size(), p, &error);
+                                        return v ? DecodedAsset::Of(std::move(v)) : DecodedAsset::Fail(error);
+                                      },
+                                      nullptr});
     AddBuiltIn(AssetKind::Template, {"template", {}, nullptr, nullptr});
     slots_.emplace_back();  // slot 0 is "no handle"
   }
@@ -152,7 +166,8 @@ class Loader {
     for (auto& [id, info] : kinds_) {
       for (auto& ext : info.extensions) {
         // Registered kinds win over built-in ones of the same length (".json" vs a kind's ".json").
-        bool better = ext.size() > best || (ext.size() == best && id >= static_cast<uint16_t>(AssetKind::FirstRegistered));
+        bool better =
+            ext.size() > best || (ext.size() == best && id >= static_cast<uint16_t>(AssetKind::FirstRegistered));
         if (better && EndsWithNoCase(path, ext)) {
           best = ext.size();
           *out = static_cast<AssetKind>(id);
@@ -227,9 +242,7 @@ class Loader {
   }
 
   // --- loading -----------------------------------------------------------------------------------
-  static std::string Key(const AssetRef& ref) {
-    return std::to_string(static_cast<int>(ref.kind)) + ":" + ref.path;
-  }
+  static std::string Key(const AssetRef& ref) { return std::to_string(static_cast<int>(ref.kind)) + ":" + ref.path; }
 
   AssetHandle Load(const AssetRef& ref, bool now) {
     std::string key = Key(ref);
@@ -292,8 +305,8 @@ class Loader {
   void FinishTemplates() {
     for (size_t i = 0; i < pendingTemplates_.size();) {
       std::shared_ptr<Entry> e = pendingTemplates_[i];
-      bool ready = e->refs > 0 && std::all_of(e->deps.begin(), e->deps.end(),
-                                              [this](const AssetHandle& d) { return d.IsDone(); });
+      bool ready = e->refs > 0 &&
+                   std::all_of(e->deps.begin(), e->deps.end(), [this](const AssetHandle& d) { return d.IsDone(); });
       if (e->refs > 0 && !ready) {
         ++i;
         continue;
@@ -468,14 +481,15 @@ class Loader {
       return;
     }
     // Callbacks may start loads that complete at once (unknown kinds, loaded assets): run those too.
-    for (int round = 0; round < 8 && PumpOnce(); ++round) {
-    }
+    for (int round = 0; round < 8 && PumpOnce(); ++round) {}
   }
 
   bool frameLocked_ = false;
   bool waiting_ = false;
 
-  bool Busy() const { return !jobs_.empty() || !pendingTemplates_.empty() || !pendingInstances_.empty() || !due_.empty(); }
+  bool Busy() const {
+    return !jobs_.empty() || !pendingTemplates_.empty() || !pendingInstances_.empty() || !due_.empty();
+  }
 
   // Whether every job under way has its result waiting.
   bool AllJobsReported() {
@@ -632,23 +646,19 @@ const AssetRef& AssetHandle::Ref() const {
   return s->entry ? s->entry->ref : kNoRef;
 }
 
-void AssetHandle::Completed(std::function<void(const AssetHandle&)> fn) {
-  L().AddCallback(*this, std::move(fn));
-}
+void AssetHandle::Completed(std::function<void(const AssetHandle&)> fn) { L().AddCallback(*this, std::move(fn)); }
 
 const void* AssetHandle::ResultOf(std::type_index type) const {
   const Slot* s = L().Get(*this);
   if (!s) return nullptr;
   if (s->isInstance) return type == typeid(GameObject) ? s->instance.Get() : nullptr;
-  if (!s->entry || s->entry->status != AssetStatus::Succeeded || s->entry->value.type != type)
-    return nullptr;
+  if (!s->entry || s->entry->status != AssetStatus::Succeeded || s->entry->value.type != type) return nullptr;
   return s->entry->value.value.get();
 }
 
 std::shared_ptr<const void> AssetHandle::SharedResultOf(std::type_index type) const {
   const Slot* s = L().Get(*this);
-  if (!s || s->isInstance || !s->entry || s->entry->status != AssetStatus::Succeeded ||
-      s->entry->value.type != type)
+  if (!s || s->isInstance || !s->entry || s->entry->status != AssetStatus::Succeeded || s->entry->value.type != type)
     return nullptr;
   return s->entry->value.value;
 }

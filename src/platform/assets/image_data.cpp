@@ -26,8 +26,8 @@ bool LooksLikeSvg(const uint8_t* bytes, size_t size) {
 }
 }  // namespace
 
-std::shared_ptr<ImageData> DecodeImage(const uint8_t* bytes, size_t size, const std::string& path,
-                                       std::string* error, int width, int height) {
+std::shared_ptr<ImageData> DecodeImage(const uint8_t* bytes, size_t size, const std::string& path, std::string* error,
+                                       int width, int height) {
   if (size == 0) {
     if (error) *error = "empty file";
     return nullptr;
@@ -40,8 +40,7 @@ std::shared_ptr<ImageData> DecodeImage(const uint8_t* bytes, size_t size, const 
   bool svg = EndsWith(path, ".svg") || LooksLikeSvg(bytes, size);
   SDL_Surface* surface = nullptr;
   if (svg) {
-    if (!LooksLikeSvg(bytes, size) ||
-        !SvgIsWhole(std::string_view(reinterpret_cast<const char*>(bytes), size))) {
+    if (!LooksLikeSvg(bytes, size) || !SvgIsWhole(std::string_view(reinterpret_cast<const char*>(bytes), size))) {
       SDL_RWclose(rw);
       if (error) *error = "not a whole SVG document with a size (cut short?)";
       return nullptr;

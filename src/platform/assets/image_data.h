@@ -23,7 +23,7 @@ struct ImageData {
 // Decodes PNG (or any bitmap SDL_image reads) and SVG (rasterised at its own size, or at width x
 // height when given; one of them 0 keeps the aspect). Null with the reason in *error on failure.
 // Safe on worker threads once the loader has started (it initialises SDL_image first).
-std::shared_ptr<ImageData> DecodeImage(const uint8_t* bytes, size_t size, const std::string& path,
-                                       std::string* error, int width = 0, int height = 0);
+std::shared_ptr<ImageData> DecodeImage(const uint8_t* bytes, size_t size, const std::string& path, std::string* error,
+                                       int width = 0, int height = 0);
 
 }  // namespace platform

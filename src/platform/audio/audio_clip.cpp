@@ -17,22 +17,18 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
   samples_.resize(static_cast<size_t>(frames_ * channels_));
 }
 
-AudioClip::AudioClip(std::string name, int channels, int frequency, int64_t frames,
-                     std::vector<uint8_t> encoded)
+AudioClip::AudioClip(std::string name, int channels, int frequency, int64_t frames, std::vector<uint8_t> encoded)
     : name_(std::move(name)),
       channels_(std::clamp(channels, 1, 2)),
       frequency_(frequency),
       frames_(frames),
       encoded_(std::move(encoded)) {}
 
-AudioClipPtr AudioClip::FromSamples(std::string name, int channels, int frequency,
-                                    std::vector<float> samples) {
-  return std::make_shared<const AudioClip>(std::move(name), channels, frequency,
-                                           std::move(samples));
+AudioClipPtr AudioClip::FromSamples(std::string name, int channels, int frequency, std::vector<float> samples) {
+  return std::make_shared<const AudioClip>(std::move(name), channels, frequency, std::move(samples));
 }
 
-AudioClipPtr AudioClip::DecodeWav(const uint8_t* bytes, size_t size, const std::string& name,
-                                  std::string* error) {
+AudioClipPtr AudioClip::DecodeWav(const uint8_t* bytes, size_t size, const std::string& name, std::string* error) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
   if (!rw) {
     if (error) *error = SDL_GetError();
@@ -47,8 +43,8 @@ AudioClipPtr AudioClip::DecodeWav(const uint8_t* bytes, size_t size, const std::
   }
   int outChannels = spec.channels >= 2 ? 2 : 1;
   SDL_AudioCVT cvt;
-  int rc = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
-                             static_cast<Uint8>(outChannels), spec.freq);
+  int rc = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, static_cast<Uint8>(outChannels),
+                             spec.freq);
   if (rc < 0) {
     SDL_FreeWAV(buf);
     if (error) *error = std::string("unsupported WAV format: ") + (SDL_GetError());
@@ -92,8 +88,9 @@ size_t ReadMem(void* ptr, size_t size, size_t count, void* source) {
 
 int SeekMem(void* source, ogg_int64_t offset, int whence) {
   auto* s = static_cast<MemoryStream*>(source);
-  ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s->pos)
-                                                                 : static_cast<ogg_int64_t>(s->size);
+  ogg_int64_t base = whence == SEEK_SET   ? 0
+                     : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s->pos)
+                                          : static_cast<ogg_int64_t>(s->size);
   ogg_int64_t to = base + offset;
   if (to < 0 || to > static_cast<ogg_int64_t>(s->size)) return -1;
   s->pos = static_cast<size_t>(to);
@@ -134,8 +131,8 @@ bool OggEndsItsStream(const uint8_t* bytes, size_t size) {
 }
 }  // namespace
 
-AudioClipPtr AudioClip::DecodeOgg(const uint8_t* bytes, size_t size, const std::string& name,
-                                  std::string* error, bool allowStreaming) {
+AudioClipPtr AudioClip::DecodeOgg(const uint8_t* bytes, size_t size, const std::string& name, std::string* error,
+                                  bool allowStreaming) {
   if (size < 27 || !OggEndsItsStream(bytes, size)) {
     if (error) *error = "Ogg file cut short or damaged: its last page does not end the stream";
     return nullptr;
@@ -205,11 +202,10 @@ AudioClipPtr AudioClip::DecodeOgg(const uint8_t* bytes, size_t size, const std::
   return FromSamples(name, outChannels, rate, std::move(samples));
 }
 
-AudioClipPtr AudioClip::Decode(const uint8_t* bytes, size_t size, const std::string& name,
-                               std::string* error, bool allowStreaming) {
+AudioClipPtr AudioClip::Decode(const uint8_t* bytes, size_t size, const std::string& name, std::string* error,
+                               bool allowStreaming) {
   if (size >= 4 && std::memcmp(bytes, "RIFF", 4) == 0) return DecodeWav(bytes, size, name, error);
-  if (size >= 4 && std::memcmp(bytes, "OggS", 4) == 0)
-    return DecodeOgg(bytes, size, name, error, allowStreaming);
+  if (size >= 4 && std::memcmp(bytes, "OggS", 4) == 0) return DecodeOgg(bytes, size, name, error, allowStreaming);
   if (error) *error = size == 0 ? "empty file" : "neither a WAV nor an Ogg Vorbis file";
   return nullptr;
 }

@@ -23,8 +23,7 @@ class AudioClip {
   // samples holds frames * channels values in -1..1; channels is 1 or 2.
   AudioClip(std::string name, int channels, int frequency, std::vector<float> samples);
   // A streamed clip over an Ogg Vorbis file of frames sample frames.
-  AudioClip(std::string name, int channels, int frequency, int64_t frames,
-            std::vector<uint8_t> encoded);
+  AudioClip(std::string name, int channels, int frequency, int64_t frames, std::vector<uint8_t> encoded);
 
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }
@@ -42,17 +41,15 @@ class AudioClip {
   // Ogg clips longer than this are streamed (unless decoding is forced).
   static constexpr float kStreamSeconds = 8.0f;
 
-  static AudioClipPtr FromSamples(std::string name, int channels, int frequency,
-                                  std::vector<float> samples);
+  static AudioClipPtr FromSamples(std::string name, int channels, int frequency, std::vector<float> samples);
 
   // Decoders. Null on failure, with the reason in *error. Safe on any thread.
-  static AudioClipPtr DecodeWav(const uint8_t* bytes, size_t size, const std::string& name,
-                                std::string* error);
-  static AudioClipPtr DecodeOgg(const uint8_t* bytes, size_t size, const std::string& name,
-                                std::string* error, bool allowStreaming = true);
+  static AudioClipPtr DecodeWav(const uint8_t* bytes, size_t size, const std::string& name, std::string* error);
+  static AudioClipPtr DecodeOgg(const uint8_t* bytes, size_t size, const std::string& name, std::string* error,
+                                bool allowStreaming = true);
   // Picks the decoder from the data's signature ("RIFF" or "OggS").
-  static AudioClipPtr Decode(const uint8_t* bytes, size_t size, const std::string& name,
-                             std::string* error, bool allowStreaming = true);
+  static AudioClipPtr Decode(const uint8_t* bytes, size_t size, const std::string& name, std::string* error,
+                             bool allowStreaming = true);
 
  private:
   std::string name_;

@@ -20,7 +20,7 @@ class AudioModule : public AppModule {
   void Pause(World& world, bool paused) override;
 
  private:
-  bool clocked_ = false;     // mixing on the main thread, frame by frame
+  bool clocked_ = false;  // mixing on the main thread, frame by frame
   double pendingFrames_ = 0.0;
   std::vector<float> scratch_;
 };

@@ -118,8 +118,8 @@ int AudioSource::timeSamples() const {
 
 void AudioSource::SetTimeSamples(int frames) {
   if (!clip_) return;
-  double frame = std::clamp(static_cast<double>(frames), 0.0,
-                            static_cast<double>(std::max<int64_t>(clip_->samples() - 1, 0)));
+  double frame =
+      std::clamp(static_cast<double>(frames), 0.0, static_cast<double>(std::max<int64_t>(clip_->samples() - 1, 0)));
   if (M().IsActive(voice_)) M().Seek(voice_, frame);
   else startFrame_ = frame;
 }

@@ -26,7 +26,7 @@ class AudioSource : public Component {
   float volume() const { return volume_; }
   void SetVolume(float volume);  // 0..1
   float pitch() const { return pitch_; }
-  void SetPitch(float pitch);    // 1 plays at the clip's own speed; 2 an octave higher
+  void SetPitch(float pitch);  // 1 plays at the clip's own speed; 2 an octave higher
   bool loop() const { return loop_; }
   void SetLoop(bool loop);
   bool mute() const { return mute_; }

@@ -24,8 +24,9 @@ size_t Read(void* ptr, size_t size, size_t count, void* src) {
 }
 int Seek(void* src, ogg_int64_t offset, int whence) {
   auto* m = static_cast<Memory*>(src);
-  ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->pos)
-                                                                 : static_cast<ogg_int64_t>(m->size);
+  ogg_int64_t base = whence == SEEK_SET   ? 0
+                     : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->pos)
+                                          : static_cast<ogg_int64_t>(m->size);
   if (base + offset < 0 || base + offset > static_cast<ogg_int64_t>(m->size)) return -1;
   m->pos = static_cast<size_t>(base + offset);
   return 0;

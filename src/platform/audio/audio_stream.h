@@ -42,7 +42,7 @@ class AudioStream {
 
   std::unique_ptr<Decoder> decoder_;
   bool ok_ = false;
-  bool ended_ = false;         // a non-looping stream decoded its last frame
+  bool ended_ = false;  // a non-looping stream decoded its last frame
   int channels_;
   std::vector<float> window_;  // kWindowFrames x channels
   int64_t windowStart_ = 0;    // the first frame in the window

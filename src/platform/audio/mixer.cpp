@@ -67,8 +67,7 @@ bool Mixer::OpenDevice() {
     want.userdata = this;
     // Until the device runs, the main thread may still be draining the queue itself.
     ProcessCommands();
-    SDL_AudioDeviceID dev =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (dev == 0) return false;
     SetOutputRate(have.freq);
     device_ = dev;
@@ -110,17 +109,14 @@ void Mixer::CloseDevice() {
 }
 
 void Mixer::SetGroupVolume(AudioGroup group, float volume) {
-  groupVolume_[static_cast<int>(group)].store(std::clamp(volume, 0.0f, 1.0f),
-                                              std::memory_order_relaxed);
+  groupVolume_[static_cast<int>(group)].store(std::clamp(volume, 0.0f, 1.0f), std::memory_order_relaxed);
 }
 
 float Mixer::GroupVolume(AudioGroup group) const {
   return groupVolume_[static_cast<int>(group)].load(std::memory_order_relaxed);
 }
 
-void Mixer::SetMasterVolume(float volume) {
-  master_.store(std::clamp(volume, 0.0f, 1.0f), std::memory_order_relaxed);
-}
+void Mixer::SetMasterVolume(float volume) { master_.store(std::clamp(volume, 0.0f, 1.0f), std::memory_order_relaxed); }
 
 // --- main thread ---------------------------------------------------------------------------------
 
@@ -142,8 +138,7 @@ bool Mixer::Send(Command c) {
 bool Mixer::Live(VoiceId id) const {
   if (id.slot < 0 || id.slot >= kMaxVoices) return false;
   const Slot& s = slots_[id.slot];
-  return s.used && s.generation == id.generation &&
-         finished_[id.slot].load(std::memory_order_acquire) != id.generation;
+  return s.used && s.generation == id.generation && finished_[id.slot].load(std::memory_order_acquire) != id.generation;
 }
 
 void Mixer::Retire(int slot) {
@@ -242,13 +237,13 @@ void Mixer::Resume(VoiceId id) {
   if (Send(c)) slots_[id.slot].paused = false;
 }
 
-#define PLATFORM_VOICE_COMMAND(OP, FIELD, VALUE)   \
-  if (!Live(id)) return;                          \
-  Command c{};                                    \
-  c.op = OP;                                      \
-  c.slot = static_cast<int16_t>(id.slot);         \
-  c.generation = id.generation;                   \
-  c.FIELD = VALUE;                                \
+#define PLATFORM_VOICE_COMMAND(OP, FIELD, VALUE) \
+  if (!Live(id)) return;                         \
+  Command c{};                                   \
+  c.op = OP;                                     \
+  c.slot = static_cast<int16_t>(id.slot);        \
+  c.generation = id.generation;                  \
+  c.FIELD = VALUE;                               \
   Send(c)
 
 void Mixer::SetVolume(VoiceId id, float volume) {
@@ -259,9 +254,7 @@ void Mixer::SetPitch(VoiceId id, float pitch) {
 }
 void Mixer::SetLoop(VoiceId id, bool loop) { PLATFORM_VOICE_COMMAND(Op::Loop, flag, loop); }
 void Mixer::SetMute(VoiceId id, bool mute) { PLATFORM_VOICE_COMMAND(Op::Mute, flag, mute); }
-void Mixer::SetGroup(VoiceId id, AudioGroup group) {
-  PLATFORM_VOICE_COMMAND(Op::Group, params.group, group);
-}
+void Mixer::SetGroup(VoiceId id, AudioGroup group) { PLATFORM_VOICE_COMMAND(Op::Group, params.group, group); }
 #undef PLATFORM_VOICE_COMMAND
 
 void Mixer::Seek(VoiceId id, double frame) {

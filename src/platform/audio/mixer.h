@@ -121,10 +121,10 @@ class Mixer {
     uint64_t sequence;
     const AudioClip* clip;
     AudioStream* stream;  // a streamed clip's reader (start, seek)
-    double value;   // start frame, seek frame, volume, pitch, fade target
-    float seconds;  // fade
+    double value;         // start frame, seek frame, volume, pitch, fade target
+    float seconds;        // fade
     VoiceParams params;
-    bool flag;      // loop, mute, fade's stop at end
+    bool flag;  // loop, mute, fade's stop at end
   };
   // The audio thread's state of one voice.
   struct Voice {
@@ -145,8 +145,8 @@ class Mixer {
     uint32_t generation = 0;
     bool used = false;
     bool paused = false;
-    double startFrame = 0.0;         // where the voice was started or last sought to
-    uint64_t positionSequence = 0;   // the command that set startFrame
+    double startFrame = 0.0;        // where the voice was started or last sought to
+    uint64_t positionSequence = 0;  // the command that set startFrame
     AudioClipPtr clip;
     std::unique_ptr<AudioStream> stream;
   };

@@ -43,9 +43,7 @@ class SpscQueue {
   }
 
   // Either side; a snapshot.
-  size_t Size() const {
-    return tail_.load(std::memory_order_acquire) - head_.load(std::memory_order_acquire);
-  }
+  size_t Size() const { return tail_.load(std::memory_order_acquire) - head_.load(std::memory_order_acquire); }
 
  private:
   std::unique_ptr<T[]> items_;

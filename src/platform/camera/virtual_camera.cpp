@@ -87,8 +87,7 @@ Vector2 CameraFraming::ScreenPointOf(Vector2 target, Vector2 cam, float size, fl
   return {w > 0 ? (t.x - cam.x) / w + 0.5f : 0.5f, h > 0 ? (t.y - cam.y) / h + 0.5f : 0.5f};
 }
 
-Vector2 CameraFraming::Follow(Vector2 target, Vector2 cam, float size, float aspect, float dt,
-                              bool snap) const {
+Vector2 CameraFraming::Follow(Vector2 target, Vector2 cam, float size, float aspect, float dt, bool snap) const {
   float h = 2.0f * size, w = h * aspect;
   Vector2 sp = ScreenPointOf(target, cam, size, aspect);
   if (snap) return {cam.x + (sp.x - screenX) * w, cam.y + (sp.y - screenY) * h};
@@ -124,9 +123,7 @@ float CameraNoise::Noise1D(double t, uint32_t seed) {
   double fl = std::floor(t);
   auto i = static_cast<int64_t>(fl);
   float f = static_cast<float>(t - fl);
-  auto grad = [seed](int64_t k) {
-    return static_cast<float>(HashU32(seed, 0x5EED, k) & 0xFFFF) / 32767.5f - 1.0f;
-  };
+  auto grad = [seed](int64_t k) { return static_cast<float>(HashU32(seed, 0x5EED, k) & 0xFFFF) / 32767.5f - 1.0f; };
   float g0 = grad(i), g1 = grad(i + 1);
   float u = f * f * f * (f * (f * 6.0f - 15.0f) + 10.0f);  // smootherstep
   float a = g0 * f, b = g1 * (f - 1.0f);
@@ -286,9 +283,7 @@ float CameraRig::AspectFor() const {
   return 16.0f / 9.0f;
 }
 
-void CameraRig::OnCameraRig(World& world) {
-  Step(world.time().deltaTime, world.time().unscaledDeltaTime);
-}
+void CameraRig::OnCameraRig(World& world) { Step(world.time().deltaTime, world.time().unscaledDeltaTime); }
 
 void CameraRig::Step(float dt, float dtReal) {
   CameraBrain* brain = Brain();
@@ -301,8 +296,8 @@ void CameraRig::Step(float dt, float dtReal) {
     CameraFraming* framing = c->framing();
     Transform* target = c->follow();
     if (framing && framing->enabled() && target) {
-      Vector2 p = framing->Follow(target->position(), t.position(), c->lens.orthographicSize, aspect, step,
-                                  c->snapNext_);
+      Vector2 p =
+          framing->Follow(target->position(), t.position(), c->lens.orthographicSize, aspect, step, c->snapNext_);
       Vector3 cur = t.position();
       t.SetPosition({p.x, p.y, cur.z});
       c->snapNext_ = false;

@@ -35,7 +35,7 @@ class CameraNoise;
 // Where a camera is and what it sees.
 struct CameraState {
   Vector3 position;
-  float rotation = 0.0f;           // degrees about z
+  float rotation = 0.0f;  // degrees about z
   float orthographicSize = 5.0f;
 
   static CameraState Lerp(const CameraState& a, const CameraState& b, float t);

@@ -32,9 +32,12 @@ class Component : public Object {
   // Enabled, and its object active in the hierarchy.
   bool isActiveAndEnabled() const;
 
-  template <typename T> T* GetComponent() const;
-  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <typename T> T* GetComponentInParent(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent(bool includeInactive = false) const;
 
   // Timed routines run on this component and stop when its object is deactivated or destroyed.
   RoutineId StartRoutine(Routine routine);
@@ -46,14 +49,14 @@ class Component : public Object {
   void CancelInvoke(RoutineId id) { StopRoutine(id); }
 
   // Callbacks. Each is optional.
-  virtual void Awake() {}                 // once, when the object is first active
-  virtual void OnEnable() {}              // each time it becomes active and enabled
-  virtual void OnDisable() {}             // each time it stops being active and enabled
-  virtual void Start() {}                 // once, before its first frame
+  virtual void Awake() {}      // once, when the object is first active
+  virtual void OnEnable() {}   // each time it becomes active and enabled
+  virtual void OnDisable() {}  // each time it stops being active and enabled
+  virtual void Start() {}      // once, before its first frame
   virtual void Update() { notOverridden_ |= kUpdateBit; }
   virtual void LateUpdate() { notOverridden_ |= kLateBit; }
   virtual void FixedUpdate() { notOverridden_ |= kFixedBit; }
-  virtual void OnDestroy() {}             // once, if it was ever awake
+  virtual void OnDestroy() {}  // once, if it was ever awake
 
   // Physics contacts (dispatched after the step; see physics/). Like the phase callbacks, the
   // empty defaults mark themselves, so physics stops calling a component that does not listen.
@@ -63,8 +66,8 @@ class Component : public Object {
   virtual void OnTriggerEnter2D(Collider2D*) { contactDefaults_ |= kTriggerEnterBit; }
   virtual void OnTriggerStay2D(Collider2D*) { contactDefaults_ |= kTriggerStayBit; }
   virtual void OnTriggerExit2D(Collider2D*) { contactDefaults_ |= kTriggerExitBit; }
-  static constexpr uint8_t kCollisionEnterBit = 1, kCollisionStayBit = 2, kCollisionExitBit = 4,
-                           kTriggerEnterBit = 8, kTriggerStayBit = 16, kTriggerExitBit = 32;
+  static constexpr uint8_t kCollisionEnterBit = 1, kCollisionStayBit = 2, kCollisionExitBit = 4, kTriggerEnterBit = 8,
+                           kTriggerStayBit = 16, kTriggerExitBit = 32;
   // Which contact callbacks have been found to be the empty defaults.
   uint8_t contactDefaults() const { return contactDefaults_; }
 
@@ -91,9 +94,9 @@ class Component : public Object {
   bool enableDelivered_ = false;  // OnEnable called and OnDisable not yet
   bool destroyRequested_ = false;
   bool destroyed_ = false;
-  uint8_t notOverridden_ = 0;     // phase callbacks found to be the empty defaults
-  uint8_t contactDefaults_ = 0;   // contact callbacks found to be the empty defaults
-  uint8_t inPhaseLists_ = 0;      // which phase lists hold this component
+  uint8_t notOverridden_ = 0;    // phase callbacks found to be the empty defaults
+  uint8_t contactDefaults_ = 0;  // contact callbacks found to be the empty defaults
+  uint8_t inPhaseLists_ = 0;     // which phase lists hold this component
   int phaseIndex_[3] = {-1, -1, -1};
 };
 

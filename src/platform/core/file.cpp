@@ -14,8 +14,7 @@ namespace File {
 namespace {
 
 template <typename Buffer>
-bool ReadInto(const std::string& path, Buffer& out, std::string* error, size_t maxBytes,
-              bool* missing) {
+bool ReadInto(const std::string& path, Buffer& out, std::string* error, size_t maxBytes, bool* missing) {
   out.clear();
   if (missing) *missing = false;
   auto fail = [&](std::string why) {
@@ -90,13 +89,11 @@ bool ReadInto(const std::string& path, Buffer& out, std::string* error, size_t m
 
 }  // namespace
 
-bool Read(const std::string& path, std::string& out, std::string* error, size_t maxBytes,
-          bool* missing) {
+bool Read(const std::string& path, std::string& out, std::string* error, size_t maxBytes, bool* missing) {
   return ReadInto(path, out, error, maxBytes, missing);
 }
 
-bool Read(const std::string& path, std::vector<uint8_t>& out, std::string* error,
-          size_t maxBytes, bool* missing) {
+bool Read(const std::string& path, std::vector<uint8_t>& out, std::string* error, size_t maxBytes, bool* missing) {
   return ReadInto(path, out, error, maxBytes, missing);
 }
 

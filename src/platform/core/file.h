@@ -19,8 +19,8 @@ inline constexpr size_t kDefaultMaxBytes = size_t{256} << 20;  // 256 MB
 // says why in a few words ("no such file", "is a directory", "is not a regular file", "larger
 // than N bytes", ...) and `missing` (when given) tells a file that is not there from one that is
 // there but cannot be read.
-bool Read(const std::string& path, std::string& out, std::string* error = nullptr,
-          size_t maxBytes = kDefaultMaxBytes, bool* missing = nullptr);
+bool Read(const std::string& path, std::string& out, std::string* error = nullptr, size_t maxBytes = kDefaultMaxBytes,
+          bool* missing = nullptr);
 bool Read(const std::string& path, std::vector<uint8_t>& out, std::string* error = nullptr,
           size_t maxBytes = kDefaultMaxBytes, bool* missing = nullptr);
 

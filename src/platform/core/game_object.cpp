@@ -5,8 +5,7 @@
 
 namespace platform {
 
-GameObject::GameObject(World& world, std::string n)
-    : name(std::move(n)), world_(&world), transform_(this) {}
+GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(&world), transform_(this) {}
 
 GameObject::~GameObject() = default;
 

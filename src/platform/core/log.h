@@ -43,12 +43,18 @@ void Dev(const Args&... args) {
   if constexpr (kDevLogEnabled) Write(LogLevel::Dev, StrCat(args...));
 }
 template <typename... Args>
-void Info(const Args&... args) { Write(LogLevel::Info, StrCat(args...)); }
+void Info(const Args&... args) {
+  Write(LogLevel::Info, StrCat(args...));
+}
 template <typename... Args>
-void Warning(const Args&... args) { Write(LogLevel::Warning, StrCat(args...)); }
+void Warning(const Args&... args) {
+  Write(LogLevel::Warning, StrCat(args...));
+}
 // The platform log: errors always get out.
 template <typename... Args>
-void Error(const Args&... args) { Write(LogLevel::Error, StrCat(args...)); }
+void Error(const Args&... args) {
+  Write(LogLevel::Error, StrCat(args...));
+}
 }  // namespace Log
 
 }  // namespace platform

@@ -50,9 +50,7 @@ class Object {
 
   Handle GetHandle() const { return handle_; }
   // A stable number for this object, unique while it lives.
-  uint64_t GetInstanceID() const {
-    return (static_cast<uint64_t>(handle_.generation) << 32) | handle_.index;
-  }
+  uint64_t GetInstanceID() const { return (static_cast<uint64_t>(handle_.generation) << 32) | handle_.index; }
 
  private:
   Handle handle_;
@@ -63,7 +61,7 @@ template <typename T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT: lets `Ref<T> r = nullptr` read naturally
+  Ref(std::nullptr_t) {}             // NOLINT: lets `Ref<T> r = nullptr` read naturally
   Ref(T* target) { Reset(target); }  // NOLINT: a pointer converts to a weak reference
   template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : ptr_(other.ptrUnchecked()), handle_(other.handle()) {}  // NOLINT

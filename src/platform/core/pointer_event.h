@@ -15,10 +15,10 @@ class GameObject;
 
 struct PointerEventData {
   int32_t pointerId = kNoPointer;
-  Vector2 position;        // screen pixels, origin at the lower left, y up
-  Vector2 delta;           // screen movement since the last event
-  Vector2 pressPosition;   // where the pointer went down
-  Vector2 worldPosition;   // under the camera that routed the event
+  Vector2 position;                    // screen pixels, origin at the lower left, y up
+  Vector2 delta;                       // screen movement since the last event
+  Vector2 pressPosition;               // where the pointer went down
+  Vector2 worldPosition;               // under the camera that routed the event
   GameObject* pointerPress = nullptr;  // the object that took the down event
   GameObject* pointerDrag = nullptr;   // the object being dragged
   int clickCount = 0;

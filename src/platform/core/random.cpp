@@ -47,9 +47,7 @@ int RandomSource::Range(int min, int maxExclusive) {
   return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(r));
 }
 
-float RandomSource::Range(float min, float maxInclusive) {
-  return min + (maxInclusive - min) * Value();
-}
+float RandomSource::Range(float min, float maxInclusive) { return min + (maxInclusive - min) * Value(); }
 
 Vector2 RandomSource::InsideUnitCircle() {
   float angle = Range(0.0f, 6.2831853f);

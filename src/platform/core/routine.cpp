@@ -16,22 +16,14 @@ void Awaiter::await_suspend(Routine::Handle h) const {
   // Waits are measured against the clock of the current world.
   World* w = World::Current();
   switch (kind) {
-    case detail::WaitKind::GameSeconds:
-      s->until = (w ? w->time().time : 0.0) + amount;
-      break;
-    case detail::WaitKind::RealSeconds:
-      s->until = (w ? w->time().realtimeSinceStartup : 0.0) + amount;
-      break;
+    case detail::WaitKind::GameSeconds: s->until = (w ? w->time().time : 0.0) + amount; break;
+    case detail::WaitKind::RealSeconds: s->until = (w ? w->time().realtimeSinceStartup : 0.0) + amount; break;
     case detail::WaitKind::Frames:
       // Between frames the frame count already names the coming frame.
-      s->frames = (w ? w->time().frameCount - (w->InFrame() ? 0 : 1) : 0) +
-                  static_cast<int64_t>(amount);
+      s->frames = (w ? w->time().frameCount - (w->InFrame() ? 0 : 1) : 0) + static_cast<int64_t>(amount);
       break;
-    case detail::WaitKind::Until:
-      s->predicate = predicate;
-      break;
-    default:
-      break;
+    case detail::WaitKind::Until: s->predicate = predicate; break;
+    default: break;
   }
 }
 }  // namespace Wait
@@ -140,12 +132,8 @@ void RoutineScheduler::Resume(Phase phase, double gt, double rt, int64_t fr) {
     detail::RoutineState& s = *e.state;
     bool ready = false;
     switch (phase) {
-      case Phase::FixedStep:
-        ready = s.kind == K::FixedStep;
-        break;
-      case Phase::EndOfFrame:
-        ready = s.kind == K::EndOfFrame;
-        break;
+      case Phase::FixedStep: ready = s.kind == K::FixedStep; break;
+      case Phase::EndOfFrame: ready = s.kind == K::EndOfFrame; break;
       case Phase::Frame:
         switch (s.kind) {
           case K::None: ready = true; break;

@@ -30,8 +30,8 @@ enum class WaitKind : uint8_t { None, GameSeconds, RealSeconds, Frames, FixedSte
 // Shared by every frame of one routine chain: what it waits for and which frame to resume.
 struct RoutineState {
   WaitKind kind = WaitKind::None;
-  double until = 0.0;        // game or real time to resume at
-  int64_t frames = 0;        // frame count to resume at
+  double until = 0.0;  // game or real time to resume at
+  int64_t frames = 0;  // frame count to resume at
   std::function<bool()> predicate;
   std::coroutine_handle<> leaf;  // the innermost routine frame
   bool done = false;
@@ -44,9 +44,7 @@ class Routine {
     detail::RoutineState* state = nullptr;
     std::coroutine_handle<> continuation;
 
-    Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
@@ -129,9 +127,7 @@ inline Awaiter FixedStep() { return {detail::WaitKind::FixedStep, 0.0, {}}; }
 // Resumes after this frame has been rendered.
 inline Awaiter EndOfFrame() { return {detail::WaitKind::EndOfFrame, 0.0, {}}; }
 // Resumes in the first frame in which pred() is true (checked once per frame).
-inline Awaiter Until(std::function<bool()> pred) {
-  return {detail::WaitKind::Until, 0.0, std::move(pred)};
-}
+inline Awaiter Until(std::function<bool()> pred) { return {detail::WaitKind::Until, 0.0, std::move(pred)}; }
 inline Awaiter While(std::function<bool()> pred) {
   return Until([p = std::move(pred)] { return !p(); });
 }

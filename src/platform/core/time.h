@@ -11,9 +11,9 @@ struct TimeState {
   float fixedDeltaTime = 0.02f;    // the physics step, in game seconds
   float timeScale = 1.0f;
   float maximumDeltaTime = 1.0f / 3.0f;  // a longer frame counts as this long
-  int maxFixedStepsPerFrame = 8;   // a slow frame cannot snowball into more steps than this
-  double time = 0.0;               // game seconds since the world started
-  double fixedTime = 0.0;          // game time of the last fixed step
+  int maxFixedStepsPerFrame = 8;         // a slow frame cannot snowball into more steps than this
+  double time = 0.0;                     // game seconds since the world started
+  double fixedTime = 0.0;                // game time of the last fixed step
   double unscaledTime = 0.0;
   double realtimeSinceStartup = 0.0;
   int64_t frameCount = 0;

@@ -57,9 +57,7 @@ class Transform {
   Vector2 TransformPoint(Vector2 local) const { return WorldMatrix().Apply(local); }
   Vector2 InverseTransformPoint(Vector2 world) const { return WorldMatrix().Inverse().Apply(world); }
   Vector2 TransformVector(Vector2 local) const { return WorldMatrix().ApplyVector(local); }
-  Vector2 InverseTransformVector(Vector2 world) const {
-    return WorldMatrix().Inverse().ApplyVector(world);
-  }
+  Vector2 InverseTransformVector(Vector2 world) const { return WorldMatrix().Inverse().ApplyVector(world); }
   // Directions turn but are not scaled.
   Vector2 TransformDirection(Vector2 local) const;
   Vector2 InverseTransformDirection(Vector2 world) const;

@@ -39,9 +39,7 @@ bool RegisterScene(std::string name, SceneBuilder builder) {
   return false;
 }
 void ReplaceScene(std::string name, SceneBuilder builder) { Scenes()[std::move(name)] = std::move(builder); }
-void RegisterTemplate(std::string name, TemplateBuilder builder) {
-  Templates()[std::move(name)] = std::move(builder);
-}
+void RegisterTemplate(std::string name, TemplateBuilder builder) { Templates()[std::move(name)] = std::move(builder); }
 bool HasScene(std::string_view name) { return Scenes().find(name) != Scenes().end(); }
 bool HasTemplate(std::string_view name) { return Templates().find(name) != Templates().end(); }
 std::vector<std::string> SceneNames() {
@@ -256,8 +254,7 @@ void World::DeliverDisable(Component& c) {
 }
 
 void World::AddToPhaseLists(Component& c) {
-  static constexpr uint8_t bits[3] = {Component::kFixedBit, Component::kUpdateBit,
-                                      Component::kLateBit};
+  static constexpr uint8_t bits[3] = {Component::kFixedBit, Component::kUpdateBit, Component::kLateBit};
   for (int l = 0; l < 3; ++l) {
     if ((c.notOverridden_ & bits[l]) || (c.inPhaseLists_ & (1 << l))) continue;
     c.phaseIndex_[l] = static_cast<int>(phaseLists_[static_cast<size_t>(l)].size());
@@ -291,8 +288,7 @@ void World::CompactPhaseList(PhaseList list) {
 }
 
 void World::DispatchPhase(PhaseList list) {
-  static constexpr uint8_t bits[3] = {Component::kFixedBit, Component::kUpdateBit,
-                                      Component::kLateBit};
+  static constexpr uint8_t bits[3] = {Component::kFixedBit, Component::kUpdateBit, Component::kLateBit};
   auto& v = phaseLists_[list];
   size_t n = v.size();  // components enabled during the pass start with the next one
   for (size_t i = 0; i < n; ++i) {
@@ -448,8 +444,7 @@ const TemplateBuilder* FindTemplate(std::string_view name);
 const SceneBuilder* FindScene(std::string_view name);
 }  // namespace Registry
 
-GameObject* World::InstantiateWith(const TemplateBuilder& builder, std::string name,
-                                   Transform* parent) {
+GameObject* World::InstantiateWith(const TemplateBuilder& builder, std::string name, Transform* parent) {
   GameObject* root = nullptr;
   Construct([&] {
     root = CreateGameObject(std::move(name), parent);
@@ -467,8 +462,7 @@ GameObject* World::Instantiate(std::string_view templateName, Transform* parent)
   return InstantiateWith(*b, std::string(templateName), parent);
 }
 
-GameObject* World::Instantiate(std::string_view templateName, Vector3 position, float rotation,
-                               Transform* parent) {
+GameObject* World::Instantiate(std::string_view templateName, Vector3 position, float rotation, Transform* parent) {
   const TemplateBuilder* b = Registry::FindTemplate(templateName);
   if (!b) {
     Log::Error("Instantiate: no template named '", templateName, "'");
@@ -492,8 +486,7 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(std::string_view name) {
     return nullptr;
   }
   if (pendingLoad_) {
-    Log::Warning("LoadSceneAsync: '", name, "' replaces the pending load of '",
-                 pendingLoad_->sceneName, "'");
+    Log::Warning("LoadSceneAsync: '", name, "' replaces the pending load of '", pendingLoad_->sceneName, "'");
   }
   pendingLoad_ = std::make_shared<AsyncOperation>();
   pendingLoad_->sceneName = std::string(name);
@@ -586,8 +579,7 @@ void World::Frame(float dt) {
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnFixedStep(*this, fdt);
     time_.fixedTime += fdt;
     ++time_.fixedStepCount;
-    routines_.Resume(RoutineScheduler::Phase::FixedStep, time_.time, time_.realtimeSinceStartup,
-                     time_.frameCount);
+    routines_.Resume(RoutineScheduler::Phase::FixedStep, time_.time, time_.realtimeSinceStartup, time_.frameCount);
     fixedAccumulator_ -= fdt;
     ++steps;
   }
@@ -600,8 +592,7 @@ void World::Frame(float dt) {
 
   ProcessStarts();
   DispatchPhase(kUpdate);
-  routines_.Resume(RoutineScheduler::Phase::Frame, time_.time, time_.realtimeSinceStartup,
-                   time_.frameCount);
+  routines_.Resume(RoutineScheduler::Phase::Frame, time_.time, time_.realtimeSinceStartup, time_.frameCount);
   for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnTweens(*this);
   auto t2 = Clock::now();
 
@@ -612,8 +603,7 @@ void World::Frame(float dt) {
   for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnRender(*this);
   auto t4 = Clock::now();
 
-  routines_.Resume(RoutineScheduler::Phase::EndOfFrame, time_.time, time_.realtimeSinceStartup,
-                   time_.frameCount);
+  routines_.Resume(RoutineScheduler::Phase::EndOfFrame, time_.time, time_.realtimeSinceStartup, time_.frameCount);
   for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnEndOfFrame(*this);
   ProcessDestroyQueue();
   StepSceneLoad();

@@ -65,11 +65,11 @@ class PhaseStats {
 // A scene load under way, as LoadSceneAsync returns it.
 class AsyncOperation {
  public:
-  float progress = 0.0f;            // stops at 0.9 until activation is allowed
+  float progress = 0.0f;  // stops at 0.9 until activation is allowed
   bool allowSceneActivation = true;
   bool isDone = false;
   std::string sceneName;
-  Event<> completed;                // invoked once when done
+  Event<> completed;  // invoked once when done
 };
 
 using SceneBuilder = std::function<void(World&)>;
@@ -131,9 +131,9 @@ class World {
       size_t before = out.size();
       go->GetComponents(out);
       if (!includeInactive) {
-        out.erase(std::remove_if(out.begin() + static_cast<long>(before), out.end(),
-                                 [](T* t) { return !t->enabled(); }),
-                  out.end());
+        out.erase(
+            std::remove_if(out.begin() + static_cast<long>(before), out.end(), [](T* t) { return !t->enabled(); }),
+            out.end());
       }
     }
     return out;
@@ -148,10 +148,8 @@ class World {
   // Keeps the template's own local position, under parent when given.
   GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
   // Places the instance at a world position and rotation.
-  GameObject* Instantiate(std::string_view templateName, Vector3 position, float rotation,
-                          Transform* parent = nullptr);
-  GameObject* InstantiateWith(const TemplateBuilder& builder, std::string name,
-                              Transform* parent = nullptr);
+  GameObject* Instantiate(std::string_view templateName, Vector3 position, float rotation, Transform* parent = nullptr);
+  GameObject* InstantiateWith(const TemplateBuilder& builder, std::string name, Transform* parent = nullptr);
 
   // --- scenes ----------------------------------------------------------------------------------
   // Loads in single mode: the new scene replaces every object not marked persistent.

@@ -32,9 +32,7 @@ void EventSystem::AddRaycaster(PointerRaycaster* raycaster) {
   }
 }
 
-void EventSystem::RemoveRaycaster(PointerRaycaster* raycaster) {
-  std::erase(raycasters_, raycaster);
-}
+void EventSystem::RemoveRaycaster(PointerRaycaster* raycaster) { std::erase(raycasters_, raycaster); }
 
 void EventSystem::SetWorldRaycaster(std::unique_ptr<PointerRaycaster> raycaster) {
   worldRaycaster_ = std::move(raycaster);

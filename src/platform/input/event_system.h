@@ -39,8 +39,8 @@ struct PointerHit {
   enum Kind : uint8_t { World = 0, UI = 1 };
   GameObject* gameObject = nullptr;
   Kind kind = UI;
-  int group = 0;   // canvas sort order, or the sprite's sorting layer
-  int order = 0;   // draw order within the group, higher on top
+  int group = 0;  // canvas sort order, or the sprite's sorting layer
+  int order = 0;  // draw order within the group, higher on top
   Vector2 worldPosition;
 };
 
@@ -57,7 +57,7 @@ class PointerRaycaster {
 
 class EventSystem : public Subsystem {
  public:
-  static constexpr int kMaxChain = 32;   // deepest hierarchy tracked for enter and exit
+  static constexpr int kMaxChain = 32;  // deepest hierarchy tracked for enter and exit
   static constexpr int kMaxPressHits = 16;
 
   explicit EventSystem(World& world);
@@ -89,8 +89,7 @@ class EventSystem : public Subsystem {
 
   // Calls handler on the components of go, then of its parents, until one takes the event.
   // Returns the object whose component took it, or null.
-  static GameObject* Execute(GameObject* go, PointerEventData& data,
-                             bool (Component::*handler)(PointerEventData&));
+  static GameObject* Execute(GameObject* go, PointerEventData& data, bool (Component::*handler)(PointerEventData&));
 
   void OnInput(World& world) override;
   void OnSceneUnloaded(World&) override;

@@ -35,7 +35,7 @@ enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended };
 struct Touch {
   int32_t fingerId = kNoPointer;
   Vector2 position;
-  Vector2 deltaPosition;   // movement during this frame
+  Vector2 deltaPosition;  // movement during this frame
   Vector2 pressPosition;
   TouchPhase phase = TouchPhase::Stationary;
   double pressTime = 0.0;  // game time of the press
@@ -74,9 +74,9 @@ class Input : public Subsystem {
 
   // --- the polling view (valid from the input phase to the end of the frame) --------------------
   // Primary pointer: the earliest pressed of those held, or the one released this frame.
-  bool GetPointerDown() const { return primaryDown_; }   // pressed this frame
-  bool GetPointer() const { return primaryHeld_; }       // held now (true on the press frame)
-  bool GetPointerUp() const { return primaryUp_; }       // released this frame
+  bool GetPointerDown() const { return primaryDown_; }  // pressed this frame
+  bool GetPointer() const { return primaryHeld_; }      // held now (true on the press frame)
+  bool GetPointerUp() const { return primaryUp_; }      // released this frame
   Vector2 pointerPosition() const { return primaryPosition_; }
   int32_t primaryPointerId() const { return primaryId_; }
   // Pointers held or released this frame (a released one shows phase Ended for one frame).
@@ -111,7 +111,7 @@ class Input : public Subsystem {
   World& world_;
   bool multiTouch_ = true;
   Vector2 screenSize_{1280, 720};
-  std::vector<PointerSample> pending_;   // live samples waiting for the input phase
+  std::vector<PointerSample> pending_;  // live samples waiting for the input phase
   std::vector<PointerSample> replay_;
   size_t replayNext_ = 0;
   std::vector<PointerSample>* recorder_ = nullptr;

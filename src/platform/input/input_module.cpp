@@ -58,8 +58,7 @@ class InputModule : public AppModule {
 
   bool PumpEvents(World&) override {
     if (input_) {
-      input_->SetScreenSize(
-          {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+      input_->SetScreenSize({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
     }
     return true;
   }

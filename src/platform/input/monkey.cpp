@@ -11,7 +11,7 @@ namespace Monkey {
 namespace {
 
 constexpr uint64_t kSeedMix = 0x6d6f6e6b65790001ull;  // the monkey's own stream, not the game's
-constexpr double kMoveStep = 1.0 / 30.0;             // seconds between a moving finger's samples
+constexpr double kMoveStep = 1.0 / 30.0;              // seconds between a moving finger's samples
 
 struct Writer {
   std::vector<PointerSample>& out;

@@ -19,8 +19,7 @@ struct Counts {
 };
 
 // Gestures from `startTime` until `seconds` of game time; every pointer is up by then.
-std::vector<PointerSample> Script(uint64_t seed, double seconds, double startTime = 0.5,
-                                  Counts* counts = nullptr);
+std::vector<PointerSample> Script(uint64_t seed, double seconds, double startTime = 0.5, Counts* counts = nullptr);
 
 }  // namespace Monkey
 

@@ -87,8 +87,7 @@ const char* KindName(PointerKind kind) {
   return "move";
 }
 
-std::vector<PointerSample> Parse(std::string_view text, std::string_view sourceName,
-                                 int* badLines) {
+std::vector<PointerSample> Parse(std::string_view text, std::string_view sourceName, int* badLines) {
   std::vector<PointerSample> out;
   int bad = 0;
   int lineNo = 0;
@@ -108,8 +107,8 @@ std::vector<PointerSample> Parse(std::string_view text, std::string_view sourceN
     PointerSample s;
     if (const char* why = ParseLine(line, lastTime, s)) {
       if (++bad <= kMaxReportedLines) {
-        Log::Error("pointer script ", EscapeControlBytes(sourceName), ":", lineNo, ": ", why,
-                   ", line skipped: '", EscapeControlBytes(line), "'");
+        Log::Error("pointer script ", EscapeControlBytes(sourceName), ":", lineNo, ": ", why, ", line skipped: '",
+                   EscapeControlBytes(line), "'");
       }
     } else {
       lastTime = s.t;
@@ -128,8 +127,7 @@ std::vector<PointerSample> Parse(std::string_view text, std::string_view sourceN
 std::vector<PointerSample> Load(const std::string& path, bool* ok) {
   std::string text, why;
   if (!File::Read(path, text, &why, kMaxFileBytes)) {
-    Log::Error("pointer script: cannot read '", EscapeControlBytes(path), "' (", why,
-               "); nothing is replayed");
+    Log::Error("pointer script: cannot read '", EscapeControlBytes(path), "' (", why, "); nothing is replayed");
     if (ok) *ok = false;
     return {};
   }

@@ -34,8 +34,7 @@ inline constexpr size_t kMaxFileBytes = size_t{64} << 20;
 inline constexpr double kMaxSeconds = 1e9;
 inline constexpr int kMaxReportedLines = 20;
 // Parses a whole script. Each bad line gets one error line in the log; badLines counts them.
-std::vector<PointerSample> Parse(std::string_view text, std::string_view sourceName,
-                                 int* badLines = nullptr);
+std::vector<PointerSample> Parse(std::string_view text, std::string_view sourceName, int* badLines = nullptr);
 // Reads and parses a file; a missing file is one error and an empty script.
 std::vector<PointerSample> Load(const std::string& path, bool* ok = nullptr);
 // The text of a script, in the format above.

@@ -89,11 +89,8 @@ void SdlPointerSource::Handle(const SDL_Event& e, int w, int h, float ppp) {
         ReleaseAll();
       }
       break;
-    case SDL_APP_WILLENTERBACKGROUND:
-      ReleaseAll();
-      break;
-    default:
-      break;
+    case SDL_APP_WILLENTERBACKGROUND: ReleaseAll(); break;
+    default: break;
   }
 }
 

@@ -1,6 +1,7 @@
 // Turns the window's SDL mouse and finger events into pointer samples. The left mouse button is a
 // pointer like a finger; mouse events that SDL makes up from touches are dropped, and so are
-// touches it makes up from the mouse (SDL_HINT_MOUSE_TOUCH_EVENTS), so nothing is counted twice. Each pointer gets the smallest id that no pressed pointer uses.
+// touches it makes up from the mouse (SDL_HINT_MOUSE_TOUCH_EVENTS), so nothing is counted twice. Each pointer gets the
+// smallest id that no pressed pointer uses.
 #pragma once
 
 #include <array>

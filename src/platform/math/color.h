@@ -22,8 +22,7 @@ struct Color {
   static constexpr Color yellow() { return {1, 0.92f, 0.016f, 1}; }
   // 0xRRGGBB or 0xRRGGBBAA given as bytes.
   static constexpr Color FromHex(uint32_t rgb, float alpha = 1.0f) {
-    return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f,
-            alpha};
+    return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
   }
   static constexpr Color FromBytes(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
@@ -37,8 +36,7 @@ struct Color {
 
   static constexpr Color Lerp(Color x, Color y, float t) {
     t = Mathf::Clamp01(t);
-    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
-            x.a + (y.a - x.a) * t};
+    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
   }
   constexpr uint8_t R8() const { return ToByte(r); }
   constexpr uint8_t G8() const { return ToByte(g); }
@@ -46,9 +44,7 @@ struct Color {
   constexpr uint8_t A8() const { return ToByte(a); }
 
  private:
-  static constexpr uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
-  }
+  static constexpr uint8_t ToByte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
 };
 
 }  // namespace platform

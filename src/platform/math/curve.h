@@ -34,14 +34,12 @@ class AnimationCurve {
   static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1) {
     return {{t0, v0, 0.0f, 0.0f}, {t1, v1, 0.0f, 0.0f}};
   }
-  static AnimationCurve Constant(float t0, float t1, float v) {
-    return {{t0, v, 0.0f, 0.0f}, {t1, v, 0.0f, 0.0f}};
-  }
+  static AnimationCurve Constant(float t0, float t1, float v) { return {{t0, v, 0.0f, 0.0f}, {t1, v, 0.0f, 0.0f}}; }
 
   // Adds a key, keeping the keys in time order; returns its index.
   int AddKey(Keyframe key) {
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), key.time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+    auto it =
+        std::upper_bound(keys_.begin(), keys_.end(), key.time, [](float t, const Keyframe& k) { return t < k.time; });
     return static_cast<int>(keys_.insert(it, key) - keys_.begin());
   }
   int AddKey(float time, float value) { return AddKey(Keyframe{time, value, 0.0f, 0.0f}); }
@@ -68,8 +66,7 @@ class AnimationCurve {
     if (keys_.empty()) return 0.0f;
     if (t <= keys_.front().time) return keys_.front().value;
     if (t >= keys_.back().time) return keys_.back().value;
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), t,
-                               [](float v, const Keyframe& k) { return v < k.time; });
+    auto it = std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
     const Keyframe& k1 = *it;
     const Keyframe& k0 = *(it - 1);
     float dt = k1.time - k0.time;
@@ -89,8 +86,7 @@ class AnimationCurve {
 
  private:
   void Sort() {
-    std::stable_sort(keys_.begin(), keys_.end(),
-                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
   }
   std::vector<Keyframe> keys_;
 };
@@ -107,8 +103,7 @@ struct MinMaxCurve {
 
   MinMaxCurve() = default;
   MinMaxCurve(float constant) : constantMin(constant), constantMax(constant) {}  // NOLINT
-  MinMaxCurve(float min, float max)
-      : mode(Mode::RandomBetweenConstants), constantMin(min), constantMax(max) {}
+  MinMaxCurve(float min, float max) : mode(Mode::RandomBetweenConstants), constantMin(min), constantMax(max) {}
   static MinMaxCurve FromCurve(AnimationCurve c, float multiplier = 1.0f) {
     MinMaxCurve m;
     m.mode = Mode::Curve;

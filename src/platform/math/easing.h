@@ -12,30 +12,56 @@ namespace platform {
 
 enum class Ease : uint8_t {
   Linear,
-  InSine, OutSine, InOutSine,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InQuart, OutQuart, InOutQuart,
-  InQuint, OutQuint, InOutQuint,
-  InExpo, OutExpo, InOutExpo,
-  InCirc, OutCirc, InOutCirc,
-  InBack, OutBack, InOutBack,
-  InElastic, OutElastic, InOutElastic,
-  InBounce, OutBounce, InOutBounce,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InQuart,
+  OutQuart,
+  InOutQuart,
+  InQuint,
+  OutQuint,
+  InOutQuint,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InCirc,
+  OutCirc,
+  InOutCirc,
+  InBack,
+  OutBack,
+  InOutBack,
+  InElastic,
+  OutElastic,
+  InOutElastic,
+  InBounce,
+  OutBounce,
+  InOutBounce,
   Count
 };
 
 namespace Easing {
 
 inline constexpr float kDefaultOvershoot = 1.70158f;  // back: about 10% past the end
-inline constexpr float kDefaultAmplitude = 1.0f;       // elastic: peak of the first swing
+inline constexpr float kDefaultAmplitude = 1.0f;      // elastic: peak of the first swing
 // Elastic period 0 means the classic value: 0.3 for in and out, 0.45 for in-out.
 
 inline float OutBounce(float t) {
   constexpr float n = 7.5625f, d = 2.75f;
   if (t < 1.0f / d) return n * t * t;
-  if (t < 2.0f / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-  if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+  if (t < 2.0f / d) {
+    t -= 1.5f / d;
+    return n * t * t + 0.75f;
+  }
+  if (t < 2.5f / d) {
+    t -= 2.25f / d;
+    return n * t * t + 0.9375f;
+  }
   t -= 2.625f / d;
   return n * t * t + 0.984375f;
 }
@@ -45,8 +71,10 @@ inline float ElasticIn(float t, float a, float p) {
   if (t <= 0.0f) return 0.0f;
   if (t >= 1.0f) return 1.0f;
   float s;
-  if (a < 1.0f) { a = 1.0f; s = p / 4.0f; }
-  else s = p / (2.0f * Mathf::PI) * std::asin(1.0f / a);
+  if (a < 1.0f) {
+    a = 1.0f;
+    s = p / 4.0f;
+  } else s = p / (2.0f * Mathf::PI) * std::asin(1.0f / a);
   t -= 1.0f;
   return -(a * std::exp2(10.0f * t) * std::sin((t - s) * (2.0f * Mathf::PI) / p));
 }
@@ -54,8 +82,10 @@ inline float ElasticOut(float t, float a, float p) {
   if (t <= 0.0f) return 0.0f;
   if (t >= 1.0f) return 1.0f;
   float s;
-  if (a < 1.0f) { a = 1.0f; s = p / 4.0f; }
-  else s = p / (2.0f * Mathf::PI) * std::asin(1.0f / a);
+  if (a < 1.0f) {
+    a = 1.0f;
+    s = p / 4.0f;
+  } else s = p / (2.0f * Mathf::PI) * std::asin(1.0f / a);
   return a * std::exp2(-10.0f * t) * std::sin((t - s) * (2.0f * Mathf::PI) / p) + 1.0f;
 }
 }  // namespace detail
@@ -125,12 +155,10 @@ inline float Evaluate(Ease ease, float t, float overshoot = -1.0f, float period 
 }
 
 inline constexpr std::string_view kNames[] = {
-    "Linear",    "InSine",     "OutSine",     "InOutSine",    "InQuad",    "OutQuad",
-    "InOutQuad", "InCubic",    "OutCubic",    "InOutCubic",   "InQuart",   "OutQuart",
-    "InOutQuart", "InQuint",   "OutQuint",    "InOutQuint",   "InExpo",    "OutExpo",
-    "InOutExpo", "InCirc",     "OutCirc",     "InOutCirc",    "InBack",    "OutBack",
-    "InOutBack", "InElastic",  "OutElastic",  "InOutElastic", "InBounce",  "OutBounce",
-    "InOutBounce"};
+    "Linear",    "InSine",     "OutSine",    "InOutSine",    "InQuad",     "OutQuad",   "InOutQuad",  "InCubic",
+    "OutCubic",  "InOutCubic", "InQuart",    "OutQuart",     "InOutQuart", "InQuint",   "OutQuint",   "InOutQuint",
+    "InExpo",    "OutExpo",    "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InBack",     "OutBack",
+    "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce",   "OutBounce", "InOutBounce"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(Ease::Count));
 
 inline std::string_view Name(Ease ease) {
@@ -140,7 +168,10 @@ inline std::string_view Name(Ease ease) {
 // The ease of that name (as in tuning data); Linear and false for an unknown name.
 inline bool FromName(std::string_view name, Ease& out) {
   for (size_t i = 0; i < static_cast<size_t>(Ease::Count); ++i) {
-    if (kNames[i] == name) { out = static_cast<Ease>(i); return true; }
+    if (kNames[i] == name) {
+      out = static_cast<Ease>(i);
+      return true;
+    }
   }
   out = Ease::Linear;
   return false;

@@ -29,9 +29,7 @@ class Gradient {
     SetKeys(std::vector<GradientColorKey>(colors), std::vector<GradientAlphaKey>(alphas));
   }
   // From one colour to another, alpha included.
-  static Gradient TwoColors(Color a, Color b) {
-    return Gradient({{a, 0.0f}, {b, 1.0f}}, {{a.a, 0.0f}, {b.a, 1.0f}});
-  }
+  static Gradient TwoColors(Color a, Color b) { return Gradient({{a, 0.0f}, {b, 1.0f}}, {{a.a, 0.0f}, {b.a, 1.0f}}); }
 
   void SetKeys(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas) {
     colorKeys_ = std::move(colors);

@@ -23,12 +23,8 @@ struct Rect {
   constexpr Vector2 max() const { return {x + width, y + height}; }
   constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   constexpr Vector2 size() const { return {width, height}; }
-  constexpr bool Contains(Vector2 p) const {
-    return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
-  }
-  constexpr bool Overlaps(const Rect& o) const {
-    return o.xMax() > x && o.x < xMax() && o.yMax() > y && o.y < yMax();
-  }
+  constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  constexpr bool Overlaps(const Rect& o) const { return o.xMax() > x && o.x < xMax() && o.yMax() > y && o.y < yMax(); }
   constexpr bool operator==(const Rect&) const = default;
 };
 
@@ -41,12 +37,11 @@ struct Bounds {
   constexpr Vector2 max() const { return center + extents; }
   constexpr Vector2 size() const { return extents * 2.0f; }
   constexpr bool Contains(Vector2 p) const {
-    return p.x >= center.x - extents.x && p.x <= center.x + extents.x &&
-           p.y >= center.y - extents.y && p.y <= center.y + extents.y;
+    return p.x >= center.x - extents.x && p.x <= center.x + extents.x && p.y >= center.y - extents.y &&
+           p.y <= center.y + extents.y;
   }
   constexpr bool Intersects(const Bounds& o) const {
-    return min().x <= o.max().x && max().x >= o.min().x && min().y <= o.max().y &&
-           max().y >= o.min().y;
+    return min().x <= o.max().x && max().x >= o.min().x && min().y <= o.max().y && max().y >= o.min().y;
   }
   void Encapsulate(Vector2 p) {
     Vector2 mn{std::min(min().x, p.x), std::min(min().y, p.y)};

@@ -27,8 +27,8 @@ enum class PaintTool { Brush, Erase, BrushSampler };
 struct BrushSettings {
   PaintTool tool = PaintTool::Brush;
   std::shared_ptr<Texture> texture;  // the stamp picture; null: a round spot
-  float size = 32.0f;                 // diameter in layer pixels
-  float hardness = 1.0f;              // 0..1
+  float size = 32.0f;                // diameter in layer pixels
+  float hardness = 1.0f;             // 0..1
   Color32 colour{255, 255, 255, 255};
 };
 
@@ -89,7 +89,7 @@ class PaintLayer {
   int width_ = 0, height_ = 0;
   std::shared_ptr<Texture> result_;
   std::vector<Color32> base_;
-  std::vector<uint8_t> clip_;       // empty: no clip
+  std::vector<uint8_t> clip_;        // empty: no clip
   std::vector<Color32> checkpoint_;  // the result as the current step began
   RectInt stepBox_{};
   bool inStep_ = false;

@@ -37,7 +37,7 @@ class PaintController {
 
   PaintTool tool = PaintTool::Brush;
   std::shared_ptr<Texture> brushTexture;  // null: a round spot
-  float size = 0.3f;                       // world units
+  float size = 0.3f;                      // world units
   float hardness = 1.0f;
   Color32 colour{255, 255, 255, 255};
   float MinDist = 0.0f;  // spacing of the caller's own stamps; 0: the kit draws continuous strokes
@@ -111,7 +111,6 @@ class PaintManager : public Component {
   void OnDestroy() override;
 
  private:
-
   Ref<SpriteRenderer> renderer_;
   std::shared_ptr<Sprite> shown_;
   std::shared_ptr<Texture> baseTexture_;

@@ -202,8 +202,8 @@ void ParticleSystem::Step(float dt) {
             if (at > to || at >= duration + 1e-6f) break;
             ++fired;
             if (burst.probability < 1.0f && random_.Value() > burst.probability) continue;
-            int n = burst.minCount >= burst.maxCount ? burst.minCount
-                                                     : random_.Range(burst.minCount, burst.maxCount + 1);
+            int n =
+                burst.minCount >= burst.maxCount ? burst.minCount : random_.Range(burst.minCount, burst.maxCount + 1);
             for (int i = 0; i < n; ++i) EmitOne(frac);
           }
         }

@@ -36,14 +36,14 @@ enum class ParticleSimulationSpace : uint8_t {
 enum class ParticleStopBehavior : uint8_t { StopEmitting, StopEmittingAndClear };
 
 struct Particle {
-  Vector2 position;      // in the simulation space
-  Vector2 velocity;      // units per second, in the simulation space
-  float rotation = 0;    // degrees
+  Vector2 position;    // in the simulation space
+  Vector2 velocity;    // units per second, in the simulation space
+  float rotation = 0;  // degrees
   float angularVelocity = 0;
   float startSize = 1;
-  float size = 1;        // after size over lifetime
+  float size = 1;  // after size over lifetime
   Color startColor;
-  Color color;           // after colour over lifetime
+  Color color;  // after colour over lifetime
   float lifetime = 1;
   float age = 0;
 };
@@ -54,7 +54,7 @@ struct ParticleCollisionEvent {
   Collider2D* collider = nullptr;
   Vector2 intersection;  // world space
   Vector2 normal;
-  Vector2 velocity;      // the particle's velocity when it hit, world space
+  Vector2 velocity;  // the particle's velocity when it hit, world space
 };
 
 // A component that wants to know when particles hit a collider of its object.
@@ -65,10 +65,10 @@ class ParticleCollisionReceiver {
 };
 
 struct ParticleBurst {
-  float time = 0.0f;       // seconds into the system's cycle
+  float time = 0.0f;  // seconds into the system's cycle
   int minCount = 10;
   int maxCount = 10;
-  int cycles = 1;          // 0: every interval for ever
+  int cycles = 1;  // 0: every interval for ever
   float repeatInterval = 0.01f;
   float probability = 1.0f;
 
@@ -80,7 +80,7 @@ struct ParticleBurst {
 class ParticleSystem : public Drawable {
  public:
   struct MainModule {
-    float duration = 5.0f;        // one cycle of emission
+    float duration = 5.0f;  // one cycle of emission
     bool looping = true;
     float startDelay = 0.0f;
     MinMaxCurve startLifetime = 5.0f;  // curves are read at the fraction of the cycle
@@ -90,7 +90,7 @@ class ParticleSystem : public Drawable {
     Color startColor = Color::white();
     Color startColorB = Color::white();  // with randomColor: a random blend of the two
     bool randomColor = false;
-    float gravityModifier = 0.0f;      // times the physics gravity
+    float gravityModifier = 0.0f;  // times the physics gravity
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
     float simulationSpeed = 1.0f;
     bool useUnscaledTime = false;
@@ -201,7 +201,7 @@ class ParticleSystem : public Drawable {
   };
   std::vector<Hit> hits_;
   int count_ = 0;
-  float time_ = 0.0f;         // into the current cycle
+  float time_ = 0.0f;  // into the current cycle
   float delayLeft_ = 0.0f;
   float emitAccumulator_ = 0.0f;
   bool playing_ = false;

@@ -379,8 +379,7 @@ ColliderDistance2D Collider2D::Distance(const Collider2D& other) const {
 
 // --- contacts -------------------------------------------------------------------------------------
 
-int Collider2D::GetContacts(const ContactFilter2D& filter, Collider2D** results,
-                            int maxResults) const {
+int Collider2D::GetContacts(const ContactFilter2D& filter, Collider2D** results, int maxResults) const {
   if (!physics_ || fixtures_.empty()) return 0;
   return physics_->TouchingOf(this, filter, results, maxResults);
 }
@@ -424,8 +423,7 @@ struct OverlapColliderQuery : b2QueryCallback {
 };
 }  // namespace
 
-int Collider2D::OverlapCollider(const ContactFilter2D& filter, Collider2D** results,
-                                int maxResults) const {
+int Collider2D::OverlapCollider(const ContactFilter2D& filter, Collider2D** results, int maxResults) const {
   if (!physics_ || fixtures_.empty()) return 0;
   static std::vector<Collider2D*> found;  // main thread only; reused so queries do not allocate
   found.clear();
@@ -443,8 +441,7 @@ int Collider2D::OverlapCollider(const ContactFilter2D& filter, Collider2D** resu
       physics_->b2world().QueryAABB(&q, box);
     }
   }
-  std::sort(found.begin(), found.end(),
-            [](const Collider2D* a, const Collider2D* b) { return a->id() < b->id(); });
+  std::sort(found.begin(), found.end(), [](const Collider2D* a, const Collider2D* b) { return a->id() < b->id(); });
   int n = std::min(static_cast<int>(found.size()), maxResults);
   for (int i = 0; i < n; ++i) results[i] = found[static_cast<size_t>(i)];
   return std::max(n, 0);
@@ -495,8 +492,7 @@ void CircleCollider2D::SetRadius(float r) {
 void CircleCollider2D::BuildShapes(const Affine2& local) {
   float r = radius_ * RadiusScale(local);
   if (!(r > 0.001f)) {
-    Log::Error("CircleCollider2D on '", gameObject().name, "': radius ", radius_,
-               " is too small; no shape made");
+    Log::Error("CircleCollider2D on '", gameObject().name, "': radius ", radius_, " is too small; no shape made");
     return;
   }
   b2CircleShape c;
@@ -606,8 +602,8 @@ void EdgeCollider2D::BuildShapes(const Affine2& local) {
   for (Vector2 p : points_) pts.push_back(local.Apply(p + offset()));
   DropRepeats(pts, false);
   if (pts.size() < 2) {
-    Log::Error("EdgeCollider2D on '", gameObject().name, "': needs two distinct points, has ",
-               pts.size(), "; no shape made");
+    Log::Error("EdgeCollider2D on '", gameObject().name, "': needs two distinct points, has ", pts.size(),
+               "; no shape made");
     return;
   }
   if (!oneSided_) {
@@ -618,10 +614,9 @@ void EdgeCollider2D::BuildShapes(const Affine2& local) {
     }
     return;
   }
-  Vector2 before = useAdjacentStart_ ? local.Apply(adjacentStart_ + offset())
-                                     : pts[0] + (pts[0] - pts[1]);
-  Vector2 after = useAdjacentEnd_ ? local.Apply(adjacentEnd_ + offset())
-                                  : pts.back() + (pts.back() - pts[pts.size() - 2]);
+  Vector2 before = useAdjacentStart_ ? local.Apply(adjacentStart_ + offset()) : pts[0] + (pts[0] - pts[1]);
+  Vector2 after =
+      useAdjacentEnd_ ? local.Apply(adjacentEnd_ + offset()) : pts.back() + (pts.back() - pts[pts.size() - 2]);
   // Box2D's chain is solid on the right of its direction; ours on the left, so walk it backwards.
   std::vector<b2Vec2> verts;
   verts.reserve(pts.size());

@@ -137,9 +137,7 @@ class BoxCollider2D : public Collider2D {
 class CircleCollider2D : public Collider2D {
  public:
   CircleCollider2D() = default;
-  explicit CircleCollider2D(float radius, Vector2 offset = {}) : radius_(radius) {
-    SetOffset(offset);
-  }
+  explicit CircleCollider2D(float radius, Vector2 offset = {}) : radius_(radius) { SetOffset(offset); }
   float radius() const { return radius_; }
   void SetRadius(float r);
 
@@ -155,8 +153,7 @@ enum class CapsuleDirection2D { Vertical, Horizontal };
 class CapsuleCollider2D : public Collider2D {
  public:
   CapsuleCollider2D() = default;
-  CapsuleCollider2D(Vector2 size, CapsuleDirection2D direction)
-      : size_(size), direction_(direction) {}
+  CapsuleCollider2D(Vector2 size, CapsuleDirection2D direction) : size_(size), direction_(direction) {}
   Vector2 size() const { return size_; }
   void SetSize(Vector2 s);
   CapsuleDirection2D direction() const { return direction_; }

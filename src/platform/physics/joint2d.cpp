@@ -44,13 +44,9 @@ void Joint2D::SetEnableCollision(bool on) {
   Remake();
 }
 
-Vector2 Joint2D::reactionForce() const {
-  return joint_ ? V2(joint_->GetReactionForce(lastInvDt())) : Vector2{};
-}
+Vector2 Joint2D::reactionForce() const { return joint_ ? V2(joint_->GetReactionForce(lastInvDt())) : Vector2{}; }
 
-float Joint2D::reactionTorque() const {
-  return joint_ ? joint_->GetReactionTorque(lastInvDt()) : 0.0f;
-}
+float Joint2D::reactionTorque() const { return joint_ ? joint_->GetReactionTorque(lastInvDt()) : 0.0f; }
 
 float Joint2D::lastInvDt() const { return 1.0f / std::max(Time::fixedDeltaTime(), 1e-4f); }
 
@@ -227,8 +223,7 @@ b2Joint* WheelJoint2D::Create(b2World& world, b2Body* self, b2Body* other) {
   def.motorSpeed = motor_.motorSpeed * Mathf::Deg2Rad;
   def.maxMotorTorque = motor_.maxMotorTorque;
   if (suspension_.frequency > 0.0f) {
-    b2LinearStiffness(def.stiffness, def.damping, suspension_.frequency, suspension_.dampingRatio,
-                      self, other);
+    b2LinearStiffness(def.stiffness, def.damping, suspension_.frequency, suspension_.dampingRatio, self, other);
   } else {
     // No spring: a rigid axle.
     def.enableLimit = true;
@@ -242,8 +237,7 @@ void WheelJoint2D::Retune() {
   auto* j = static_cast<b2WheelJoint*>(joint());
   if (!j || suspension_.frequency <= 0.0f) return;
   float k, d;
-  b2LinearStiffness(k, d, suspension_.frequency, suspension_.dampingRatio, j->GetBodyA(),
-                    j->GetBodyB());
+  b2LinearStiffness(k, d, suspension_.frequency, suspension_.dampingRatio, j->GetBodyA(), j->GetBodyB());
   j->SetStiffness(k);
   j->SetDamping(d);
 }

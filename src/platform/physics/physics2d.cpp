@@ -82,8 +82,8 @@ class Physics2D::ContactListenerImpl : public b2ContactListener {
     b2WorldManifold wm;
     c->GetWorldManifold(&wm);
     b2Vec2 at = c->GetManifold()->pointCount > 0 ? wm.points[0] : fa->GetBody()->GetWorldCenter();
-    b2Vec2 rel = fb->GetBody()->GetLinearVelocityFromWorldPoint(at) -
-                 fa->GetBody()->GetLinearVelocityFromWorldPoint(at);
+    b2Vec2 rel =
+        fb->GetBody()->GetLinearVelocityFromWorldPoint(at) - fa->GetBody()->GetLinearVelocityFromWorldPoint(at);
     physics_.begins_.push_back({c, V2(rel)});
   }
 
@@ -161,9 +161,7 @@ bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
   return !Current().LayersCollide(a, b);
 }
 
-uint32_t Physics2D::GetLayerCollisionMask(int layer) {
-  return ValidLayer(layer) ? Current().matrix_[layer] : 0u;
-}
+uint32_t Physics2D::GetLayerCollisionMask(int layer) { return ValidLayer(layer) ? Current().matrix_[layer] : 0u; }
 
 void Physics2D::SetLayerCollisionMask(int layer, uint32_t mask) {
   if (!ValidLayer(layer)) {
@@ -492,8 +490,7 @@ const Physics2D::ContactDetail& Physics2D::Detail(ContactPair& p) {
     const b2Body* ba = c->GetFixtureA()->GetBody();
     const b2Body* bb = c->GetFixtureB()->GetBody();
     b2Vec2 at = d.pointCount > 0 ? wm.points[0] : ba->GetWorldCenter();
-    d.relativeVelocity =
-        V2(bb->GetLinearVelocityFromWorldPoint(at) - ba->GetLinearVelocityFromWorldPoint(at)) * sign;
+    d.relativeVelocity = V2(bb->GetLinearVelocityFromWorldPoint(at) - ba->GetLinearVelocityFromWorldPoint(at)) * sign;
   }
   return details_[static_cast<size_t>(p.detail)];
 }
@@ -513,8 +510,8 @@ void Physics2D::Unlock() {
 uint8_t Physics2D::KindBit(EventKind kind, bool trigger) {
   static constexpr uint8_t kTriggerBits[3] = {Component::kTriggerEnterBit, Component::kTriggerStayBit,
                                               Component::kTriggerExitBit};
-  static constexpr uint8_t kCollisionBits[3] = {
-      Component::kCollisionEnterBit, Component::kCollisionStayBit, Component::kCollisionExitBit};
+  static constexpr uint8_t kCollisionBits[3] = {Component::kCollisionEnterBit, Component::kCollisionStayBit,
+                                                Component::kCollisionExitBit};
   return (trigger ? kTriggerBits : kCollisionBits)[static_cast<int>(kind)];
 }
 
@@ -558,8 +555,7 @@ bool Physics2D::Deliver(EventKind kind, ContactPair& p, bool receiverIsA) {
   const Handle hs = receiverIsA ? p.ha : p.hb;
   const Handle ho = receiverIsA ? p.hb : p.ha;
   auto bothAlive = [&] {
-    return registry.Resolve(hs) == static_cast<Object*>(self) &&
-           registry.Resolve(ho) == static_cast<Object*>(other);
+    return registry.Resolve(hs) == static_cast<Object*>(self) && registry.Resolve(ho) == static_cast<Object*>(other);
   };
 
   std::optional<Collision2D> col;  // made only when someone listens
@@ -652,8 +648,8 @@ void Physics2D::EndContactsOf(Collider2D* c) {
   Unlock();
 }
 
-int Physics2D::TouchingOf(const Collider2D* c, const ContactFilter2D& filter,
-                          Collider2D** results, int maxResults) const {
+int Physics2D::TouchingOf(const Collider2D* c, const ContactFilter2D& filter, Collider2D** results,
+                          int maxResults) const {
   int n = 0;
   for (const ContactPair& p : touching_) {
     if (p.ended || (p.a != c && p.b != c)) continue;
@@ -718,8 +714,7 @@ struct RayQuery : b2RayCastCallback {
   b2Fixture* best = nullptr;
   b2Vec2 bestPoint, bestNormal;
   float bestFraction = 2.0f;
-  float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
-                      float fraction) override {
+  float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
     Collider2D* c = ColliderOf(f);
     if (!c || !((mask >> c->layer()) & 1u)) return -1.0f;
     if (all) {
@@ -732,8 +727,7 @@ struct RayQuery : b2RayCastCallback {
       return 1.0f;
     }
     // Equal fractions: the collider made first wins, whatever order the tree reports.
-    if (fraction < bestFraction ||
-        (fraction == bestFraction && best && c->id() < ColliderOf(best)->id())) {
+    if (fraction < bestFraction || (fraction == bestFraction && best && c->id() < ColliderOf(best)->id())) {
       best = f;
       bestPoint = point;
       bestNormal = normal;
@@ -782,8 +776,7 @@ int Physics2D::OverlapShapeImpl(const void* shapePtr, uint32_t mask) {
   return static_cast<int>(found_.size());
 }
 
-RaycastHit2D Physics2D::RaycastImpl(Vector2 origin, Vector2 direction, float distance,
-                                    uint32_t mask) {
+RaycastHit2D Physics2D::RaycastImpl(Vector2 origin, Vector2 direction, float distance, uint32_t mask) {
   RaycastHit2D hit;
   Vector2 dir = direction.Normalized();
   // A cast that starts inside a collider hits it at once (this is also the whole of a cast
@@ -843,21 +836,19 @@ int Physics2D::RaycastAllImpl(Vector2 origin, Vector2 direction, float distance,
   return static_cast<int>(hits_.size());
 }
 
-RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance,
-                                uint32_t layerMask) {
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask) {
   return Current().RaycastImpl(origin, direction, distance, layerMask);
 }
 
-int Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask,
-                          RaycastHit2D* results, int maxResults) {
+int Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask, RaycastHit2D* results,
+                          int maxResults) {
   Physics2D& p = Current();
   int n = std::min(p.RaycastAllImpl(origin, direction, distance, layerMask), maxResults);
   for (int i = 0; i < n; ++i) results[i] = p.hits_[static_cast<size_t>(i)];
   return std::max(n, 0);
 }
 
-std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction,
-                                                float distance, uint32_t layerMask) {
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask) {
   Physics2D& p = Current();
   p.RaycastAllImpl(origin, direction, distance, layerMask);
   return p.hits_;
@@ -872,8 +863,7 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, uint32_t layerMask) {
   return p.OverlapPointImpl(point, layerMask) > 0 ? p.found_[0] : nullptr;
 }
 
-int Physics2D::OverlapPointAll(Vector2 point, uint32_t layerMask, Collider2D** results,
-                               int maxResults) {
+int Physics2D::OverlapPointAll(Vector2 point, uint32_t layerMask, Collider2D** results, int maxResults) {
   Physics2D& p = Current();
   int n = std::min(p.OverlapPointImpl(point, layerMask), maxResults);
   for (int i = 0; i < n; ++i) results[i] = p.found_[static_cast<size_t>(i)];
@@ -891,8 +881,8 @@ Collider2D* Physics2D::OverlapCircle(Vector2 center, float radius, uint32_t laye
   return OverlapCircleAll(center, radius, layerMask, &out, 1) > 0 ? out : nullptr;
 }
 
-int Physics2D::OverlapCircleAll(Vector2 center, float radius, uint32_t layerMask,
-                                Collider2D** results, int maxResults) {
+int Physics2D::OverlapCircleAll(Vector2 center, float radius, uint32_t layerMask, Collider2D** results,
+                                int maxResults) {
   Physics2D& p = Current();
   b2CircleShape circle;
   circle.m_p = B2(center);
@@ -907,12 +897,12 @@ Collider2D* Physics2D::OverlapBox(Vector2 center, Vector2 size, float angle, uin
   return OverlapBoxAll(center, size, angle, layerMask, &out, 1) > 0 ? out : nullptr;
 }
 
-int Physics2D::OverlapBoxAll(Vector2 center, Vector2 size, float angle, uint32_t layerMask,
-                             Collider2D** results, int maxResults) {
+int Physics2D::OverlapBoxAll(Vector2 center, Vector2 size, float angle, uint32_t layerMask, Collider2D** results,
+                             int maxResults) {
   Physics2D& p = Current();
   b2PolygonShape box;
-  box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, 0.001f), std::max(std::fabs(size.y) * 0.5f, 0.001f),
-               B2(center), angle * Mathf::Deg2Rad);
+  box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, 0.001f), std::max(std::fabs(size.y) * 0.5f, 0.001f), B2(center),
+               angle * Mathf::Deg2Rad);
   int n = std::min(p.OverlapShapeImpl(&box, layerMask), maxResults);
   for (int i = 0; i < n; ++i) results[i] = p.found_[static_cast<size_t>(i)];
   return std::max(n, 0);

@@ -40,9 +40,7 @@ class Physics2D : public Subsystem {
   static Vector2 gravity();
   static void SetGravity(Vector2 g);
   static void SetLayerCollision(int a, int b, bool collide);
-  static void IgnoreLayerCollision(int a, int b, bool ignore = true) {
-    SetLayerCollision(a, b, !ignore);
-  }
+  static void IgnoreLayerCollision(int a, int b, bool ignore = true) { SetLayerCollision(a, b, !ignore); }
   static bool GetIgnoreLayerCollision(int a, int b);
   // Bit n set: `layer` collides with layer n.
   static uint32_t GetLayerCollisionMask(int layer);
@@ -58,28 +56,22 @@ class Physics2D : public Subsystem {
   static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = 1e6f,
                               uint32_t layerMask = LayerMask::kAll);
   // Every collider along the ray (one hit each), nearest first. Returns how many were written.
-  static int RaycastAll(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask,
-                        RaycastHit2D* results, int maxResults);
-  static std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction,
-                                              float distance = 1e6f,
+  static int RaycastAll(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask, RaycastHit2D* results,
+                        int maxResults);
+  static std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance = 1e6f,
                                               uint32_t layerMask = LayerMask::kAll);
   static RaycastHit2D Linecast(Vector2 start, Vector2 end, uint32_t layerMask = LayerMask::kAll);
 
   // Colliders containing a point, overlapping a circle or a box (angle in degrees). The single
   // forms return the one created first; the All forms list colliders in creation order.
   static Collider2D* OverlapPoint(Vector2 point, uint32_t layerMask = LayerMask::kAll);
-  static int OverlapPointAll(Vector2 point, uint32_t layerMask, Collider2D** results,
-                             int maxResults);
-  static std::vector<Collider2D*> OverlapPointAll(Vector2 point,
-                                                  uint32_t layerMask = LayerMask::kAll);
-  static Collider2D* OverlapCircle(Vector2 center, float radius,
-                                   uint32_t layerMask = LayerMask::kAll);
-  static int OverlapCircleAll(Vector2 center, float radius, uint32_t layerMask,
-                              Collider2D** results, int maxResults);
-  static Collider2D* OverlapBox(Vector2 center, Vector2 size, float angle,
-                                uint32_t layerMask = LayerMask::kAll);
-  static int OverlapBoxAll(Vector2 center, Vector2 size, float angle, uint32_t layerMask,
-                           Collider2D** results, int maxResults);
+  static int OverlapPointAll(Vector2 point, uint32_t layerMask, Collider2D** results, int maxResults);
+  static std::vector<Collider2D*> OverlapPointAll(Vector2 point, uint32_t layerMask = LayerMask::kAll);
+  static Collider2D* OverlapCircle(Vector2 center, float radius, uint32_t layerMask = LayerMask::kAll);
+  static int OverlapCircleAll(Vector2 center, float radius, uint32_t layerMask, Collider2D** results, int maxResults);
+  static Collider2D* OverlapBox(Vector2 center, Vector2 size, float angle, uint32_t layerMask = LayerMask::kAll);
+  static int OverlapBoxAll(Vector2 center, Vector2 size, float angle, uint32_t layerMask, Collider2D** results,
+                           int maxResults);
 
   // --- the step ---------------------------------------------------------------------------------
   void OnFixedStep(World& world, float dt) override;
@@ -108,8 +100,7 @@ class Physics2D : public Subsystem {
   // Ends every touching pair of c now, with exit callbacks.
   void EndContactsOf(Collider2D* c);
   // Colliders touching c after the last step.
-  int TouchingOf(const Collider2D* c, const ContactFilter2D& filter, Collider2D** results,
-                 int maxResults) const;
+  int TouchingOf(const Collider2D* c, const ContactFilter2D& filter, Collider2D** results, int maxResults) const;
   bool AreTouching(const Collider2D* a, const Collider2D* b) const;
   // Called before Box2D contacts may go (shapes or bodies removed, disabled, retyped) while
   // callbacks run: the contacts still to be delivered are read first.
@@ -125,9 +116,9 @@ class Physics2D : public Subsystem {
     Vector2 approach;               // b's velocity minus a's when the contact began
     int detail = -1;                // index into details_ once read
     bool trigger = false;
-    bool flipped = false;       // a is Box2D's fixture B
-    bool began = false;         // `approach` is set
-    bool ended = false;         // ended between steps (collider disabled); dropped after dispatch
+    bool flipped = false;  // a is Box2D's fixture B
+    bool began = false;    // `approach` is set
+    bool ended = false;    // ended between steps (collider disabled); dropped after dispatch
     // Contact callbacks (Component's bits) nobody listens to on side a / side b, found while the
     // world's components stayed as they were at `epoch`. Carried from step to step.
     uint8_t silent[2] = {0, 0};
@@ -188,8 +179,8 @@ class Physics2D : public Subsystem {
   std::vector<Collider2D*> reshape_;  // colliders whose shapes are rebuilt this step
   std::vector<Joint2D*> breakableJoints_;
 
-  std::vector<ContactPair> touching_;   // pairs touching after the last step
-  std::vector<ContactPair> previous_;   // the step before (exit events point here)
+  std::vector<ContactPair> touching_;  // pairs touching after the last step
+  std::vector<ContactPair> previous_;  // the step before (exit events point here)
   std::vector<ContactDetail> details_;
   std::vector<std::pair<uint64_t, uint32_t>> order_;  // sorting scratch
   std::vector<ContactPair> scratch_;

@@ -123,8 +123,8 @@ struct PoseStamp {
     if (lp.x != local.x || lp.y != local.y || t.localRotation() != localRotation) return false;
     if (const Transform* p = t.parent()) {
       const Affine2& m = p->WorldMatrix();
-      return m.a == parent.a && m.b == parent.b && m.c == parent.c && m.d == parent.d &&
-             m.tx == parent.tx && m.ty == parent.ty;
+      return m.a == parent.a && m.b == parent.b && m.c == parent.c && m.d == parent.d && m.tx == parent.tx &&
+             m.ty == parent.ty;
     }
     return true;
   }

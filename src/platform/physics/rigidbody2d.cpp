@@ -213,9 +213,7 @@ void Rigidbody2D::SetBullet(bool on) {
 
 // --- motion ---------------------------------------------------------------------------------------
 
-Vector2 Rigidbody2D::velocity() const {
-  return body_ ? V2(body_->GetLinearVelocity()) : initialVelocity_;
-}
+Vector2 Rigidbody2D::velocity() const { return body_ ? V2(body_->GetLinearVelocity()) : initialVelocity_; }
 
 void Rigidbody2D::SetVelocity(Vector2 v) {
   if (!body_) {
@@ -239,13 +237,9 @@ void Rigidbody2D::SetAngularVelocity(float dps) {
   if (dps != 0.0f) body_->SetAwake(true);
 }
 
-Vector2 Rigidbody2D::position() const {
-  return body_ ? V2(body_->GetPosition()) : transform().position().xy();
-}
+Vector2 Rigidbody2D::position() const { return body_ ? V2(body_->GetPosition()) : transform().position().xy(); }
 
-float Rigidbody2D::rotation() const {
-  return body_ ? body_->GetAngle() * Mathf::Rad2Deg : transform().rotation();
-}
+float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * Mathf::Rad2Deg : transform().rotation(); }
 
 void Rigidbody2D::SetPosition(Vector2 p) {
   Transform& t = transform();
@@ -313,9 +307,7 @@ Vector2 Rigidbody2D::worldCenterOfMass() const {
   return body_ ? V2(body_->GetWorldCenter()) : transform().position().xy();
 }
 
-Vector2 Rigidbody2D::centerOfMass() const {
-  return body_ ? V2(body_->GetLocalCenter()) : Vector2{};
-}
+Vector2 Rigidbody2D::centerOfMass() const { return body_ ? V2(body_->GetLocalCenter()) : Vector2{}; }
 
 Vector2 Rigidbody2D::GetPoint(Vector2 worldPoint) const {
   if (body_) return V2(body_->GetLocalPoint(B2(worldPoint)));
@@ -371,14 +363,12 @@ bool Rigidbody2D::IsTouchingLayers(uint32_t layerMask) const {
   return false;
 }
 
-int Rigidbody2D::GetContacts(const ContactFilter2D& filter, Collider2D** results,
-                             int maxResults) const {
+int Rigidbody2D::GetContacts(const ContactFilter2D& filter, Collider2D** results, int maxResults) const {
   if (!physics_) return 0;
   int n = 0;
   for (const Collider2D* c : colliders_) {
     if (results && n >= maxResults) break;
-    n += physics_->TouchingOf(c, filter, results ? results + n : nullptr,
-                              results ? maxResults - n : 0);
+    n += physics_->TouchingOf(c, filter, results ? results + n : nullptr, results ? maxResults - n : 0);
   }
   return n;
 }

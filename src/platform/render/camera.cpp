@@ -70,12 +70,8 @@ Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
   return {p.x + v.x * p.width, p.y + v.y * p.height, v.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-  return ViewportToScreenPoint(WorldToViewportPoint(world));
-}
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-  return ViewportToWorldPoint(ScreenToViewportPoint(screen));
-}
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
 
 void Camera::OnEnable() { world().GetSubsystem<Renderer2D>().AddCamera(this); }
 void Camera::OnDisable() {

@@ -50,8 +50,8 @@ std::string_view NameOf(int value);
 class DrawContext {
  public:
   // texture null: plain coloured triangles. indices: triangles as index triples into vertices.
-  void SubmitTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                       int indexCount, BlendMode blend = BlendMode::Alpha);
+  void SubmitTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                       BlendMode blend = BlendMode::Alpha);
   // A quad from its corners (lower left, lower right, upper right, upper left) and a uv rectangle
   // (x, y = left, top in 0..1 with v down; width, height), tinted by color.
   void SubmitQuad(Texture* texture, const Vector2 corners[4], const Rect& uv, Color32 color,

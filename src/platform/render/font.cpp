@@ -172,7 +172,8 @@ const Glyph& Font::GetGlyph(uint32_t cp) {
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
     TTF_GlyphMetrics32(font_, cp, &minx, &maxx, &miny, &maxy, &adv);
     g.advance = static_cast<float>(adv);
-    SDL_Surface* s = (cp == ' ' || cp == '\t') ? nullptr : TTF_RenderGlyph32_Blended(font_, cp, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s =
+        (cp == ' ' || cp == '\t') ? nullptr : TTF_RenderGlyph32_Blended(font_, cp, SDL_Color{255, 255, 255, 255});
     if (s) {
       SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
       SDL_FreeSurface(s);
@@ -183,7 +184,7 @@ const Glyph& Font::GetGlyph(uint32_t cp) {
           SDL_LockSurface(rgba);
           for (int row = 0; row < rgba->h; ++row) {
             const auto* src = reinterpret_cast<const Color32*>(static_cast<const uint8_t*>(rgba->pixels) +
-                                                                static_cast<ptrdiff_t>(row) * rgba->pitch);
+                                                               static_cast<ptrdiff_t>(row) * rgba->pitch);
             for (int col = 0; col < rgba->w; ++col) {
               atlas_->data()[static_cast<size_t>(y + row) * static_cast<size_t>(atlas_->width()) +
                              static_cast<size_t>(x + col)] = Color32{255, 255, 255, src[col].a};

@@ -18,8 +18,8 @@ typedef struct _TTF_Font TTF_Font;
 namespace platform {
 
 struct Glyph {
-  Rect uv;               // in the atlas (0..1, v down)
-  float width = 0;       // bitmap size in pixels
+  Rect uv;          // in the atlas (0..1, v down)
+  float width = 0;  // bitmap size in pixels
   float height = 0;
   float offsetX = 0;     // from the pen position to the bitmap's left edge
   float offsetY = 0;     // from the line's top to the bitmap's top edge
@@ -30,7 +30,7 @@ struct Glyph {
 enum class TextAlignment : uint8_t { Left, Center, Right };
 
 struct TextLayoutSettings {
-  float maxWidth = 0.0f;   // pixels; 0: no wrapping
+  float maxWidth = 0.0f;  // pixels; 0: no wrapping
   TextAlignment alignment = TextAlignment::Left;
   float lineSpacing = 1.0f;  // times the font's line height
 };

@@ -22,9 +22,8 @@ float WidthCurve::Evaluate(float t) const {
   return keys.back().value;
 }
 
-int BuildStrip(const Vector2* p, int n, bool loop, const WidthCurve& width, float widthScale,
-               const Gradient& colors, const Rect& uv, float tileLength, std::vector<Vertex>& verts,
-               std::vector<int>& idx) {
+int BuildStrip(const Vector2* p, int n, bool loop, const WidthCurve& width, float widthScale, const Gradient& colors,
+               const Rect& uv, float tileLength, std::vector<Vertex>& verts, std::vector<int>& idx) {
   if (n < 2) return 0;
   float total = 0;
   for (int i = 1; i < n; ++i) total += Vector2::Distance(p[i - 1], p[i]);
@@ -81,8 +80,8 @@ int BuildStrip(const Vector2* p, int n, bool loop, const WidthCurve& width, floa
   // and each piece runs from its own u to at most 1.
   auto lerp = [](const Station& a, const Station& b, float f) {
     Color c = Color::Lerp(a.color.ToColor(), b.color.ToColor(), f);
-    return Station{Vector2::LerpUnclamped(a.pos, b.pos, f), Vector2::LerpUnclamped(a.offset, b.offset, f),
-                   Color32(c), a.along + (b.along - a.along) * f};
+    return Station{Vector2::LerpUnclamped(a.pos, b.pos, f), Vector2::LerpUnclamped(a.offset, b.offset, f), Color32(c),
+                   a.along + (b.along - a.along) * f};
   };
   for (int k = 1; k < points; ++k) {
     along += Vector2::Distance(p[(k - 1) % n], p[k % n]);
@@ -138,16 +137,14 @@ void LineRenderer::Draw(DrawContext& ctx) {
   vertices_.clear();
   indices_.clear();
   Rect uv = sprite ? sprite->uv() : Rect{0, 0, 1, 1};
-  int n = BuildStrip(world_.data(), static_cast<int>(world_.size()), loop, widthCurve, widthMultiplier,
-                     colorGradient, uv, sprite ? textureTileLength : 0.0f, vertices_, indices_);
+  int n = BuildStrip(world_.data(), static_cast<int>(world_.size()), loop, widthCurve, widthMultiplier, colorGradient,
+                     uv, sprite ? textureTileLength : 0.0f, vertices_, indices_);
   if (n == 0) return;
   ctx.SubmitTriangles(sprite ? sprite->texture() : nullptr, vertices_.data(), n, indices_.data(),
                       static_cast<int>(indices_.size()));
 }
 
-Vector2 TrailRenderer::GetPosition(int i) const {
-  return ring_[static_cast<size_t>((head_ + i) % kCapacity)].position;
-}
+Vector2 TrailRenderer::GetPosition(int i) const { return ring_[static_cast<size_t>((head_ + i) % kCapacity)].position; }
 
 void TrailRenderer::Update() {
   double now = world().time().time;
@@ -189,8 +186,8 @@ void TrailRenderer::Draw(DrawContext& ctx) {
   for (int i = count_ - 1; i >= 0; --i) points_.push_back(GetPosition(i));
   vertices_.clear();
   indices_.clear();
-  int n = BuildStrip(points_.data(), count_, false, widthCurve, widthMultiplier, colorGradient,
-                     {0, 0, 1, 1}, 0.0f, vertices_, indices_);
+  int n = BuildStrip(points_.data(), count_, false, widthCurve, widthMultiplier, colorGradient, {0, 0, 1, 1}, 0.0f,
+                     vertices_, indices_);
   if (n) ctx.SubmitTriangles(nullptr, vertices_.data(), n, indices_.data(), static_cast<int>(indices_.size()));
 }
 

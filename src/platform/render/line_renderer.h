@@ -35,7 +35,7 @@ int BuildStrip(const Vector2* points, int count, bool loop, const WidthCurve& wi
 class LineRenderer : public Drawable {
  public:
   std::vector<Vector2> positions;
-  bool useWorldSpace = true;   // false: positions are local to the transform
+  bool useWorldSpace = true;  // false: positions are local to the transform
   bool loop = false;
   WidthCurve widthCurve = WidthCurve::Of(0.1f, 0.1f);
   float widthMultiplier = 1.0f;
@@ -86,7 +86,7 @@ class TrailRenderer : public Drawable {
     double born;
   };
   std::array<Point, kCapacity> ring_{};
-  int head_ = 0;   // index of the oldest
+  int head_ = 0;  // index of the oldest
   int count_ = 0;
   std::vector<Vector2> points_;
   std::vector<Vertex> vertices_;

@@ -62,8 +62,8 @@ bool OpenOffscreen(int width, int height) {
   // (a simulation-only benchmark) never touches the screen's memory, so it costs none.
   s.surfacePixels = std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4);
   if (s.surfacePixels) {
-    s.surface = SDL_CreateRGBSurfaceWithFormatFrom(s.surfacePixels, width, height, 32, width * 4,
-                                                   SDL_PIXELFORMAT_RGBA32);
+    s.surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(s.surfacePixels, width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
   }
   if (!s.surface) {
     Log::Error("render: cannot create the offscreen surface: ", s.surfacePixels ? SDL_GetError() : "out of memory");
@@ -139,8 +139,8 @@ bool OpenWindow(const char* title, int width, int height, bool vsync, bool fulls
   RefreshOutputSize();
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(s.renderer, &info);
-  Log::Info("render: ", s.width, "x", s.height, fullscreen ? " full-screen" : "", " window with the ", info.name ? info.name : "?", " renderer",
-            NativeWindowNote(s.window));
+  Log::Info("render: ", s.width, "x", s.height, fullscreen ? " full-screen" : "", " window with the ",
+            info.name ? info.name : "?", " renderer", NativeWindowNote(s.window));
   return true;
 }
 
@@ -216,8 +216,8 @@ void SetSafeAreaOverride(const Rect& area) {
 void ClearSafeAreaOverride() { State().hasSafeOverride = false; }
 float dpi() {
   float ddpi = 0.0f;
-  if (State().window && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(State().window), &ddpi, nullptr,
-                                          nullptr) == 0 && ddpi > 0.0f) {
+  if (State().window && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(State().window), &ddpi, nullptr, nullptr) == 0 &&
+      ddpi > 0.0f) {
     return ddpi;
   }
   return 96.0f * State().pixelsPerPoint;

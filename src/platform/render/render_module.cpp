@@ -88,8 +88,8 @@ class RenderModule : public AppModule {
     bool keepGoing = true;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) keepGoing = false;
-      if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                        e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+      if (e.type == SDL_WINDOWEVENT &&
+          (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
         RenderDevice::RefreshOutputSize();
       }
       WindowEvents::Dispatch(e);

@@ -47,8 +47,8 @@ void Drawable::OnDisable() {
   if (auto* r = world().FindSubsystem<Renderer2D>()) r->RemoveDrawable(this);
 }
 
-void DrawContext::SubmitTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
-                                  const int* indices, int indexCount, BlendMode blend) {
+void DrawContext::SubmitTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                  int indexCount, BlendMode blend) {
   if (vertexCount <= 0 || indexCount <= 0) return;
   renderer_->Append(texture, blend, vertices, vertexCount, indices, indexCount, *this);
 }
@@ -209,7 +209,8 @@ PaintBlend ToPaint(BlendMode b) {
   return PaintBlend::Blend;
 }
 constexpr size_t kMaxBatchVertices = 65536;
-static_assert(sizeof(PaintVertex) == sizeof(SDL_Vertex) && offsetof(PaintVertex, color) == offsetof(SDL_Vertex, color) &&
+static_assert(sizeof(PaintVertex) == sizeof(SDL_Vertex) &&
+                  offsetof(PaintVertex, color) == offsetof(SDL_Vertex, color) &&
                   offsetof(PaintVertex, u) == offsetof(SDL_Vertex, tex_coord),
               "the painter reads the batch's vertices as they are");
 }  // namespace
@@ -232,14 +233,13 @@ bool Renderer2D::BeginBatch(Texture* texture, BlendMode blend, int vertexCount, 
   return !texture || (painting_ ? batchImage_.pixels != nullptr : batchSdlTexture_ != nullptr);
 }
 
-void Renderer2D::Append(Texture* texture, BlendMode blend, const Vertex* v, int vn, const int* idx,
-                        int in, const DrawContext& ctx) {
+void Renderer2D::Append(Texture* texture, BlendMode blend, const Vertex* v, int vn, const int* idx, int in,
+                        const DrawContext& ctx) {
   if (!BeginBatch(texture, blend, vn, in)) return;
   int base = static_cast<int>(vertices_.size());
   for (int i = 0; i < vn; ++i) {
     Vector2 p = ctx.ToOutput(v[i].position);
-    vertices_.push_back({{p.x, p.y}, {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a},
-                         {v[i].uv.x, v[i].uv.y}});
+    vertices_.push_back({{p.x, p.y}, {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a}, {v[i].uv.x, v[i].uv.y}});
   }
   size_t firstIndex = indices_.size();
   for (int i = 0; i + 2 < in; i += 3) {
@@ -252,8 +252,7 @@ void Renderer2D::Append(Texture* texture, BlendMode blend, const Vertex* v, int 
   stats_.triangles += in / 3;
 }
 
-void Renderer2D::AppendQuads(Texture* texture, BlendMode blend, const Vertex* v, int quads,
-                             const DrawContext& ctx) {
+void Renderer2D::AppendQuads(Texture* texture, BlendMode blend, const Vertex* v, int quads, const DrawContext& ctx) {
   if (!BeginBatch(texture, blend, quads * 4, quads * 6)) return;
   for (int q = 0; q < quads; ++q) {
     int base = static_cast<int>(vertices_.size());
@@ -300,8 +299,8 @@ bool Renderer2D::CopyAlignedQuad(size_t base) {
     if (std::memcmp(&q[i].color, &c, sizeof(c)) != 0) return false;
   }
   // Corners in the order SubmitQuad gives them: lower left, lower right, upper right, upper left.
-  if (q[0].position.y != q[1].position.y || q[2].position.y != q[3].position.y ||
-      q[0].position.x != q[3].position.x || q[1].position.x != q[2].position.x) {
+  if (q[0].position.y != q[1].position.y || q[2].position.y != q[3].position.y || q[0].position.x != q[3].position.x ||
+      q[1].position.x != q[2].position.x) {
     return false;
   }
   if (q[0].tex_coord.y != q[1].tex_coord.y || q[2].tex_coord.y != q[3].tex_coord.y ||
@@ -400,8 +399,8 @@ bool Renderer2D::FillAlignedQuad(size_t base) {
   for (int i = 1; i < 4; ++i) {
     if (std::memcmp(&q[i].color, &c, sizeof(c)) != 0) return false;
   }
-  if (q[0].position.y != q[1].position.y || q[2].position.y != q[3].position.y ||
-      q[0].position.x != q[3].position.x || q[1].position.x != q[2].position.x) {
+  if (q[0].position.y != q[1].position.y || q[2].position.y != q[3].position.y || q[0].position.x != q[3].position.x ||
+      q[1].position.x != q[2].position.x) {
     return false;
   }
   float x0 = std::min(q[0].position.x, q[1].position.x), x1 = std::max(q[0].position.x, q[1].position.x);
@@ -490,15 +489,18 @@ void Renderer2D::SplitLargeTriangles(size_t firstIndex) {
       const SDL_Vertex& c = vertices_[static_cast<size_t>(indices_[t + 2])];
       float area = std::fabs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
                              (c.position.x - a.position.x) * (b.position.y - a.position.y));
-      float su = std::max({a.tex_coord.x, b.tex_coord.x, c.tex_coord.x}) - std::min({a.tex_coord.x, b.tex_coord.x, c.tex_coord.x});
-      float sv = std::max({a.tex_coord.y, b.tex_coord.y, c.tex_coord.y}) - std::min({a.tex_coord.y, b.tex_coord.y, c.tex_coord.y});
+      float su = std::max({a.tex_coord.x, b.tex_coord.x, c.tex_coord.x}) -
+                 std::min({a.tex_coord.x, b.tex_coord.x, c.tex_coord.x});
+      float sv = std::max({a.tex_coord.y, b.tex_coord.y, c.tex_coord.y}) -
+                 std::min({a.tex_coord.y, b.tex_coord.y, c.tex_coord.y});
       float span = std::max(su * tw, sv * th) + 2.0f;
       if (area * span < kLimit || area < 64.0f || vertices_.size() + 3 > kMaxBatchVertices) break;
       auto mid = [](const SDL_Vertex& p, const SDL_Vertex& q) {
-        return SDL_Vertex{{(p.position.x + q.position.x) * 0.5f, (p.position.y + q.position.y) * 0.5f},
-                          {static_cast<Uint8>((p.color.r + q.color.r) / 2), static_cast<Uint8>((p.color.g + q.color.g) / 2),
-                           static_cast<Uint8>((p.color.b + q.color.b) / 2), static_cast<Uint8>((p.color.a + q.color.a) / 2)},
-                          {(p.tex_coord.x + q.tex_coord.x) * 0.5f, (p.tex_coord.y + q.tex_coord.y) * 0.5f}};
+        return SDL_Vertex{
+            {(p.position.x + q.position.x) * 0.5f, (p.position.y + q.position.y) * 0.5f},
+            {static_cast<Uint8>((p.color.r + q.color.r) / 2), static_cast<Uint8>((p.color.g + q.color.g) / 2),
+             static_cast<Uint8>((p.color.b + q.color.b) / 2), static_cast<Uint8>((p.color.a + q.color.a) / 2)},
+            {(p.tex_coord.x + q.tex_coord.x) * 0.5f, (p.tex_coord.y + q.tex_coord.y) * 0.5f}};
       };
       int ia = indices_[t], ib = indices_[t + 1], ic = indices_[t + 2];
       SDL_Vertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);

@@ -90,13 +90,13 @@ class Renderer2D : public Subsystem {
   bool ReadPixels(std::vector<Color32>& out, int& width, int& height) const;
 
   struct FrameStats {
-    int drawables = 0;   // enabled drawables
-    int drawn = 0;       // draw calls made on drawables, over all cameras
-    int culled = 0;      // skipped by the view or the culling mask
-    int batches = 0;     // triangle batches drawn
-    int blits = 0;       // screen-aligned quads drawn as copies or fills (software drawing only)
+    int drawables = 0;  // enabled drawables
+    int drawn = 0;      // draw calls made on drawables, over all cameras
+    int culled = 0;     // skipped by the view or the culling mask
+    int batches = 0;    // triangle batches drawn
+    int blits = 0;      // screen-aligned quads drawn as copies or fills (software drawing only)
     int triangles = 0;
-    int maskedRuns = 0;  // runs of masked drawables composited through a mask
+    int maskedRuns = 0;    // runs of masked drawables composited through a mask
     bool painted = false;  // drawn by the software painter
     int64_t frame = 0;
   };
@@ -130,7 +130,7 @@ class Renderer2D : public Subsystem {
   void Flush();
   void ClipScreenAlignedQuad(SDL_Vertex* quad) const;
   void FillOpaque(const SDL_FRect& rect, Color32 colour);
-  void SetClip(const int* rect);  // x, y, w, h; null for the whole screen
+  void SetClip(const int* rect);                   // x, y, w, h; null for the whole screen
   void FillRect(const int* rect, Color32 colour);  // unblended
   bool FillAlignedQuad(size_t base);
   // A quad taken out of the batch to be drawn another way, and the batch's state to go on with.
@@ -150,12 +150,12 @@ class Renderer2D : public Subsystem {
   World& world_;
   std::vector<Drawable*> drawables_;
   std::vector<Camera*> cameras_;
-  bool shownEmpty_ = false;          // the last frame drawn had nothing to draw
-  uint32_t emptyGeneration_ = 0;     // the device it was drawn on
+  bool shownEmpty_ = false;       // the last frame drawn had nothing to draw
+  uint32_t emptyGeneration_ = 0;  // the device it was drawn on
   std::vector<SpriteMask*> masks_;
   std::vector<SortItem> sorted_;
-  std::vector<uint32_t> visible_;        // indices into sorted_ for the camera being drawn
-  std::vector<Bounds> visibleBounds_;    // their bounds, taken during culling
+  std::vector<uint32_t> visible_;      // indices into sorted_ for the camera being drawn
+  std::vector<Bounds> visibleBounds_;  // their bounds, taken during culling
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   Texture* batchTexture_ = nullptr;

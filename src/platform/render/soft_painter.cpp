@@ -24,7 +24,9 @@ inline uint32_t Mul255(uint32_t a, uint32_t b) {
 }
 
 // A float position to an index in 0..last; infinities and NaN land inside too.
-inline int ToIndex(float f, int last) { return static_cast<int>(std::max(0.0f, std::min(f, static_cast<float>(last)))); }
+inline int ToIndex(float f, int last) {
+  return static_cast<int>(std::max(0.0f, std::min(f, static_cast<float>(last))));
+}
 inline float Within(float f, int last) { return std::max(0.0f, std::min(f, static_cast<float>(last))); }
 
 inline int64_t FloorDiv(int64_t n, int64_t d) {
@@ -121,7 +123,7 @@ constexpr float kFarPixels = 1 << 22;
 struct SoftPainter::Triangle {
   int x0, y0, x1, y1;  // pixel bounds, clipped, exclusive ends
   int64_t a[3], b[3], c[3];
-  int64_t bias[3];  // 0 on top and left edges, 1 on the others: inside is E >= bias
+  int64_t bias[3];                     // 0 on top and left edges, 1 on the others: inside is E >= bias
   float u, dudx, dudy, v, dvdx, dvdy;  // in texels
   float col[4], dcdx[4], dcdy[4];
   bool flat;
@@ -486,8 +488,8 @@ void SoftPainter::PaintCopy(const Command& c, int y0, int y1) {
   const PaintImage& im = c.image;
   const float sx = static_cast<float>(c.srcW) / c.dstW, sy = static_cast<float>(c.srcH) / c.dstH;
   const bool tinted = !(c.colour == Color32(255, 255, 255, 255));
-  const bool sameSize = std::fabs(c.dstW - static_cast<float>(c.srcW)) < 1e-3f &&
-                        std::fabs(c.dstH - static_cast<float>(c.srcH)) < 1e-3f;
+  const bool sameSize =
+      std::fabs(c.dstW - static_cast<float>(c.srcW)) < 1e-3f && std::fabs(c.dstH - static_cast<float>(c.srcH)) < 1e-3f;
   const bool bilinear = im.bilinear && !sameSize;
   const int n = c.x1 - c.x0;
   // Per target column, where it reads (worked out once per band), on the stack for ordinary widths.
@@ -583,8 +585,9 @@ void SoftPainter::PaintCopy(const Command& c, int y0, int y1) {
         const int sr = mirrorY(k);
         const PixelWord* srcRow = ImageRow(im, sr);
         int from = c.x0, to = c.x1;
-        if (spans && !narrow(spans[2 * sr], spans[2 * sr + 1],
-                             [&](int i) { return std::pair<int, int>(nearest[i], nearest[i]); }, from, to)) {
+        if (spans && !narrow(
+                         spans[2 * sr], spans[2 * sr + 1],
+                         [&](int i) { return std::pair<int, int>(nearest[i], nearest[i]); }, from, to)) {
           continue;
         }
         if (tryRows && rowIsOneColour(srcRow)) {
@@ -622,7 +625,9 @@ void SoftPainter::PaintCopy(const Command& c, int y0, int y1) {
         // Both rows' texels that are not clear lie within the hull of their spans.
         const bool clear0 = spans[2 * r0] >= spans[2 * r0 + 1], clear1 = spans[2 * r1] >= spans[2 * r1 + 1];
         const int lo = clear0 ? spans[2 * r1] : clear1 ? spans[2 * r0] : std::min(spans[2 * r0], spans[2 * r1]);
-        const int hi = clear0 ? spans[2 * r1 + 1] : clear1 ? spans[2 * r0 + 1] : std::max(spans[2 * r0 + 1], spans[2 * r1 + 1]);
+        const int hi = clear0   ? spans[2 * r1 + 1]
+                       : clear1 ? spans[2 * r0 + 1]
+                                : std::max(spans[2 * r0 + 1], spans[2 * r1 + 1]);
         auto reads = [&](int i) {
           return std::pair<int, int>(std::min(linear[i].q0, linear[i].q1), std::max(linear[i].q0, linear[i].q1));
         };

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, const RectInt& rect,
-                                       Vector2 pivot, float pixelsPerUnit) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, const RectInt& rect, Vector2 pivot,
+                                       float pixelsPerUnit) {
   if (!texture) texture = Texture::Fallback();
   auto s = std::make_shared<Sprite>();
   float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
@@ -24,13 +24,12 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, const R
   return s;
 }
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Vector2 pivot,
-                                       float pixelsPerUnit) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Vector2 pivot, float pixelsPerUnit) {
   return Create(std::move(texture), RectInt{}, pivot, pixelsPerUnit);
 }
 
-std::shared_ptr<Sprite> Sprite::Load(const std::string& path, float pixelsPerUnit, Vector2 pivot,
-                                     int width, int height) {
+std::shared_ptr<Sprite> Sprite::Load(const std::string& path, float pixelsPerUnit, Vector2 pivot, int width,
+                                     int height) {
   auto s = Create(TextureCache::Get(path, width, height), pivot, pixelsPerUnit);
   s->name = path;
   return s;

@@ -67,7 +67,7 @@ Vector2 Bezier(Vector2 p0, Vector2 p1, Vector2 p2, Vector2 p3, float t) {
 float Cross(Vector2 o, Vector2 a, Vector2 b) { return Vector2::Cross(a - o, b - o); }
 bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
   float d1 = Cross(a, b, p), d2 = Cross(b, c, p), d3 = Cross(c, a, p);
-  bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+  bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
   return !(neg && pos);
 }
 }  // namespace
@@ -138,7 +138,8 @@ void SpriteShapeRenderer::BuildFill() {
     if (n < 3) return;
     for (int i = 0; i < n; ++i) fillVerts_.push_back({curve_[static_cast<size_t>(i)], c, {}});
     float area = 0;
-    for (int i = 0; i < n; ++i) area += Vector2::Cross(curve_[static_cast<size_t>(i)], curve_[static_cast<size_t>((i + 1) % n)]);
+    for (int i = 0; i < n; ++i)
+      area += Vector2::Cross(curve_[static_cast<size_t>(i)], curve_[static_cast<size_t>((i + 1) % n)]);
     bool ccw = area > 0;
     earScratch_.clear();
     for (int i = 0; i < n; ++i) earScratch_.push_back(ccw ? i : n - 1 - i);
@@ -149,7 +150,8 @@ void SpriteShapeRenderer::BuildFill() {
       for (int i = 0; i < m; ++i) {
         int ia = earScratch_[static_cast<size_t>((i + m - 1) % m)], ib = earScratch_[static_cast<size_t>(i)],
             ic = earScratch_[static_cast<size_t>((i + 1) % m)];
-        Vector2 a = curve_[static_cast<size_t>(ia)], b = curve_[static_cast<size_t>(ib)], cc = curve_[static_cast<size_t>(ic)];
+        Vector2 a = curve_[static_cast<size_t>(ia)], b = curve_[static_cast<size_t>(ib)],
+                cc = curve_[static_cast<size_t>(ic)];
         if (Cross(a, b, cc) <= 1e-9f) continue;  // reflex or flat
         bool empty = true;
         for (int k = 0; k < m && empty; ++k) {
@@ -244,7 +246,8 @@ void SpriteShapeRenderer::TileFill() {
         int base = static_cast<int>(tiledVerts_.size());
         for (int i = 0; i < n; ++i) {
           float s = (poly[i].x - lx) / tile.x, v = (hy - poly[i].y) / tile.y;
-          tiledVerts_.push_back({poly[i], c, {uv.x + Mathf::Clamp01(s) * uv.width, uv.y + Mathf::Clamp01(v) * uv.height}});
+          tiledVerts_.push_back(
+              {poly[i], c, {uv.x + Mathf::Clamp01(s) * uv.width, uv.y + Mathf::Clamp01(v) * uv.height}});
         }
         for (int i = 1; i + 1 < n; ++i) {
           int tri[3] = {base, base + i, base + i + 1};
@@ -276,8 +279,8 @@ void SpriteShapeRenderer::BuildEdge() {
   }
   Gradient colors = Gradient::TwoColors(edgeColor, edgeColor);
   Rect uv = edgeSprite ? edgeSprite->uv() : Rect{0, 0, 1, 1};
-  int made = BuildStrip(curve_.data(), count, closed, width, edgeWidth, colors, uv,
-                        edgeSprite ? edgeTileLength : 0.0f, edgeVerts_, edgeIdx_);
+  int made = BuildStrip(curve_.data(), count, closed, width, edgeWidth, colors, uv, edgeSprite ? edgeTileLength : 0.0f,
+                        edgeVerts_, edgeIdx_);
   // Shift the strip across the curve by edgeOffset of its width.
   if (edgeOffset != 0.0f) {
     for (int i = 0; i + 1 < made; i += 2) {
@@ -290,8 +293,8 @@ void SpriteShapeRenderer::BuildEdge() {
 }
 
 void SpriteShapeRenderer::RefreshMesh() {
-  Settings now{fill, baseY, edgeWidth, edgeOffset, edgeTileLength, fillTileSize, splineDetail, fillColor,
-               edgeColor, fillSprite.get(), edgeSprite.get()};
+  Settings now{fill,         baseY,     edgeWidth, edgeOffset,       edgeTileLength,  fillTileSize,
+               splineDetail, fillColor, edgeColor, fillSprite.get(), edgeSprite.get()};
   if (builtVersion_ == spline.version() && now == built_) return;
   Tessellate();
   BuildFill();

@@ -21,7 +21,7 @@ struct SplinePoint {
   Vector2 leftTangent;   // relative to position, towards the previous point
   Vector2 rightTangent;  // relative to position, towards the next point
   ShapeTangentMode mode = ShapeTangentMode::Linear;
-  float height = 1.0f;   // edge width factor at this point
+  float height = 1.0f;  // edge width factor at this point
 };
 
 // The points in local space of the shape's object. Every change bumps version().
@@ -64,7 +64,7 @@ class SpriteShapeRenderer : public Drawable {
   ShapeSpline spline;
 
   ShapeFill fill = ShapeFill::ToBase;
-  float baseY = -5.0f;                 // local y the ToBase fill reaches down to
+  float baseY = -5.0f;  // local y the ToBase fill reaches down to
   Color fillColor = Color::white();
   std::shared_ptr<Sprite> fillSprite;  // null: plain colour
   // World units per repeat of the fill sprite, anchored at the local origin; zero: stretched once
@@ -76,8 +76,8 @@ class SpriteShapeRenderer : public Drawable {
   // Where the edge sits across the curve: 0 centred, 0.5 entirely above (to the left of travel),
   // -0.5 entirely below.
   float edgeOffset = 0.0f;
-  float edgeTileLength = 2.0f;         // world units per repeat of the edge sprite; 0: stretched
-  int splineDetail = 12;               // segments per Bezier span
+  float edgeTileLength = 2.0f;  // world units per repeat of the edge sprite; 0: stretched
+  int splineDetail = 12;        // segments per Bezier span
 
   // The curve as a polyline in local space (what the collider follows), offset along the normal
   // when asked; a closed spline repeats its first point at the end.
@@ -103,15 +103,15 @@ class SpriteShapeRenderer : public Drawable {
   void BuildEdge();
   void TileFill();
 
-  std::vector<Vector2> curve_;      // tessellated spline, local
-  std::vector<float> heights_;      // edge factor per curve point
-  std::vector<Vertex> fillVerts_;   // local
+  std::vector<Vector2> curve_;     // tessellated spline, local
+  std::vector<float> heights_;     // edge factor per curve point
+  std::vector<Vertex> fillVerts_;  // local
   std::vector<int> fillIdx_;
-  std::vector<Vertex> fillRect_;    // local; a plain fill's rectangle below the curve, if any
-  float fillOverlap_ = 0.0f;        // area the columns over that rectangle overlap it by
-  std::vector<Vertex> edgeVerts_;   // local
+  std::vector<Vertex> fillRect_;   // local; a plain fill's rectangle below the curve, if any
+  float fillOverlap_ = 0.0f;       // area the columns over that rectangle overlap it by
+  std::vector<Vertex> edgeVerts_;  // local
   std::vector<int> edgeIdx_;
-  std::vector<Vertex> scratch_;     // world positions for submission
+  std::vector<Vertex> scratch_;  // world positions for submission
   std::vector<int> earScratch_;
   std::vector<Vertex> tiledVerts_;
   std::vector<int> tiledIdx_;

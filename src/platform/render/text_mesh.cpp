@@ -7,8 +7,8 @@
 namespace platform {
 
 void TextMesh::Rebuild() {
-  if (builtText_ == text && builtFont_ == fontPath && builtPixelSize_ == pixelSize &&
-      builtOutline_ == outlineWidth && builtMaxWidth_ == maxWidth && builtAlignment_ == alignment && font_) {
+  if (builtText_ == text && builtFont_ == fontPath && builtPixelSize_ == pixelSize && builtOutline_ == outlineWidth &&
+      builtMaxWidth_ == maxWidth && builtAlignment_ == alignment && font_) {
     return;
   }
   std::string path = fontPath.empty() ? Font::DefaultPath() : fontPath;

@@ -15,15 +15,15 @@ namespace platform {
 class TextMesh : public Drawable {
  public:
   std::string text;
-  std::string fontPath;          // empty: the game's font
-  float characterSize = 0.5f;    // line height in world units
-  int pixelSize = 48;            // raster size of the glyphs
+  std::string fontPath;        // empty: the game's font
+  float characterSize = 0.5f;  // line height in world units
+  int pixelSize = 48;          // raster size of the glyphs
   Color color = Color::white();
   Color outlineColor = Color::black();
-  int outlineWidth = 0;          // glyph pixels; 0: no outline
+  int outlineWidth = 0;  // glyph pixels; 0: no outline
   TextAlignment alignment = TextAlignment::Center;
-  Vector2 anchor{0.5f, 0.5f};    // which point of the text block sits at the transform (0..1, y up)
-  float maxWidth = 0.0f;         // world units; 0: one line per '\n'
+  Vector2 anchor{0.5f, 0.5f};  // which point of the text block sits at the transform (0..1, y up)
+  float maxWidth = 0.0f;       // world units; 0: one line per '\n'
 
   void SetText(std::string t) {
     if (t != text) text = std::move(t);

@@ -29,9 +29,7 @@ bool EndsWithSvg(const std::string& path) {
   return ext == ".svg";
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out, std::string& why) {
-  return File::Read(path, out, &why);
-}
+bool ReadWholeFile(const std::string& path, std::string& out, std::string& why) { return File::Read(path, out, &why); }
 
 RectInt Union(const RectInt& a, const RectInt& b) {
   if (a.empty()) return b;
@@ -122,7 +120,8 @@ void Texture::EnsurePixels() const {
 }
 
 Texture::Texture(int width, int height, Color32 fill)
-    : width_(std::max(1, width)), height_(std::max(1, height)),
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {
   dirty_ = {0, 0, width_, height_};
 }
@@ -143,9 +142,8 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, Color32 fill) {
 void Texture::AdoptSurface(SDL_Surface* s) {
   BeforeChange();
   paintReady_ = false;
-  SDL_Surface* rgba = s->format->format == SDL_PIXELFORMAT_RGBA32
-                          ? s
-                          : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_Surface* rgba =
+      s->format->format == SDL_PIXELFORMAT_RGBA32 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
   if (!rgba) {
     Log::Error("render: cannot convert an image to RGBA: ", SDL_GetError());
     return;
@@ -214,7 +212,7 @@ bool Texture::LoadSvgPixels(float scale, int width, int height) {
   if (!s && svgWidth_ > 0) {
     RasterRequest(svgWidth_, svgHeight_, scale, width, height);
     s = IMG_LoadSizedSVG_RW(rw, width, height);
-    rasterArgWidth_ = width;  // the rasteriser rounds its own way: asking again for the size it
+    rasterArgWidth_ = width;    // the rasteriser rounds its own way: asking again for the size it
     rasterArgHeight_ = height;  // made could give another scale, so the request is kept
   }
   SDL_RWclose(rw);
@@ -263,7 +261,8 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, int width, int h
       int rw = width, rh = height;
       RasterRequest(w, h, 1.0f, rw, rh);
       // The rasteriser fits the picture into the box asked for, keeping its shape, in floats.
-      float fit = std::min(static_cast<float>(rw) / static_cast<float>(w), static_cast<float>(rh) / static_cast<float>(h));
+      float fit =
+          std::min(static_cast<float>(rw) / static_cast<float>(w), static_cast<float>(rh) / static_cast<float>(h));
       t->width_ = std::max(1, static_cast<int>(std::ceil(static_cast<float>(w) * fit)));
       t->height_ = std::max(1, static_cast<int>(std::ceil(static_cast<float>(h) * fit)));
       t->rasterScale_ = static_cast<float>(t->width_) / static_cast<float>(w);
@@ -388,7 +387,8 @@ void Texture::UploadRegion(const RectInt& region) {
   }
   NoteColours(&r);
   SDL_Rect sr{r.x, r.y, r.width, r.height};
-  SDL_UpdateTexture(gpu_, &sr, &pixels_[static_cast<size_t>(r.y) * static_cast<size_t>(width_) + static_cast<size_t>(r.x)],
+  SDL_UpdateTexture(gpu_, &sr,
+                    &pixels_[static_cast<size_t>(r.y) * static_cast<size_t>(width_) + static_cast<size_t>(r.x)],
                     width_ * 4);
 }
 
@@ -459,8 +459,8 @@ void Texture::UploadReduced() {
       int r = 0, g = 0, b = 0, a = 0, n = 0;
       for (int dy = 0; dy < f && y * f + dy < height_; ++dy) {
         for (int dx = 0; dx < f && x * f + dx < width_; ++dx) {
-          const Color32& c = pixels_[static_cast<size_t>(y * f + dy) * static_cast<size_t>(width_) +
-                                     static_cast<size_t>(x * f + dx)];
+          const Color32& c =
+              pixels_[static_cast<size_t>(y * f + dy) * static_cast<size_t>(width_) + static_cast<size_t>(x * f + dx)];
           r += c.r * c.a;
           g += c.g * c.a;
           b += c.b * c.a;
@@ -469,8 +469,9 @@ void Texture::UploadReduced() {
         }
       }
       Color32 out{};
-      if (a > 0) out = {static_cast<uint8_t>(r / a), static_cast<uint8_t>(g / a), static_cast<uint8_t>(b / a),
-                        static_cast<uint8_t>(a / std::max(n, 1))};
+      if (a > 0)
+        out = {static_cast<uint8_t>(r / a), static_cast<uint8_t>(g / a), static_cast<uint8_t>(b / a),
+               static_cast<uint8_t>(a / std::max(n, 1))};
       reduced_[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = out;
     }
   }
@@ -565,8 +566,7 @@ void Texture::NoteRowSpans(int y0, int y1) {
 
 SDL_Surface* Texture::WrapAsSurface() {
   EnsurePixels();
-  return SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), width_, height_, 32, width_ * 4,
-                                            SDL_PIXELFORMAT_RGBA32);
+  return SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
 }
 
 namespace TextureCache {
@@ -619,12 +619,12 @@ void ProcessRequests() {
     if (!t) continue;
     float scale = std::max(1.0f, t->rasterScale());
     while (scale < need) scale *= 2.0f;
-    float maxScale = static_cast<float>(kMaxRasterSide) /
-                     static_cast<float>(std::max(t->width(), t->height())) * t->rasterScale();
+    float maxScale =
+        static_cast<float>(kMaxRasterSide) / static_cast<float>(std::max(t->width(), t->height())) * t->rasterScale();
     if (RenderDevice::IsSoftware()) {
       // Wider rasters would only be reduced again on upload (see Texture::Bind).
-      maxScale = std::min(maxScale, static_cast<float>(Texture::kSoftwareMaxWidth) /
-                                        static_cast<float>(t->width()) * t->rasterScale());
+      maxScale = std::min(
+          maxScale, static_cast<float>(Texture::kSoftwareMaxWidth) / static_cast<float>(t->width()) * t->rasterScale());
     }
     scale = std::min(scale, maxScale);
     if (scale > t->rasterScale() * 1.01f) {

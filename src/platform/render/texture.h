@@ -47,7 +47,7 @@ class Texture {
   float rasterScale() const { return rasterScale_; }
 
   // --- pixel access (x right, y down from the top row) ---------------------------------------
-  Color32 GetPixel(int x, int y) const;  // clamped to the edges
+  Color32 GetPixel(int x, int y) const;    // clamped to the edges
   void SetPixel(int x, int y, Color32 c);  // outside: ignored
   // Copies the region into out (width*height pixels, row by row); false if it leaves the texture.
   bool GetPixels(const RectInt& region, Color32* out) const;
@@ -135,7 +135,7 @@ class Texture {
   int width_ = 0, height_ = 0;
   mutable std::vector<Color32> pixels_;
   mutable bool rasterPending_ = false;
-  int pendingWidth_ = 0, pendingHeight_ = 0;  // the size asked for at load
+  int pendingWidth_ = 0, pendingHeight_ = 0;      // the size asked for at load
   int rasterArgWidth_ = 0, rasterArgHeight_ = 0;  // the size the last raster was asked for
   std::string path_;
   std::string svgSource_;
@@ -149,13 +149,13 @@ class Texture {
   bool opaque_ = false;
   bool uniform_ = false;
   Color32 uniformColour_{};
-  bool modified_ = false;  // written through pixel access since it was loaded
-  bool paintReady_ = false;         // opaque_/uniform_ worked out for the painter
-  RectInt paintDirty_{};            // changed since the painter last looked
-  std::vector<int32_t> rowSpans_;   // per row, what is not clear (PaintImage::rowSpans)
+  bool modified_ = false;               // written through pixel access since it was loaded
+  bool paintReady_ = false;             // opaque_/uniform_ worked out for the painter
+  RectInt paintDirty_{};                // changed since the painter last looked
+  std::vector<int32_t> rowSpans_;       // per row, what is not clear (PaintImage::rowSpans)
   uint64_t paintStamp_ = ~uint64_t{0};  // the painter's recording it was last used in
-  int gpuReduce_ = 1;            // source pixels per GPU pixel along each side
-  std::vector<Color32> reduced_;  // scratch for reduced uploads
+  int gpuReduce_ = 1;                   // source pixels per GPU pixel along each side
+  std::vector<Color32> reduced_;        // scratch for reduced uploads
   FilterMode gpuFilter_ = FilterMode::Bilinear;
 };
 

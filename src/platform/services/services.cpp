@@ -23,8 +23,7 @@ bool IsOpenableUrl(std::string_view url) {
 
 bool SystemUrlOpener::Open(std::string_view url) {
   if (!IsOpenableUrl(url)) {
-    Log::Error("Open address: refused '", EscapeControlBytes(url),
-               "' (only http and https addresses are opened)");
+    Log::Error("Open address: refused '", EscapeControlBytes(url), "' (only http and https addresses are opened)");
     return false;
   }
   std::string s(url);

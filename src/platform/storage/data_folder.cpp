@@ -3,13 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <mutex>
 
 #include "platform/core/log.h"
@@ -23,7 +23,8 @@ bool g_ready = false;
 
 std::string FromEnvironment() {
   if (const char* dir = std::getenv("BUSYROAD_DATA_DIR"); dir && *dir) return dir;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/') return std::string(xdg) + "/busyroad";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/')
+    return std::string(xdg) + "/busyroad";
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/busyroad";
   return "/tmp/busyroad-data";
 }
@@ -35,7 +36,7 @@ bool MakeDirs(const std::string& path) {
       if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
   }
-  struct stat st{};
+  struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -56,7 +57,7 @@ std::string Resolve(std::string_view nameOrPath) {
 
 // lstat: a symbolic link is never taken for a file.
 bool IsRegularFile(const std::string& full) {
-  struct stat st{};
+  struct stat st {};
   return lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -128,7 +129,7 @@ std::optional<std::string> ReadText(std::string_view nameOrPath, size_t maxBytes
   if (full.empty()) return std::nullopt;
   int fd = open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  struct stat st{};
+  struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > maxBytes) {
     close(fd);
     return std::nullopt;
@@ -150,7 +151,7 @@ std::optional<std::string> ReadPrefix(std::string_view nameOrPath, size_t bytes)
   if (full.empty()) return std::nullopt;
   int fd = open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  struct stat st{};
+  struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     return std::nullopt;
@@ -185,7 +186,7 @@ bool WriteText(std::string_view nameOrPath, std::string_view text) {
 bool Remove(std::string_view nameOrPath) {
   std::string full = Resolve(nameOrPath);
   if (full.empty()) return false;
-  struct stat st{};
+  struct stat st {};
   if (lstat(full.c_str(), &st) != 0) return true;
   if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return false;  // a link itself may go; what it names stays
   return unlink(full.c_str()) == 0;
@@ -199,7 +200,7 @@ bool Rename(std::string_view fromNameOrPath, std::string_view toNameOrPath) {
 
 long long Size(std::string_view nameOrPath) {
   std::string full = Resolve(nameOrPath);
-  struct stat st{};
+  struct stat st {};
   if (full.empty() || lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return static_cast<long long>(st.st_size);
 }

@@ -48,18 +48,15 @@ TweenHandle MoveX(Transform& t, float to, float d) {
 }
 TweenHandle MoveY(Transform& t, float to, float d) {
   Tweener* e = E();
-  return e ? e->Typed(Go(t), GetPosition, SetPosition, TweenValue::Of(Vector3(0, to, 0)), d, kMaskY)
-           : TweenHandle{};
+  return e ? e->Typed(Go(t), GetPosition, SetPosition, TweenValue::Of(Vector3(0, to, 0)), d, kMaskY) : TweenHandle{};
 }
 TweenHandle LocalMove(Transform& t, Vector3 to, float d) {
   Tweener* e = E();
-  return e ? e->Typed(Go(t), GetLocalPosition, SetLocalPosition, TweenValue::Of(to), d, kMaskAll)
-           : TweenHandle{};
+  return e ? e->Typed(Go(t), GetLocalPosition, SetLocalPosition, TweenValue::Of(to), d, kMaskAll) : TweenHandle{};
 }
 TweenHandle LocalMoveX(Transform& t, float to, float d) {
   Tweener* e = E();
-  return e ? e->Typed(Go(t), GetLocalPosition, SetLocalPosition, TweenValue::Of(to), d, kMaskX)
-           : TweenHandle{};
+  return e ? e->Typed(Go(t), GetLocalPosition, SetLocalPosition, TweenValue::Of(to), d, kMaskX) : TweenHandle{};
 }
 TweenHandle LocalMoveY(Transform& t, float to, float d) {
   Tweener* e = E();

@@ -47,10 +47,8 @@ TweenHandle LocalMoveY(Transform& t, float to, float duration);
 // Along a Catmull-Rom path whose first and last points are control points only (for a path
 // that starts at a and ends at z, pass [a, a, ..., z, z]; see Spline::ControlPointsThrough).
 // Even speed along the path; with local, the points are in the parent's space.
-TweenHandle MoveAlongSpline(Transform& t, const std::vector<Vector3>& points, float duration,
-                            bool local = false);
-TweenHandle MoveAlongSpline(Transform& t, const Vector3* points, size_t n, float duration,
-                            bool local = false);
+TweenHandle MoveAlongSpline(Transform& t, const std::vector<Vector3>& points, float duration, bool local = false);
+TweenHandle MoveAlongSpline(Transform& t, const Vector3* points, size_t n, float duration, bool local = false);
 // About z, in degrees.
 TweenHandle Rotate(Transform& t, float degrees, float duration, RotateMode mode = RotateMode::Fast);
 TweenHandle LocalRotate(Transform& t, float degrees, float duration, RotateMode mode = RotateMode::Fast);

@@ -16,12 +16,19 @@ inline constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
 // One entry of a sequence's timeline: a child tween or a callback.
 struct TweenSequenceItem {
   float start = 0.0f;
-  float span = 0.0f;                 // child: delay + all its loops
-  uint32_t child = kNoSlot;          // kNoSlot: a callback
+  float span = 0.0f;         // child: delay + all its loops
+  uint32_t child = kNoSlot;  // kNoSlot: a callback
   std::function<void()> callback;
 };
 
-enum TweenCallback { kOnStart = 0, kOnUpdate = 1, kOnComplete = 2, kOnStepComplete = 3, kOnKill = 4, kCallbackCount = 5 };
+enum TweenCallback {
+  kOnStart = 0,
+  kOnUpdate = 1,
+  kOnComplete = 2,
+  kOnStepComplete = 3,
+  kOnKill = 4,
+  kCallbackCount = 5
+};
 
 struct TweenExtra;
 
@@ -50,10 +57,10 @@ struct TweenRecord {
   bool completeFired = false;  // inside a sequence: its completion was reported this pass
   bool completed = false;
   bool angleShortest = false;
-  bool fromGiven = false;      // Value tweens know their start
-  bool reversed = false;       // From(): from the end value back to the start
+  bool fromGiven = false;  // Value tweens know their start
+  bool reversed = false;   // From(): from the end value back to the start
   double delayElapsed = 0.0;
-  double time = 0.0;           // since the delay ended, over all loops
+  double time = 0.0;  // since the delay ended, over all loops
   int completedLoops = 0;
 
   // Easing.

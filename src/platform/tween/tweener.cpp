@@ -300,8 +300,8 @@ void Tweener::Invoke(uint32_t slot, int which) {
 
 // --- making tweens -------------------------------------------------------------------------------
 
-TweenHandle Tweener::Typed(Object* target, TweenGetter get, TweenSetter set, TweenValue to,
-                           float duration, uint8_t mask, bool angleShortest) {
+TweenHandle Tweener::Typed(Object* target, TweenGetter get, TweenSetter set, TweenValue to, float duration,
+                           uint8_t mask, bool angleShortest) {
   if (!target || !get || !set) return {};
   uint32_t s = Allocate();
   TweenRecord& r = At(s);
@@ -374,16 +374,15 @@ TweenHandle Tweener::Value(Color from, Color to, float duration, std::function<v
 TweenHandle Tweener::To(std::function<float()> get, std::function<void(float)> set, float to, float duration) {
   return FunctionTweenOf<float>(nullptr, to, duration, std::move(get), std::move(set));
 }
-TweenHandle Tweener::To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 to,
-                        float duration) {
+TweenHandle Tweener::To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 to, float duration) {
   return FunctionTweenOf<Vector3>(nullptr, to, duration, std::move(get), std::move(set));
 }
 TweenHandle Tweener::To(std::function<Color()> get, std::function<void(Color)> set, Color to, float duration) {
   return FunctionTweenOf<Color>(nullptr, to, duration, std::move(get), std::move(set));
 }
 
-TweenHandle Tweener::Path(Object* target, TweenGetter get, TweenSetter set, const Vector3* points,
-                          size_t n, float duration) {
+TweenHandle Tweener::Path(Object* target, TweenGetter get, TweenSetter set, const Vector3* points, size_t n,
+                          float duration) {
   if (!target || !get || !set) return {};
   uint32_t s = Allocate();
   TweenRecord& r = At(s);
@@ -397,8 +396,8 @@ TweenHandle Tweener::Path(Object* target, TweenGetter get, TweenSetter set, cons
   return HandleOf(s);
 }
 
-TweenHandle Tweener::Punch(Object* target, TweenGetter get, TweenSetter set, Vector3 punch,
-                           float duration, int vibrato, float elasticity) {
+TweenHandle Tweener::Punch(Object* target, TweenGetter get, TweenSetter set, Vector3 punch, float duration, int vibrato,
+                           float elasticity) {
   if (!target || !get || !set) return {};
   uint32_t s = Allocate();
   TweenRecord& r = At(s);
@@ -415,8 +414,8 @@ TweenHandle Tweener::Punch(Object* target, TweenGetter get, TweenSetter set, Vec
   return HandleOf(s);
 }
 
-TweenHandle Tweener::Shake(Object* target, TweenGetter get, TweenSetter set, Vector3 strength,
-                           float duration, int vibrato, float randomness, uint32_t seed) {
+TweenHandle Tweener::Shake(Object* target, TweenGetter get, TweenSetter set, Vector3 strength, float duration,
+                           int vibrato, float randomness, uint32_t seed) {
   if (!target || !get || !set) return {};
   uint32_t s = Allocate();
   TweenRecord& r = At(s);
@@ -482,7 +481,10 @@ void Tweener::AddToSequence(uint32_t seqSlot, uint32_t childSlot, int mode, floa
   item.child = childSlot;
   item.span = span;
   switch (mode) {
-    case 0: item.start = seq.duration; seq.lastStart = item.start; break;
+    case 0:
+      item.start = seq.duration;
+      seq.lastStart = item.start;
+      break;
     case 1: item.start = seq.lastStart; break;
     case 2: item.start = std::max(0.0f, atTime); break;
     default:
@@ -528,9 +530,7 @@ void Tweener::Startup(uint32_t slot) {
     case TweenKind::Typed:
     case TweenKind::Path:
     case TweenKind::Punch:
-    case TweenKind::Shake:
-      r.start = r.get(r.target);
-      break;
+    case TweenKind::Shake: r.start = r.get(r.target); break;
     case TweenKind::FloatFn:
       if (!r.fromGiven && r.x->getFloat) r.start = TweenValue::Of(r.x->getFloat());
       break;
@@ -782,14 +782,15 @@ void Tweener::Finish(uint32_t slot, bool completed, bool quiet) {
   r.completed = completed;
   --activeCount_;
   // Children go with their sequence.
-  if (r.kind == TweenKind::Sequence) for (auto& item : r.x->items) {
-    if (item.child == kNoSlot) continue;
-    TweenRecord& c = At(item.child);
-    if (c.state == TweenState::Active) {
-      c.state = TweenState::Dead;
-      --activeCount_;
+  if (r.kind == TweenKind::Sequence)
+    for (auto& item : r.x->items) {
+      if (item.child == kNoSlot) continue;
+      TweenRecord& c = At(item.child);
+      if (c.state == TweenState::Active) {
+        c.state = TweenState::Dead;
+        --activeCount_;
+      }
     }
-  }
   dead_.push_back(slot);
   compact_ = true;
   if (quiet) return;  // what the callbacks would touch may be gone
@@ -833,9 +834,7 @@ void Tweener::OnSceneUnloaded(World&) {
   Reclaim();
 }
 
-void Tweener::OnTweens(World& world) {
-  Step(world.time().deltaTime, world.time().unscaledDeltaTime);
-}
+void Tweener::OnTweens(World& world) { Step(world.time().deltaTime, world.time().unscaledDeltaTime); }
 
 void Tweener::CompleteRecord(uint32_t slot) {
   TweenRecord& r = At(slot);

@@ -71,9 +71,9 @@ class TweenRef {
 
   // True while the tween exists (waiting for its delay, running or paused).
   bool IsActive() const;
-  bool IsPlaying() const;       // active and not paused
-  float Duration() const;       // one loop, without the delay
-  float Elapsed() const;        // time since the delay ended, over all loops
+  bool IsPlaying() const;  // active and not paused
+  float Duration() const;  // one loop, without the delay
+  float Elapsed() const;   // time since the delay ended, over all loops
   int CompletedLoops() const;
   explicit operator bool() const { return IsActive(); }
 
@@ -89,8 +89,7 @@ class TweenRef {
 
  protected:
   friend class Tweener;
-  TweenRef(uint32_t owner, uint32_t slot, uint32_t generation)
-      : owner_(owner), slot_(slot), generation_(generation) {}
+  TweenRef(uint32_t owner, uint32_t slot, uint32_t generation) : owner_(owner), slot_(slot), generation_(generation) {}
   TweenRecord* Resolve() const;
   Tweener* Owner() const;
   static void ApplyEase(TweenRecord* r, Ease ease, float overshoot, float period);
@@ -270,17 +269,16 @@ class Tweener : public Subsystem {
   TweenHandle To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 to, float duration);
   TweenHandle To(std::function<Color()> get, std::function<void(Color)> set, Color to, float duration);
   // Along a Catmull-Rom path (first and last points are control points only).
-  TweenHandle Path(Object* target, TweenGetter get, TweenSetter set, const Vector3* points, size_t n,
-                   float duration);
+  TweenHandle Path(Object* target, TweenGetter get, TweenSetter set, const Vector3* points, size_t n, float duration);
   // Swings around the start value by `punch` and comes back to it: vibrato swings over the
   // duration; elasticity 0..1 is how far each swing goes back past the start.
-  TweenHandle Punch(Object* target, TweenGetter get, TweenSetter set, Vector3 punch, float duration,
-                    int vibrato, float elasticity);
+  TweenHandle Punch(Object* target, TweenGetter get, TweenSetter set, Vector3 punch, float duration, int vibrato,
+                    float elasticity);
   // Shakes around the start value by up to strength, fading out, and comes back to it: vibrato
   // shakes per second; randomness 0..180 degrees is how far each shake turns from the opposite
   // of the last. Deterministic for a given seed.
-  TweenHandle Shake(Object* target, TweenGetter get, TweenSetter set, Vector3 strength, float duration,
-                    int vibrato, float randomness, uint32_t seed);
+  TweenHandle Shake(Object* target, TweenGetter get, TweenSetter set, Vector3 strength, float duration, int vibrato,
+                    float randomness, uint32_t seed);
   // Waits (a sequence's interval, or a timer): does nothing but call its callbacks.
   TweenHandle Delay(float seconds);
   Sequence NewSequence();
@@ -347,9 +345,9 @@ class Tweener : public Subsystem {
   uint32_t serial_;
   std::vector<std::unique_ptr<TweenRecord[]>> chunks_;
   std::vector<std::unique_ptr<TweenExtra[]>> extras_;
-  std::vector<uint32_t> free_;     // free slots, last out first
-  std::vector<uint32_t> active_;   // top-level tweens and sequences, in creation order
-  std::vector<uint32_t> dead_;     // ended, waiting to be released
+  std::vector<uint32_t> free_;    // free slots, last out first
+  std::vector<uint32_t> active_;  // top-level tweens and sequences, in creation order
+  std::vector<uint32_t> dead_;    // ended, waiting to be released
   int capacity_ = 0;
   int activeCount_ = 0;
   int growths_ = 0;

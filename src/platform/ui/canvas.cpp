@@ -16,8 +16,8 @@ namespace platform {
 namespace {
 
 bool AxisAligned(const Vector2 c[4]) {
-  return c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x &&
-         c[0].x <= c[1].x && c[0].y <= c[3].y;
+  return c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x && c[0].x <= c[1].x &&
+         c[0].y <= c[3].y;
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -30,8 +30,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 // --- drawing helpers ---------------------------------------------------------------------------
 
-void UiDrawContext::Quad(Texture* texture, const Vector2 corners[4], const Rect& uv,
-                         Color color) const {
+void UiDrawContext::Quad(Texture* texture, const Vector2 corners[4], const Rect& uv, Color color) const {
   Color c = color.WithAlpha(color.a * alpha);
   if (c.a <= 0.0f) return;
   if (!clipped) {
@@ -61,8 +60,8 @@ void UiDrawContext::Quad(Texture* texture, const Vector2 corners[4], const Rect&
   ctx->SubmitQuad(texture, cut, Rect{u0, v0, u1 - u0, v1 - v0}, c);
 }
 
-void UiDrawContext::Triangles(Texture* texture, const Vertex* vertices, int vertexCount,
-                              const int* indices, int indexCount) const {
+void UiDrawContext::Triangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                              int indexCount) const {
   if (vertexCount <= 0) return;
   if (clipped) {
     Vector2 mn = vertices[0].position, mx = mn;
@@ -174,8 +173,7 @@ void Canvas::ForceUpdateLayout() {
   if (renderMode == RenderMode::WorldSpace) {
     scaleFactor_ = 1.0f;
     Rect r = root->RectIn({0, 0, 0, 0});
-    r = {-root->pivot.x * root->sizeDelta.x, -root->pivot.y * root->sizeDelta.y, root->sizeDelta.x,
-         root->sizeDelta.y};
+    r = {-root->pivot.x * root->sizeDelta.x, -root->pivot.y * root->sizeDelta.y, root->sizeDelta.x, root->sizeDelta.y};
     root->SetRootRect(r);
   } else {
     Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
@@ -230,8 +228,7 @@ void Canvas::ForceUpdateLayout() {
   LayoutChildren(*root, alpha, blocks, interactable, -1);
 }
 
-void Canvas::LayoutChildren(RectTransform& rt, float alpha, bool blocks, bool interactable,
-                            int clip) {
+void Canvas::LayoutChildren(RectTransform& rt, float alpha, bool blocks, bool interactable, int clip) {
   const auto& kids = rt.transform().children();
   for (size_t i = 0; i < kids.size(); ++i) {
     GameObject& go = kids[i]->gameObject();
@@ -354,8 +351,8 @@ void Canvas::Raycast(Vector2 screenPosition, std::vector<PointerHit>& out) {
   }
   Vector2 p;
   if (!ScreenToDrawPoint(screenPosition, p)) return;
-  const int group = renderMode == RenderMode::ScreenSpaceOverlay ? (1 << 24) + sortingOrder
-                                                                 : sortingLayer * 4096 + sortingOrder;
+  const int group =
+      renderMode == RenderMode::ScreenSpaceOverlay ? (1 << 24) + sortingOrder : sortingLayer * 4096 + sortingOrder;
   for (size_t i = items_.size(); i-- > 0;) {
     const Item& it = items_[i];
     Graphic* g = it.graphic;

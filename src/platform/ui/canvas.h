@@ -43,8 +43,7 @@ struct UiDrawContext {
   // rectangle (left, top, width, height; v down). Axis-aligned quads are clipped exactly.
   void Quad(Texture* texture, const Vector2 corners[4], const Rect& uv, Color color) const;
   // Coloured or textured triangles; dropped whole when they lie outside the clip rectangle.
-  void Triangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                 int indexCount) const;
+  void Triangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount) const;
 };
 
 // Base of everything a canvas draws: images, texts.

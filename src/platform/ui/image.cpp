@@ -59,8 +59,8 @@ void Image::DrawGraphic(UiDrawContext& ui) {
     }
   }
   const Affine2& m = transform().WorldMatrix();
-  Vector2 corners[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMax(), r.yMin()}),
-                        m.Apply({r.xMax(), r.yMax()}), m.Apply({r.xMin(), r.yMax()})};
+  Vector2 corners[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMax(), r.yMin()}), m.Apply({r.xMax(), r.yMax()}),
+                        m.Apply({r.xMin(), r.yMax()})};
   ui.Quad(tex, corners, uv, c);
 }
 

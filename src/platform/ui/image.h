@@ -20,9 +20,9 @@ class Image : public Graphic {
   std::shared_ptr<Sprite> sprite;  // null: a plain rectangle of the colour
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
-  float fillAmount = 1.0f;         // 0..1
-  bool fillClockwise = true;       // radial only
-  bool preserveAspect = false;     // fit the sprite inside the rectangle without stretching
+  float fillAmount = 1.0f;      // 0..1
+  bool fillClockwise = true;    // radial only
+  bool preserveAspect = false;  // fit the sprite inside the rectangle without stretching
 
   void SetSprite(std::shared_ptr<Sprite> s) { sprite = std::move(s); }
   // The part of the rectangle the sprite covers (own local space), after preserveAspect.

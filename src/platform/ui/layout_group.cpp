@@ -25,8 +25,7 @@ std::vector<RectTransform*>& LayoutGroup::Children(RectTransform& self) {
   return children_;
 }
 
-void LayoutGroup::Place(RectTransform& child, const Rect& parentRect, float x, float y, float w,
-                        float h) {
+void LayoutGroup::Place(RectTransform& child, const Rect& parentRect, float x, float y, float w, float h) {
   child.anchorMin = child.anchorMax = {0.0f, 0.0f};
   child.sizeDelta = {w, h};
   child.anchoredPosition = {x + child.pivot.x * w, y + child.pivot.y * h};
@@ -114,8 +113,7 @@ void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self) {
 
 // --- grids --------------------------------------------------------------------------------------
 
-void GridLayoutGroup::GridShape(int n, float innerWidth, float innerHeight, int& columns,
-                                int& rows) const {
+void GridLayoutGroup::GridShape(int n, float innerWidth, float innerHeight, int& columns, int& rows) const {
   if (n <= 0) {
     columns = rows = 0;
     return;
@@ -132,13 +130,12 @@ void GridLayoutGroup::GridShape(int n, float innerWidth, float innerHeight, int&
     case Constraint::Flexible:
     default:
       if (startAxis == Axis::Horizontal) {
-        columns = std::max(1, static_cast<int>(std::floor((innerWidth + spacing.x + 1e-3f) /
-                                                          (cellSize.x + spacing.x))));
+        columns =
+            std::max(1, static_cast<int>(std::floor((innerWidth + spacing.x + 1e-3f) / (cellSize.x + spacing.x))));
         columns = std::min(columns, n);
         rows = (n + columns - 1) / columns;
       } else {
-        rows = std::max(1, static_cast<int>(std::floor((innerHeight + spacing.y + 1e-3f) /
-                                                       (cellSize.y + spacing.y))));
+        rows = std::max(1, static_cast<int>(std::floor((innerHeight + spacing.y + 1e-3f) / (cellSize.y + spacing.y))));
         rows = std::min(rows, n);
         columns = (n + rows - 1) / rows;
       }

@@ -14,9 +14,15 @@ namespace platform {
 class RectTransform;
 
 enum class TextAnchor : uint8_t {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 // Horizontal and vertical fractions of an alignment: x 0 left .. 1 right, y 0 bottom .. 1 top.
 Vector2 AlignmentFractions(TextAnchor a);

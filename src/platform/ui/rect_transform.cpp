@@ -13,8 +13,7 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
   anchorMax = {1.0f, 1.0f};
   // With the pivot anywhere, the offsets of the corners from the anchors are these.
   sizeDelta = {-(left + right), -(bottom + top)};
-  anchoredPosition = {left * (1.0f - pivot.x) - right * pivot.x,
-                      bottom * (1.0f - pivot.y) - top * pivot.y};
+  anchoredPosition = {left * (1.0f - pivot.x) - right * pivot.x, bottom * (1.0f - pivot.y) - top * pivot.y};
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(bool horizontal, float size) {
@@ -53,9 +52,7 @@ void RectTransform::GetWorldCorners(Vector2 out[4]) const {
   out[3] = m.Apply({rect_.xMin(), rect_.yMax()});
 }
 
-Vector2 RectTransform::DrawToLocal(Vector2 p) const {
-  return transform().WorldMatrix().Inverse().Apply(p);
-}
+Vector2 RectTransform::DrawToLocal(Vector2 p) const { return transform().WorldMatrix().Inverse().Apply(p); }
 
 bool RectTransform::ContainsDrawPoint(Vector2 p) const { return rect_.Contains(DrawToLocal(p)); }
 

@@ -29,7 +29,10 @@ class RectTransform : public Component {
   Vector2 sizeDelta{100.0f, 100.0f};
 
   // Convenience setters for the common shapes.
-  void SetAnchors(Vector2 min, Vector2 max) { anchorMin = min; anchorMax = max; }
+  void SetAnchors(Vector2 min, Vector2 max) {
+    anchorMin = min;
+    anchorMax = max;
+  }
   void SetAnchor(Vector2 both) { anchorMin = anchorMax = both; }
   // Fills the parent, inset by the given margins (left, bottom, right, top) in canvas units.
   void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
@@ -59,8 +62,11 @@ class RectTransform : public Component {
 
   // --- set by the canvas during layout ----------------------------------------------------------
   void ApplyLayout(const Rect& parent);
-  void SetRootRect(const Rect& r) { rect_ = r; parentRect_ = r; }
-  float groupAlpha = 1.0f;        // product of the canvas groups above, for drawing
+  void SetRootRect(const Rect& r) {
+    rect_ = r;
+    parentRect_ = r;
+  }
+  float groupAlpha = 1.0f;  // product of the canvas groups above, for drawing
   bool groupBlocksRaycasts = true;
   bool groupInteractable = true;
 

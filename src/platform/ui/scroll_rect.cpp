@@ -46,8 +46,7 @@ bool ScrollRect::Rects(Rect& contentRect, Rect& viewRect) {
     Vector2 corners[4];
     c->GetWorldCorners(corners);
     Vector2 a = v->DrawToLocal(corners[0]), b = v->DrawToLocal(corners[2]);
-    contentRect = Rect::MinMax({std::min(a.x, b.x), std::min(a.y, b.y)},
-                               {std::max(a.x, b.x), std::max(a.y, b.y)});
+    contentRect = Rect::MinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
   }
   return true;
 }

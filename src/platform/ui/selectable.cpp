@@ -214,8 +214,7 @@ float Scrollbar::ValueAt(Vector2 screen) {
   if (!c || !c->ScreenToDrawPoint(screen, draw)) return value_;
   Vector2 local = rt->DrawToLocal(draw);
   Rect r = rt->rect();
-  float along = Vertical() ? (local.y - r.y) / std::max(1e-3f, r.height)
-                           : (local.x - r.x) / std::max(1e-3f, r.width);
+  float along = Vertical() ? (local.y - r.y) / std::max(1e-3f, r.height) : (local.x - r.x) / std::max(1e-3f, r.width);
   float travel = 1.0f - size_;
   if (travel <= 1e-4f) return value_;
   float v = (along - size_ * 0.5f) / travel;

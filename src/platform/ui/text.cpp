@@ -13,20 +13,17 @@ Vector2 Text::UpdateLayout(float pixelsPerUnit) {
   if (!rt) return {};
   pixelsPerUnit = std::max(1e-3f, pixelsPerUnit);
   const int pixels = std::clamp(static_cast<int>(std::lround(fontSize * pixelsPerUnit)), 4, 512);
-  const int outline = outlineWidth > 0.0f
-                          ? std::max(1, static_cast<int>(std::lround(outlineWidth * pixelsPerUnit)))
-                          : 0;
+  const int outline =
+      outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth * pixelsPerUnit))) : 0;
   const float width = rt->rect().width;
-  if (font_ && builtText_ == text && builtFont_ == fontPath && builtPixels_ == pixels &&
-      builtOutline_ == outline && builtWidth_ == width && builtAlignment_ == alignment &&
-      builtWrap_ == wrap && builtSpacing_ == lineSpacing) {
+  if (font_ && builtText_ == text && builtFont_ == fontPath && builtPixels_ == pixels && builtOutline_ == outline &&
+      builtWidth_ == width && builtAlignment_ == alignment && builtWrap_ == wrap && builtSpacing_ == lineSpacing) {
     return blockSize_;
   }
   if (!font_ || builtFont_ != fontPath || builtPixels_ != pixels) {
     font_ = fontPath.empty() ? Font::Default(pixels) : Font::Get(fontPath, pixels);
   }
-  if (outline > 0 && (!outlineFont_ || builtFont_ != fontPath || builtPixels_ != pixels ||
-                      builtOutline_ != outline)) {
+  if (outline > 0 && (!outlineFont_ || builtFont_ != fontPath || builtPixels_ != pixels || builtOutline_ != outline)) {
     outlineFont_ = fontPath.empty() ? Font::Default(pixels, outline) : Font::Get(fontPath, pixels, outline);
   } else if (outline == 0) {
     outlineFont_.reset();
@@ -35,9 +32,7 @@ Vector2 Text::UpdateLayout(float pixelsPerUnit) {
   pixelsPerUnit_ = font_ ? font_->lineHeight() / std::max(1e-3f, fontSize) : pixelsPerUnit;
   TextLayoutSettings st;
   Vector2 align = AlignmentFractions(alignment);
-  st.alignment = align.x < 0.25f ? TextAlignment::Left
-                 : align.x > 0.75f ? TextAlignment::Right
-                                   : TextAlignment::Center;
+  st.alignment = align.x < 0.25f ? TextAlignment::Left : align.x > 0.75f ? TextAlignment::Right : TextAlignment::Center;
   st.maxWidth = wrap ? std::max(1.0f, width * pixelsPerUnit_) : 0.0f;
   st.lineSpacing = lineSpacing;
   blockPixels_ = font_ ? font_->Layout(text, st, glyphs_) : Vector2{};

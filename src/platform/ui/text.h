@@ -17,10 +17,10 @@ namespace platform {
 class Text : public Graphic {
  public:
   std::string text;
-  std::string fontPath;       // empty: the game's font
-  float fontSize = 36.0f;     // line height in canvas units
+  std::string fontPath;    // empty: the game's font
+  float fontSize = 36.0f;  // line height in canvas units
   TextAnchor alignment = TextAnchor::UpperLeft;
-  bool wrap = true;           // wrap at the rectangle's width; otherwise one line per '\n'
+  bool wrap = true;  // wrap at the rectangle's width; otherwise one line per '\n'
   float lineSpacing = 1.0f;
   Color outlineColor = Color::black();
   float outlineWidth = 0.0f;  // canvas units; 0: no outline

@@ -12,9 +12,10 @@ namespace platform {
 bool ParseSafeAreaFractions(const char* text, Rect& out) {
   float x = 0, y = 0, w = 0, h = 0;
   char extra = 0;
-  if (!text || std::sscanf(text, " %f %f %f %f %c", &x, &y, &w, &h, &extra) != 4 || x < 0 || y < 0 ||
-      w <= 0 || h <= 0 || x + w > 1.0001f || y + h > 1.0001f) {
-    Log::Error("safe area: '", text ? text : "", "' is not four fractions \"x y width height\" "
+  if (!text || std::sscanf(text, " %f %f %f %f %c", &x, &y, &w, &h, &extra) != 4 || x < 0 || y < 0 || w <= 0 ||
+      h <= 0 || x + w > 1.0001f || y + h > 1.0001f) {
+    Log::Error("safe area: '", text ? text : "",
+               "' is not four fractions \"x y width height\" "
                "inside the screen; the platform's safe area is used");
     return false;
   }
@@ -46,8 +47,7 @@ class UiModule : public AppModule {
   void Apply() {
     if (!override_) return;
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    Screen::SetSafeAreaOverride({fractions_.x * w, fractions_.y * h, fractions_.width * w,
-                                 fractions_.height * h});
+    Screen::SetSafeAreaOverride({fractions_.x * w, fractions_.y * h, fractions_.width * w, fractions_.height * h});
   }
   bool override_ = false;
   Rect fractions_;

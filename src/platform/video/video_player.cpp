@@ -134,8 +134,9 @@ struct VideoPlayer::Decoder {
         Fail("cannot convert the pictures of '" + path + "'");
         return false;
       }
-      double pts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? static_cast<double>(frame->best_effort_timestamp) * tb
-                                                                  : lastPts + frameStep;
+      double pts = frame->best_effort_timestamp != AV_NOPTS_VALUE
+                       ? static_cast<double>(frame->best_effort_timestamp) * tb
+                       : lastPts + frameStep;
       if (firstPts < 0) firstPts = pts;
       lastPts = pts;
       ++framesThisPass;
@@ -190,7 +191,8 @@ struct VideoPlayer::Decoder {
         framesThisPass = 0;
         lastPts = firstPts = -1.0;
         draining = false;
-        if (av_seek_frame(fmt, stream, st->start_time != AV_NOPTS_VALUE ? st->start_time : 0, AVSEEK_FLAG_BACKWARD) < 0) {
+        if (av_seek_frame(fmt, stream, st->start_time != AV_NOPTS_VALUE ? st->start_time : 0, AVSEEK_FLAG_BACKWARD) <
+            0) {
           Fail("cannot loop '" + path + "'");
           return done();
         }
@@ -300,10 +302,12 @@ void VideoPlayer::Update() {
       // Show the newest decoded frame that is due; frames passed over go back to the worker. The
       // copy is made before the slots are handed back, so the worker never writes one being read.
       int due = 0;
-      while (due < d.count && d.slots[static_cast<size_t>((d.head + due) % Decoder::kSlots)].pts <= clock_ + 1e-6) ++due;
+      while (due < d.count && d.slots[static_cast<size_t>((d.head + due) % Decoder::kSlots)].pts <= clock_ + 1e-6)
+        ++due;
       if (due > 0) {
         const auto& px = d.slots[static_cast<size_t>((d.head + due - 1) % Decoder::kSlots)].rgba;
-        if (texture_ && px.size() == static_cast<size_t>(texture_->width()) * static_cast<size_t>(texture_->height()) * 4) {
+        if (texture_ &&
+            px.size() == static_cast<size_t>(texture_->width()) * static_cast<size_t>(texture_->height()) * 4) {
           std::memcpy(texture_->data(), px.data(), px.size());
           texture_->MarkAllChanged();
         }

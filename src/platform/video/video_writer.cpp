@@ -11,8 +11,8 @@ extern "C" {
 
 namespace platform {
 
-bool WriteVideo(const std::string& path, const VideoWriterOptions& o,
-                const std::function<void(int, uint8_t*)>& draw, std::string* error) {
+bool WriteVideo(const std::string& path, const VideoWriterOptions& o, const std::function<void(int, uint8_t*)>& draw,
+                std::string* error) {
   auto fail = [&](const char* why) {
     if (error) *error = why;
     return false;

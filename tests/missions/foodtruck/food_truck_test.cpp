@@ -28,7 +28,8 @@ TEST(FoodTrucks, EachSetQueuesTwoOrThreeBuyersWantingItsOwnPictures) {
   for (const FoodSet* set : {&FoodTruckSet(), &MilkTruckSet()}) {
     SCOPED_TRACE(set->name);
     for (const std::string& kind : set->kinds) {
-      EXPECT_TRUE(std::filesystem::exists(Assets::FullPath("wishes/" + set->pictureGroup + "_" + kind + ".svg"))) << kind;
+      EXPECT_TRUE(std::filesystem::exists(Assets::FullPath("wishes/" + set->pictureGroup + "_" + kind + ".svg")))
+          << kind;
     }
     std::set<int> counts;
     for (int seed = 1; seed <= 12; ++seed) {

@@ -30,8 +30,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
 #include "road/tuttorial_canvas.h"
 #include "shell/ui_kit.h"
 

@@ -35,7 +35,8 @@ void RegisterServingMission(int buyers) {
   characters::RegisterCloudTemplate();
   Registry::RegisterTemplate("ServingBuyer", [](GameObject& go) { go.AddComponent<characters::RoadCharacter>(); });
   Registry::RegisterTemplate("ServingCar", [](GameObject& root) {
-    vehicles::BuildVehicle(root, shell::CarType::Pickup, [](GameObject& body) { return body.AddComponent<ServingVehicle>(); });
+    vehicles::BuildVehicle(root, shell::CarType::Pickup,
+                           [](GameObject& body) { return body.AddComponent<ServingVehicle>(); });
   });
   Registry::RegisterTemplate("ServingStop_" + std::to_string(buyers), [buyers](GameObject& tile) {
     auto* stop = AddStop<ServingStop>(tile, 20.0f);

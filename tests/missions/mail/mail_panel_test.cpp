@@ -92,10 +92,10 @@ TEST_F(MailPanelTest, AParcelCountsOnlyInItsOwnMailbox) {
     int refused, shakes;
   };
   const Case cases[] = {
-      {"yellow", "green", false, 1, 1},   // the wrong mailbox
-      {"blue", "blue", false, 2, 2},      // its own, but no blue parcel is wanted
-      {"green", nullptr, false, 2, 2},    // beside: back without a word
-      {"yellow", "yellow", true, 2, 2},   // right
+      {"yellow", "green", false, 1, 1},  // the wrong mailbox
+      {"blue", "blue", false, 2, 2},     // its own, but no blue parcel is wanted
+      {"green", nullptr, false, 2, 2},   // beside: back without a word
+      {"yellow", "yellow", true, 2, 2},  // right
   };
   int delivered = 0;
   for (const Case& c : cases) {

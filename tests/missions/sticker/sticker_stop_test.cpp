@@ -88,7 +88,7 @@ TEST_F(StickerStopTest, NoHandWhenTheChildHasAlreadyBegun) {
   Run(1.5f);
   characters::ProductItem* any = stop->belt->OnBelt().front();
   any->OnClickStarted(any->transform().position().xy());  // the child takes a product at once
-  any->OnDrop({-100.0f, -100.0f}, nullptr);                // and lets it go anywhere
+  any->OnDrop({-100.0f, -100.0f}, nullptr);               // and lets it go anywhere
   Run(6.0f);
   EXPECT_FALSE(hand->gameObject().activeSelf());
 }

@@ -19,11 +19,11 @@
 #include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_device.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 #include "road/tuttorial_canvas.h"
 #include "road/tuttorial_path.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/selectable.h"
 #include "shell/ui_kit.h"
 #include "shell/utilities.h"
 
@@ -115,12 +115,9 @@ TEST_F(TaxiPanelTest, CoinDropTakesOnlyWantedKnownValues) {
     std::array<int, 3> after;
   };
   const Case cases[] = {
-      {"wanted 1", 1, true, {0, 0, 2}},
-      {"1 again, no longer wanted", 1, false, {0, 0, 2}},
-      {"5, never wanted", 5, false, {0, 0, 2}},
-      {"unknown value 2", 2, false, {0, 0, 2}},
-      {"negative value", -1, false, {0, 0, 2}},
-      {"wanted 10", 10, true, {0, 0, 1}},
+      {"wanted 1", 1, true, {0, 0, 2}},         {"1 again, no longer wanted", 1, false, {0, 0, 2}},
+      {"5, never wanted", 5, false, {0, 0, 2}}, {"unknown value 2", 2, false, {0, 0, 2}},
+      {"negative value", -1, false, {0, 0, 2}}, {"wanted 10", 10, true, {0, 0, 1}},
   };
   panel->counts = {1, 0, 2};
   for (const Case& c : cases) {
@@ -303,7 +300,8 @@ TEST_F(TaxiPanelTest, TheHintPointsAtTheCoinOrAtThePanelWhenThereIsNone) {
 
 TEST_F(TaxiPanelTest, ACoinButtonPaysOneCoinPerTapWithACooldown) {
   platform::Canvas* canvas = shell::UiKit::CreateCanvas(*world, "Buttons", 5);
-  platform::Button* b = shell::UiKit::AddButton(&canvas->transform(), "Pay5", "ui/coin_5.svg", {0.5f, 0.5f}, {0, 0}, 120);
+  platform::Button* b =
+      shell::UiKit::AddButton(&canvas->transform(), "Pay5", "ui/coin_5.svg", {0.5f, 0.5f}, {0, 0}, 120);
   auto* button = b->gameObject().AddComponent<TaxiCoinButton>();
   button->denomination = 5;
   button->button = b;

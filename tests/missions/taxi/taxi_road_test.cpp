@@ -112,7 +112,8 @@ TEST_F(TaxiRoadTest, FourStopsOnThreeTemplatesRepeatTheFirstAndPassengersAlterna
       EXPECT_FALSE(p->gameObject().activeSelf()) << i;
       platform::VirtualCamera* cam = stop->vcam.Get();
       EXPECT_GT(p->transform().position().x, cam->transform().position().x + cam->lens.HalfWidth()) << i;
-      EXPECT_NE(stop->PassengerTemplate(), rule->passengerStops[i - 1]->PassengerTemplate()) << "seed " << seed << " stop " << i;
+      EXPECT_NE(stop->PassengerTemplate(), rule->passengerStops[i - 1]->PassengerTemplate())
+          << "seed " << seed << " stop " << i;
     }
     EXPECT_FALSE(rule->passengerStops[3]->Passenger) << "nobody boards at the last stop";
   }

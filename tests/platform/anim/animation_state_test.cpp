@@ -151,8 +151,8 @@ TEST_F(AnimationStateTest, ReplacingEndsTheOldEntryAndListenersMaySetAnimations)
   Run(0.5f, 0.1f);
   state.SetAnimation(0, "jump", false);
   Run(0.6f, 0.1f);
-  std::vector<std::string> want = {"start:wave",    "end:wave", "start:jump",    "complete:jump",
-                                   "end:jump",      "start:still", "complete:still"};
+  std::vector<std::string> want = {"start:wave", "end:wave",    "start:jump",    "complete:jump",
+                                   "end:jump",   "start:still", "complete:still"};
   EXPECT_EQ(rec.lines, want);
   Run(1.0f, 0.1f);
   EXPECT_EQ(rec.Count("complete:still"), 1) << "a looped pose of no length completes once";

@@ -6,13 +6,13 @@
 #include <fstream>
 
 #include "anim_test_util.h"
+#include "platform/anim/skeleton_animation.h"
 #include "platform/anim/skeleton_asset.h"
 #include "platform/anim/skeleton_textures.h"
 #include "platform/anim/skeleton_viewer.h"
 #include "platform/app/app_module.h"
 #include "platform/assets/assets.h"
 #include "platform/core/world.h"
-#include "platform/anim/skeleton_animation.h"
 #include "platform/render/camera.h"
 #include "platform/render/font.h"
 #include "platform/render/render_device.h"
@@ -112,9 +112,7 @@ class BrokenSkeletonFiles : public ::testing::Test {
     Assets::SetRoot(oldRoot);
     std::filesystem::remove_all(dir);
   }
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir / "skeletons" / name) << text;
-  }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(dir / "skeletons" / name) << text; }
   std::filesystem::path dir;
   std::string oldRoot;
 };

@@ -196,8 +196,8 @@ class SkeletonDrawTest : public SkeletonObjectTest {
   Renderer2D* renderer = nullptr;
 };
 
-const Color32 kWhite{255, 255, 255, 255}, kBlue{0, 0, 255, 255}, kRed{255, 0, 0, 255},
-    kGreen{0, 255, 0, 255}, kBlack{0, 0, 0, 255};
+const Color32 kWhite{255, 255, 255, 255}, kBlue{0, 0, 255, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255},
+    kBlack{0, 0, 0, 255};
 
 TEST_F(SkeletonDrawTest, DrawsAttachmentsOnTheirBonesTintedBySlotAndSkin) {
   SkeletonAnimation* anim = Make({-1, 0, 0});  // the arm bone at the origin

@@ -58,9 +58,9 @@ TEST(Skeleton, ChainWorldTransformsMatchHandComputedPose) {
   EXPECT_NEAR(lower->WorldRotation(), expectAngle, 1e-3);
   EXPECT_NEAR(lower->WorldScale().x, std::sqrt(lx * lx + ly * ly), 1e-4);
   // The end of lower (its length along its x axis).
-  ExpectNear(lower->LocalToWorld({2, 0}),
-             expected + Vector2{std::cos(expectAngle * kDeg), std::sin(expectAngle * kDeg)} *
-                            (2 * lower->WorldScale().x));
+  ExpectNear(
+      lower->LocalToWorld({2, 0}),
+      expected + Vector2{std::cos(expectAngle * kDeg), std::sin(expectAngle * kDeg)} * (2 * lower->WorldScale().x));
 }
 
 TEST(Skeleton, PoseChangesPropagateToChildrenAndSetupPoseRestores) {
@@ -107,8 +107,13 @@ TEST(Timeline, InterpolatesEachCurveKindAtKnownTimes) {
     float rotation;  // setup 10 + keyed angle
   };
   const Case cases[] = {
-      {"lin", 0.0f, 10.0f},   {"lin", 0.25f, 32.5f}, {"lin", 1.0f, 100.0f}, {"lin", 3.0f, 100.0f},
-      {"step", 0.0f, 10.0f},  {"step", 0.99f, 10.0f}, {"step", 1.0f, 100.0f},
+      {"lin", 0.0f, 10.0f},
+      {"lin", 0.25f, 32.5f},
+      {"lin", 1.0f, 100.0f},
+      {"lin", 3.0f, 100.0f},
+      {"step", 0.0f, 10.0f},
+      {"step", 0.99f, 10.0f},
+      {"step", 1.0f, 100.0f},
       // ease-in-out is symmetric: half way at half time, slow at the ends.
       {"bez", 0.5f, 60.0f},
       // easeInQuad's approximation is close to t^2 in the middle.
@@ -138,8 +143,7 @@ TEST(Timeline, InterpolatesEachCurveKindAtKnownTimes) {
 }
 
 TEST(Timeline, CurveTablesFollowTheExactBezier) {
-  const char* names[] = {"ease", "easeInOutSine", "easeInQuad", "easeOutCubic", "easeOutBack",
-                         "easeInOutBack"};
+  const char* names[] = {"ease", "easeInOutSine", "easeInQuad", "easeOutCubic", "easeOutBack", "easeInOutBack"};
   for (const char* name : names) {
     Curve c;
     ASSERT_TRUE(Curve::FromName(name, c)) << name;
@@ -203,9 +207,8 @@ TEST(Skin, SwitchesAttachmentsFallsBackToDefaultAndIgnoresUnknownNames) {
   Skeleton sk(data);
   auto image = [&](const char* slot) {
     const Slot* s = sk.FindSlot(slot);
-    return s->attachment && s->attachment->image >= 0
-               ? data->images[static_cast<size_t>(s->attachment->image)].path
-               : std::string("none");
+    return s->attachment && s->attachment->image >= 0 ? data->images[static_cast<size_t>(s->attachment->image)].path
+                                                      : std::string("none");
   };
   EXPECT_EQ(sk.SkinName(), "original");
   EXPECT_EQ(image("body"), "body.svg");
@@ -236,18 +239,15 @@ TEST(SkeletonFile, BadElementsAreLoggedOnceEachAndSkipped) {
     const char* mention;  // a word each error line must carry
   };
   const Case cases[] = {
-      {"missing parent",
-       R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "nobody"}]})", 1, "nobody"},
+      {"missing parent", R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "nobody"}]})", 1, "nobody"},
       {"child of a skipped bone",
-       R"({"bones": [{"name": "root"}, {"name": "a", "parent": "x"}, {"name": "b", "parent": "a"}]})",
-       2, "parent"},
-      {"number as text",
-       R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "root", "rotation": "ten"}]})", 1,
+       R"({"bones": [{"name": "root"}, {"name": "a", "parent": "x"}, {"name": "b", "parent": "a"}]})", 2, "parent"},
+      {"number as text", R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "root", "rotation": "ten"}]})", 1,
        "rotation"},
-      {"overflowing number",
-       R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 1e39}]})", 1, "arm"},
-      {"slot of unknown bone",
-       R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "ghost"}]})", 1, "ghost"},
+      {"overflowing number", R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 1e39}]})", 1,
+       "arm"},
+      {"slot of unknown bone", R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "ghost"}]})", 1,
+       "ghost"},
       {"timeline of unknown bone",
        R"({"bones": [{"name": "root"}],
            "animations": {"idle": {"bones": {"ghost": {"rotate": [{"time": 0, "angle": 1}]}}}}})",
@@ -256,9 +256,8 @@ TEST(SkeletonFile, BadElementsAreLoggedOnceEachAndSkipped) {
        R"({"bones": [{"name": "root"}],
            "animations": {"idle": {"bones": {"root": {"rotate": [{"time": 0, "curve": "wobbly"}]}}}}})",
        1, "wobbly"},
-      {"bad colour",
-       R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "color": "red"}]})",
-       1, "colour"},
+      {"bad colour", R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "color": "red"}]})", 1,
+       "colour"},
   };
   for (const Case& c : cases) {
     LogCapture log;

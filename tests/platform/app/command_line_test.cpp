@@ -19,19 +19,19 @@ namespace {
 
 // A pointer script that exists for as long as the test runs.
 struct TempScript {
-  std::string path = (std::filesystem::temp_directory_path() /
-                      ("busyroad_cl_" + std::to_string(getpid()) + ".txt")).string();
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("busyroad_cl_" + std::to_string(getpid()) + ".txt")).string();
   TempScript() { std::ofstream(path) << "0 down 0 0.5 0.5\n"; }
   ~TempScript() { std::filesystem::remove(path); }
 };
 
 TEST(CommandLineTest, AcceptsEveryOption) {
   TempScript script;
-  CommandLine cl = ParseCommandLine({"--headless", "--scene", "Taxi", "--seed=7", "--seconds", "2.5",
-                                     "--input", script.path, "--screenshot", "shots",
-                                     "--screenshot-at", "0.5,2", "--size", "800x600", "--report",
-                                     "r.json", "--strict", "--autoplay", "--no-render", "--log-events",
-                                     "--paint-threads", "2"});
+  CommandLine cl = ParseCommandLine(
+      {"--headless", "--scene",      "Taxi",     "--seed=7",        "--seconds",   "2.5",          "--input",
+       script.path,  "--screenshot", "shots",    "--screenshot-at", "0.5,2",       "--size",       "800x600",
+       "--report",   "r.json",       "--strict", "--autoplay",      "--no-render", "--log-events", "--paint-threads",
+       "2"});
   ASSERT_EQ(cl.error, "");
   const AppOptions& o = cl.options;
   EXPECT_FALSE(ParseCommandLine({"--headless"}).options.seedGiven);
@@ -126,8 +126,8 @@ TEST(ReportTest, CarriesTheKeysToolsRead) {
   summary.frames = world.time().frameCount;
   summary.errors = {"something broke"};
   auto j = nlohmann::json::parse(ReportJson(world, summary));
-  for (const char* key : {"seed", "game_seconds", "wall_seconds", "frames", "frame_us",
-                          "peak_rss_kb", "scenes", "events", "errors"}) {
+  for (const char* key :
+       {"seed", "game_seconds", "wall_seconds", "frames", "frame_us", "peak_rss_kb", "scenes", "events", "errors"}) {
     EXPECT_TRUE(j.contains(key)) << key;
   }
   for (const char* phase : {"fixed", "update", "late", "render", "total"}) {
@@ -182,8 +182,10 @@ TEST(PhaseStatsTest, PercentilesFromTheHistogram) {
 // exits with 2), listed under --help, and never hiding an engine option or each other.
 TEST(CommandLineTest, TheGamesOwnOptionsAreParsedCheckedAndListed) {
   Log::SetEcho(false);
-  RegisterGameOption({"--colour", "NAME  the test's colour (red or blue)", [](const std::string& v) {
-                        return v == "red" || v == "blue" ? std::string() : "--colour takes red or blue, not '" + v + "'";
+  RegisterGameOption({"--colour", "NAME  the test's colour (red or blue)",
+                      [](const std::string& v) {
+                        return v == "red" || v == "blue" ? std::string()
+                                                         : "--colour takes red or blue, not '" + v + "'";
                       },
                       ""});
   RegisterGameOption({"--shape", "NAME  any shape", nullptr, ""});

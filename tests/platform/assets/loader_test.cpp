@@ -141,7 +141,9 @@ TEST_F(AssetsTest, DecodesEveryBuiltInKind) {
   EXPECT_TRUE(png.IsValid());
   EXPECT_EQ(png.Status(), AssetStatus::Loading);
   EXPECT_EQ(png.Result<ImageData>(), nullptr);
-  ASSERT_TRUE(FramesUntil([&] { return png.IsDone() && svg.IsDone() && json.IsDone() && text.IsDone() && wav.IsDone() && bytes.IsDone(); }));
+  ASSERT_TRUE(FramesUntil([&] {
+    return png.IsDone() && svg.IsDone() && json.IsDone() && text.IsDone() && wav.IsDone() && bytes.IsDone();
+  }));
 
   const ImageData* dot = png.Result<ImageData>();
   ASSERT_NE(dot, nullptr) << png.Error();
@@ -158,8 +160,8 @@ TEST_F(AssetsTest, DecodesEveryBuiltInKind) {
   EXPECT_EQ(box->width, 20);
   EXPECT_EQ(box->height, 10);
   EXPECT_TRUE(box->IsVector());
-  EXPECT_EQ(box->Pixel(5, 5)[2], 255);   // inside the blue square
-  EXPECT_EQ(box->Pixel(15, 5)[3], 0);    // transparent beside it
+  EXPECT_EQ(box->Pixel(5, 5)[2], 255);  // inside the blue square
+  EXPECT_EQ(box->Pixel(15, 5)[3], 0);   // transparent beside it
 
   ASSERT_NE(json.Result<JsonAsset>(), nullptr);
   EXPECT_EQ(json.Result<JsonAsset>()->Value()["speed"].get<double>(), 3.5);
@@ -235,7 +237,8 @@ TEST_F(AssetsTest, MissingAndBrokenAssetsFailWithOneLineEach) {
     handles.back().Completed([&calls, i](const AssetHandle&) { ++calls[i]; });
     handles.push_back(Assets::LoadAsync(cases[i].ref));  // a second user of the same broken file
   }
-  ASSERT_TRUE(FramesUntil([&] { return std::all_of(handles.begin(), handles.end(), [](auto& h) { return h.IsDone(); }); }));
+  ASSERT_TRUE(
+      FramesUntil([&] { return std::all_of(handles.begin(), handles.end(), [](auto& h) { return h.IsDone(); }); }));
   for (size_t i = 0; i < std::size(cases); ++i) {
     const AssetHandle& h = handles[2 * i];
     EXPECT_EQ(h.Status(), AssetStatus::Failed) << cases[i].file;

@@ -56,8 +56,7 @@ TEST(AudioClipDecode, OggVorbisDecodesToTheSameTone) {
   // Lossy, but the tone and its channels survive: compare away from the edges.
   double err = 0.0;
   for (int i = 1000; i < rate / 2 - 1000; ++i) {
-    err += std::fabs(clip->data()[2 * i] - samples[2 * i]) +
-           std::fabs(clip->data()[2 * i + 1] - samples[2 * i + 1]);
+    err += std::fabs(clip->data()[2 * i] - samples[2 * i]) + std::fabs(clip->data()[2 * i + 1] - samples[2 * i + 1]);
   }
   EXPECT_LT(err / (rate - 4000), 0.02);
 }
@@ -76,9 +75,12 @@ TEST(AudioClipDecode, BrokenDataFailsWithAReason) {
     const std::vector<uint8_t>* bytes;
   };
   std::vector<uint8_t> empty;
-  const Case cases[] = {{"wav header only", &wavHeaderOnly}, {"wav bad format", &wavBadFormat},
-                        {"ogg garbage", &oggGarbage},        {"ogg truncated", &oggTruncated},
-                        {"text", &text},                     {"empty", &empty}};
+  const Case cases[] = {{"wav header only", &wavHeaderOnly},
+                        {"wav bad format", &wavBadFormat},
+                        {"ogg garbage", &oggGarbage},
+                        {"ogg truncated", &oggTruncated},
+                        {"text", &text},
+                        {"empty", &empty}};
   for (const Case& c : cases) {
     std::string error;
     AudioClipPtr clip = AudioClip::Decode(c.bytes->data(), c.bytes->size(), c.what, &error);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include "signals.h"
@@ -235,11 +235,8 @@ TEST(Mixer, GroupAndMasterVolumesApply) {
     float musicVol, effectsVol, master, expect;
   };
   const Case cases[] = {
-      {1.0f, 1.0f, 1.0f, 0.4f + 0.1f},
-      {0.5f, 1.0f, 1.0f, 0.2f + 0.1f},
-      {1.0f, 0.0f, 1.0f, 0.4f},
-      {0.0f, 0.0f, 1.0f, 0.0f},
-      {1.0f, 1.0f, 0.5f, 0.25f},
+      {1.0f, 1.0f, 1.0f, 0.4f + 0.1f}, {0.5f, 1.0f, 1.0f, 0.2f + 0.1f}, {1.0f, 0.0f, 1.0f, 0.4f},
+      {0.0f, 0.0f, 1.0f, 0.0f},        {1.0f, 1.0f, 0.5f, 0.25f},
   };
   for (const Case& c : cases) {
     m.SetGroupVolume(AudioGroup::Music, c.musicVol);

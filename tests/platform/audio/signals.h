@@ -60,8 +60,7 @@ inline void Put32(std::vector<uint8_t>& b, uint32_t v) {
 }
 
 // A PCM WAV file of 16-bit (bits 16) or unsigned 8-bit (bits 8) samples, interleaved.
-inline std::vector<uint8_t> MakeWav(const std::vector<float>& samples, int channels, int rate,
-                                    int bits) {
+inline std::vector<uint8_t> MakeWav(const std::vector<float>& samples, int channels, int rate, int bits) {
   int bytesPer = bits / 8;
   uint32_t dataBytes = static_cast<uint32_t>(samples.size() * bytesPer);
   std::vector<uint8_t> b;

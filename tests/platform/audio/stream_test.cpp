@@ -93,7 +93,7 @@ TEST(AudioStream, LoopsWithoutAClickAndSeeks) {
   p.loop = true;
   p.pitch = 1.1f;
   VoiceId v = m.Play(c.streamed, p, 9.9 * kRate);
-  auto out = RenderFrames(m, kRate / 2);  // through the seam
+  auto out = RenderFrames(m, kRate / 2);                                           // through the seam
   double bound = 0.5 * 2.0 * std::numbers::pi * 480.0 / kRate * 1.1 * 1.2 + 0.01;  // lossy coding
   double worst = 0.0;
   for (size_t i = 2; i < out.size(); i += 2) worst = std::max<double>(worst, std::fabs(out[i] - out[i - 2]));

@@ -103,7 +103,7 @@ TEST_F(CameraRigTest, BlendStylesAndCustomPairs) {
   VirtualCamera* b = MakeVcam("b", {8, 0, 0}, 5.0f, 0);
   VirtualCamera* c = MakeVcam("c", {-8, 0, 0}, 5.0f, 0);
   EXPECT_EQ(brain->BlendBetween(a, c).style, CameraBlendDefinition::Style::Cut);  // the exact pair
-  EXPECT_EQ(brain->BlendBetween(b, c).time, 2.0f);                              // any -> c
+  EXPECT_EQ(brain->BlendBetween(b, c).time, 2.0f);                                // any -> c
   EXPECT_EQ(brain->BlendBetween(c, b).style, CameraBlendDefinition::Style::EaseInOut);
   Frames(1);
   b->SetPriority(20);
@@ -161,7 +161,8 @@ TEST_F(CameraRigTest, FramingSnapsThenKeepsTheTargetInItsDeadZone) {
   EXPECT_FLOAT_EQ(v->transform().position().z, -10.0f);
   EXPECT_FLOAT_EQ(v->lens.aspect, 2.0f);  // taken from the output camera
   EXPECT_FLOAT_EQ(v->lens.HalfWidth(), 10.0f);
-  EXPECT_NEAR(framing->ScreenPointOf(car->transform().position(), v->transform().position(), 5.0f, 2.0f).y, 0.7f, 1e-5f);
+  EXPECT_NEAR(framing->ScreenPointOf(car->transform().position(), v->transform().position(), 5.0f, 2.0f).y, 0.7f,
+              1e-5f);
 
   car->transform().SetPosition({1.5f, 0, 0});  // inside the dead zone
   Frames(1);

@@ -44,7 +44,8 @@ TEST_F(AssetFolderTest, EachLayoutFindsItsFolder) {
   Touch("checkout/assets/art.json");
   const fs::path build = Dir("checkout/build/ci/tests/platform/core");
   EXPECT_EQ(fs::path(AssetFolder::Resolve(nullptr, build.string())), root / "checkout/assets");
-  EXPECT_EQ(fs::path(AssetFolder::Resolve("", build.string())), root / "checkout/assets") << "an empty override is none";
+  EXPECT_EQ(fs::path(AssetFolder::Resolve("", build.string())), root / "checkout/assets")
+      << "an empty override is none";
 
   // The override wins over both, whether or not the folder exists (a wrong one is reported by
   // the readers, by name).

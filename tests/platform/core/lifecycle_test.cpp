@@ -124,9 +124,8 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameWithChildren) {
 
   world.Frame(0.0f);
   // Still updated in the frame of the request, then gone.
-  std::vector<std::string> expect = {"parent.Update", "child.Update", "parent.LateUpdate",
-                                     "child.LateUpdate", "parent.OnDisable", "child.OnDisable",
-                                     "child.OnDestroy", "parent.OnDestroy"};
+  std::vector<std::string> expect = {"parent.Update",    "child.Update",    "parent.LateUpdate", "child.LateUpdate",
+                                     "parent.OnDisable", "child.OnDisable", "child.OnDestroy",   "parent.OnDestroy"};
   EXPECT_EQ(g_log, expect);
   EXPECT_FALSE(parentRef);
   EXPECT_FALSE(childProbe);

@@ -70,8 +70,14 @@ TEST_F(Routines, StartsAtOnceAndResumesAfterGameSeconds) {
 TEST_F(Routines, GameSecondsFollowTheTimeScaleAndRealSecondsDoNot) {
   struct Both : Component {
     int game = 0, real = 0;
-    Routine G() { co_await Wait::Seconds(1.0f); game = 1; }
-    Routine R() { co_await Wait::Realtime(1.0f); real = 1; }
+    Routine G() {
+      co_await Wait::Seconds(1.0f);
+      game = 1;
+    }
+    Routine R() {
+      co_await Wait::Realtime(1.0f);
+      real = 1;
+    }
   };
   Both* b = world.CreateGameObject("b")->AddComponent<Both>();
   b->StartRoutine(b->G());

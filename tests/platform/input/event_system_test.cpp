@@ -23,14 +23,38 @@ class Probe : public Component {
   void Note(const char* what) {
     if (gLog) gLog->push_back(label + ":" + what);
   }
-  bool OnPointerDown(PointerEventData&) override { Note("down"); return takeDown; }
-  bool OnPointerUp(PointerEventData&) override { Note("up"); return takeUp; }
-  bool OnPointerEnter(PointerEventData&) override { Note("enter"); return false; }
-  bool OnPointerExit(PointerEventData&) override { Note("exit"); return false; }
-  bool OnPointerClick(PointerEventData&) override { Note("click"); return takeClick; }
-  bool OnBeginDrag(PointerEventData&) override { Note("begindrag"); return takeDrag; }
-  bool OnDrag(PointerEventData&) override { Note("drag"); return takeDrag; }
-  bool OnEndDrag(PointerEventData&) override { Note("enddrag"); return takeDrag; }
+  bool OnPointerDown(PointerEventData&) override {
+    Note("down");
+    return takeDown;
+  }
+  bool OnPointerUp(PointerEventData&) override {
+    Note("up");
+    return takeUp;
+  }
+  bool OnPointerEnter(PointerEventData&) override {
+    Note("enter");
+    return false;
+  }
+  bool OnPointerExit(PointerEventData&) override {
+    Note("exit");
+    return false;
+  }
+  bool OnPointerClick(PointerEventData&) override {
+    Note("click");
+    return takeClick;
+  }
+  bool OnBeginDrag(PointerEventData&) override {
+    Note("begindrag");
+    return takeDrag;
+  }
+  bool OnDrag(PointerEventData&) override {
+    Note("drag");
+    return takeDrag;
+  }
+  bool OnEndDrag(PointerEventData&) override {
+    Note("enddrag");
+    return takeDrag;
+  }
 };
 
 // Rectangles in screen pixels, each standing for one object.
@@ -94,21 +118,19 @@ TEST_F(RoutingTest, UiTakesThePressBeforeTheWorldAndTheWorldGetsWhatUiLeaves) {
   world1->takeDown = world1->takeUp = world1->takeClick = true;
 
   Tap({50, 50});
-  EXPECT_EQ(log, (std::vector<std::string>{"button:enter", "button:down", "button:up",
-                                           "button:click", "button:exit"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"button:enter", "button:down", "button:up", "button:click", "button:exit"}));
   log.clear();
 
   // Outside the button only the world object is there.
   Tap({150, 150});
-  EXPECT_EQ(log, (std::vector<std::string>{"car:enter", "car:down", "car:up", "car:click",
-                                           "car:exit"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"car:enter", "car:down", "car:up", "car:click", "car:exit"}));
   log.clear();
 
   // A UI element that takes nothing lets the press and the click fall through to the world.
   button->takeDown = button->takeUp = button->takeClick = false;
   Tap({50, 50});
-  EXPECT_EQ(log, (std::vector<std::string>{"button:enter", "button:down", "car:down", "car:up",
-                                           "button:click", "car:click", "button:exit"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"button:enter", "button:down", "car:down", "car:up", "button:click",
+                                           "car:click", "button:exit"}));
 }
 
 TEST_F(RoutingTest, AnElementThatTookThePressAndLeftLetsNoClickThroughToWhatWasBehind) {
@@ -152,8 +174,8 @@ TEST_F(RoutingTest, EventsBubbleToParentsUntilOneTakesThem) {
   panel->takeClick = true;
   input.Push(PointerKind::Down, 0, {50, 50});
   world.Frame(0.02f);
-  EXPECT_EQ(log, (std::vector<std::string>{"panel:enter", "row:enter", "icon:enter", "icon:down",
-                                           "row:down", "panel:down"}));
+  EXPECT_EQ(
+      log, (std::vector<std::string>{"panel:enter", "row:enter", "icon:enter", "icon:down", "row:down", "panel:down"}));
   const PointerEventData* d = events.GetPointerData(0);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->pointerPress, &panel->gameObject());
@@ -162,8 +184,8 @@ TEST_F(RoutingTest, EventsBubbleToParentsUntilOneTakesThem) {
   world.Frame(0.02f);
   // The up goes straight to what took the press; the click bubbles from the element under the
   // pointer, so the icon and the row see it before the panel takes it.
-  EXPECT_EQ(log, (std::vector<std::string>{"panel:up", "icon:click", "row:click", "panel:click",
-                                           "icon:exit", "row:exit", "panel:exit"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"panel:up", "icon:click", "row:click", "panel:click", "icon:exit",
+                                           "row:exit", "panel:exit"}));
   (void)icon;
 }
 
@@ -182,8 +204,8 @@ TEST_F(RoutingTest, LeavingAPressedElementSendsExitAndReleasingElsewhereGivesNoC
   input.Push(PointerKind::Move, 0, {300, 50});
   input.Push(PointerKind::Up, 0, {300, 50});
   world.Frame(0.02f);
-  EXPECT_EQ(log, (std::vector<std::string>{"button:enter", "button:down", "button:exit",
-                                           "button:enter", "button:exit", "button:up"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"button:enter", "button:down", "button:exit", "button:enter", "button:exit",
+                                           "button:up"}));
 }
 
 TEST_F(RoutingTest, DragBeginsOnlyPastTheThresholdAndCancelsThePressOfAnotherElement) {

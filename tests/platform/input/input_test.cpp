@@ -139,17 +139,17 @@ TEST(PointerScript, ParsesGoodLinesAndSkipsEachBadOneWithOneError) {
   const char* text =
       "# a comment\n"
       "\n"
-      "0.5 down 0 0.25 0.75\n"           // 3: good
-      "0.6 move 0 0.30 0.75   \r\n"      // 4: good, trailing blanks and CR
-      "0.6 hover 0 0.3 0.7\n"            // 5: unknown kind
-      "0.7 move 0 0.3\n"                 // 6: four fields
-      "0.4 move 0 0.3 0.7\n"             // 7: goes back in time
-      "0.8 up 0 1.5 0.7\n"               // 8: off the screen
-      "x up 0 0.5 0.5\n"                 // 9: not a time
-      "0.8 up -2147483648 0.5 0.5\n"     // 10: the reserved id
-      "0.9 up 0 0.5 0.5 extra\n"         // 11: six fields
-      "1e300 up 0 0.5 0.5\n"             // 12: beyond any run (and beyond what Format writes)
-      "1.0 up 0 0.30 0.75";              // 13: good, no final newline
+      "0.5 down 0 0.25 0.75\n"        // 3: good
+      "0.6 move 0 0.30 0.75   \r\n"   // 4: good, trailing blanks and CR
+      "0.6 hover 0 0.3 0.7\n"         // 5: unknown kind
+      "0.7 move 0 0.3\n"              // 6: four fields
+      "0.4 move 0 0.3 0.7\n"          // 7: goes back in time
+      "0.8 up 0 1.5 0.7\n"            // 8: off the screen
+      "x up 0 0.5 0.5\n"              // 9: not a time
+      "0.8 up -2147483648 0.5 0.5\n"  // 10: the reserved id
+      "0.9 up 0 0.5 0.5 extra\n"      // 11: six fields
+      "1e300 up 0 0.5 0.5\n"          // 12: beyond any run (and beyond what Format writes)
+      "1.0 up 0 0.30 0.75";           // 13: good, no final newline
   int bad = 0;
   auto samples = PointerScript::Parse(text, "taps.txt", &bad);
   Log::ClearListeners();
@@ -165,8 +165,7 @@ TEST(PointerScript, ParsesGoodLinesAndSkipsEachBadOneWithOneError) {
   ASSERT_EQ(errors.size(), 8u);
   const int lines[] = {5, 6, 7, 8, 9, 10, 11, 12};
   for (size_t i = 0; i < errors.size(); ++i) {
-    EXPECT_NE(errors[i].find("taps.txt:" + std::to_string(lines[i]) + ":"), std::string::npos)
-        << errors[i];
+    EXPECT_NE(errors[i].find("taps.txt:" + std::to_string(lines[i]) + ":"), std::string::npos) << errors[i];
   }
 }
 
@@ -235,7 +234,7 @@ TEST(Monkey, OneSeedOneScriptOfEveryGestureInOrderWithEveryFingerLiftedInTime) {
     ASSERT_LT(s.t, 300.0);
     last = s.t;
     ASSERT_TRUE(s.position.x >= 0.0f && s.position.x <= 1.0f && s.position.y >= 0.0f && s.position.y <= 1.0f);
-    bool ok = s.kind == PointerKind::Down ? down.insert(s.id).second
+    bool ok = s.kind == PointerKind::Down   ? down.insert(s.id).second
               : s.kind == PointerKind::Move ? down.count(s.id) == 1
                                             : down.erase(s.id) == 1;
     ASSERT_TRUE(ok) << PointerScript::KindName(s.kind) << " of pointer " << s.id << " at " << s.t;

@@ -31,12 +31,30 @@ class Probe : public Component {
     log->push_back(label + ":" + what + " " + std::to_string(static_cast<int>(d.position.x + 0.5f)) + "," +
                    std::to_string(static_cast<int>(d.position.y + 0.5f)));
   }
-  bool OnPointerDown(PointerEventData& d) override { Note("down", d); return takeClick; }
-  bool OnPointerUp(PointerEventData& d) override { Note("up", d); return takeClick; }
-  bool OnPointerClick(PointerEventData& d) override { Note("click", d); return takeClick; }
-  bool OnBeginDrag(PointerEventData& d) override { Note("begindrag", d); return takeDrag; }
-  bool OnDrag(PointerEventData& d) override { Note("drag", d); return takeDrag; }
-  bool OnEndDrag(PointerEventData& d) override { Note("enddrag", d); return takeDrag; }
+  bool OnPointerDown(PointerEventData& d) override {
+    Note("down", d);
+    return takeClick;
+  }
+  bool OnPointerUp(PointerEventData& d) override {
+    Note("up", d);
+    return takeClick;
+  }
+  bool OnPointerClick(PointerEventData& d) override {
+    Note("click", d);
+    return takeClick;
+  }
+  bool OnBeginDrag(PointerEventData& d) override {
+    Note("begindrag", d);
+    return takeDrag;
+  }
+  bool OnDrag(PointerEventData& d) override {
+    Note("drag", d);
+    return takeDrag;
+  }
+  bool OnEndDrag(PointerEventData& d) override {
+    Note("enddrag", d);
+    return takeDrag;
+  }
 };
 
 class BoxRaycaster : public PointerRaycaster {
@@ -60,7 +78,10 @@ struct Step {
 };
 const std::vector<std::vector<Step>> kGestures = {
     {{Step::Down, 100, 500}, {Step::Up, 100, 500}},  // a tap on the button
-    {{Step::Down, 500, 300}, {Step::Move, 540, 300}, {Step::Move, 600, 310}, {Step::Move, 700, 320},
+    {{Step::Down, 500, 300},
+     {Step::Move, 540, 300},
+     {Step::Move, 600, 310},
+     {Step::Move, 700, 320},
      {Step::Up, 700, 320}},  // a drag of the block
 };
 
@@ -171,10 +192,9 @@ TEST_F(TouchTest, ATapAndADragByFingerGiveTheSameEventsAsByMouse) {
   const Outcome mouse = Play(Source::Mouse);
   const Outcome touch = Play(Source::Touch);
   // The mouse run is what the game expects: the tap clicks the button, the drag moves the block.
-  const std::vector<std::string> expected = {
-      "button:down 100,100", "button:up 100,100", "button:click 100,100",
-      "block:down 500,300", "block:begindrag 540,300", "block:drag 540,300", "block:drag 600,290",
-      "block:drag 700,280", "block:enddrag 700,280"};
+  const std::vector<std::string> expected = {"button:down 100,100", "button:up 100,100",       "button:click 100,100",
+                                             "block:down 500,300",  "block:begindrag 540,300", "block:drag 540,300",
+                                             "block:drag 600,290",  "block:drag 700,280",      "block:enddrag 700,280"};
   EXPECT_EQ(mouse.log, expected);
   EXPECT_EQ(touch.log, mouse.log) << "fingers are routed as the mouse is";
   EXPECT_EQ(touch.samples, mouse.samples) << "the made-up mouse events are not counted again";

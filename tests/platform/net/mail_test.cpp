@@ -119,7 +119,8 @@ TEST_F(MailTest, EndingTheOutboxEndsASendUnderWay) {
   ASSERT_EQ(listen(fd, 4), 0);
   socklen_t len = sizeof addr;
   ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
-  MailServer mute{"smtp://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)), "game", "s3cret-pass", *dir / "good.crt", 20};
+  MailServer mute{"smtp://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)), "game", "s3cret-pass", *dir / "good.crt",
+                  20};
   std::atomic<int> outcomes{0};
   std::optional<MailOutbox> outbox;
   outbox.emplace(mute, 2);

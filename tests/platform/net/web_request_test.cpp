@@ -15,7 +15,8 @@ namespace {
 
 std::shared_ptr<WebRequest> Finish(std::shared_ptr<WebRequest> r, double seconds = 20) {
   auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!r->done() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (!r->done() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   return r;
 }
 

@@ -231,7 +231,7 @@ TEST_F(ParticleTest, ConeAndLifetimeColourAndSize) {
     float deg = Vector2::SignedAngle(Vector2::right(), p.velocity);
     EXPECT_GE(deg, 60.0f - 1e-3f);
     EXPECT_LE(deg, 120.0f + 1e-3f);
-    EXPECT_NEAR(p.size, 1.0f, 1e-4f);   // halfway through life on a 1 -> 0 curve
+    EXPECT_NEAR(p.size, 1.0f, 1e-4f);  // halfway through life on a 1 -> 0 curve
     EXPECT_NEAR(p.color.a, 0.5f, 1e-4f);
     EXPECT_NEAR(p.color.g, 0.5f, 1e-4f);
   }
@@ -295,9 +295,8 @@ TEST_F(ParticleTest, CollisionsReportTheColliderHit) {
   ps->Clear();
   ps->collision.lifetimeLoss = 1.0f;
   ps->onParticleCollision.RemoveAllListeners();
-  ps->onParticleCollision.AddListener([&](const ParticleCollisionEvent& e) {
-    world.Destroy(&e.collider->gameObject());
-  });
+  ps->onParticleCollision.AddListener(
+      [&](const ParticleCollisionEvent& e) { world.Destroy(&e.collider->gameObject()); });
   ps->Emit(3);
   Frames(6);
   EXPECT_EQ(ps->particleCount(), 0);

@@ -148,8 +148,8 @@ TEST(Contacts, TriggersFireBetweenKinematicAndStaticBodies) {
   EXPECT_EQ(moverRec->Count("TriggerEnter", "post"), 1);
   EXPECT_EQ(moverRec->Count("TriggerExit", "post"), 1);
   // Two kinematic bodies, one a trigger: one pair, not two.
-  GameObject* other = MakeBox(world, "otherKinematic", rb->position() + Vector2{0.2f, 0}, {1, 1},
-                              RigidbodyType2D::Kinematic);
+  GameObject* other =
+      MakeBox(world, "otherKinematic", rb->position() + Vector2{0.2f, 0}, {1, 1}, RigidbodyType2D::Kinematic);
   other->GetComponent<Rigidbody2D>()->SetVelocity({10, 0});
   moverRec->log.clear();
   Steps(world, 1);

@@ -109,7 +109,7 @@ TEST(Joints, HingeStaysWithinItsLimitsAndItsMotorTurnsAtItsSpeed) {
   float reaction = hinge->reactionForce().Magnitude();
   EXPECT_GT(reaction, 1.0f);
   EXPECT_LT(reaction, 9.9f);
-  EXPECT_NEAR(p.y, -1.0f, 0.06f);           // 2 sin 30
+  EXPECT_NEAR(p.y, -1.0f, 0.06f);  // 2 sin 30
 
   // A wheel pinned at its centre turns at the motor's speed in degrees per second.
   GameObject* wheel = MakeBall(world, "wheel", {10, 0}, 0.5f);

@@ -55,8 +55,7 @@ TEST(Layers, ChangingALayerAtRunTimeRefilters) {
 TEST(Layers, EdgeGroundGivenLeftToRightIsSolidFromAbove) {
   World world;
   GameObject* ground = world.CreateGameObject("ground");
-  ground->AddComponent<EdgeCollider2D>(
-      std::vector<Vector2>{{-20, 0}, {-5, 0}, {0, 1}, {5, 0}, {20, 0}});
+  ground->AddComponent<EdgeCollider2D>(std::vector<Vector2>{{-20, 0}, {-5, 0}, {0, 1}, {5, 0}, {20, 0}});
   GameObject* ball = nullptr;
   GameObject* below = nullptr;
   world.Construct([&] {
@@ -72,7 +71,6 @@ TEST(Layers, EdgeGroundGivenLeftToRightIsSolidFromAbove) {
   Steps(world, 60);
   EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
   EXPECT_GT(below->transform().position().y, 0.6f);  // came up through it from below
-
 }
 
 TEST(Layers, BoxSlidesOverTheJointsOfAPolylineWithoutSnagging) {

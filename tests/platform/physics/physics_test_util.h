@@ -68,9 +68,7 @@ class Recorder : public Component {
   }
 
  private:
-  void Add(const char* what, const Collision2D& c) {
-    log.push_back({what, c.gameObject ? c.gameObject->name : "", c});
-  }
+  void Add(const char* what, const Collision2D& c) { log.push_back({what, c.gameObject ? c.gameObject->name : "", c}); }
 };
 
 }  // namespace physics_test

@@ -46,8 +46,7 @@ PlaygroundRun RunPlayground(uint64_t seed, int frames, float dt) {
   }
   for (const ReportEvent& e : Report::Events()) {
     if (e.name.rfind("zone_", 0) != 0) continue;
-    r.events.push_back(std::to_string(e.t) + " " + e.name + " " + Field(e, "zone") + " " +
-                       Field(e, "object"));
+    r.events.push_back(std::to_string(e.t) + " " + e.name + " " + Field(e, "zone") + " " + Field(e, "object"));
   }
   return r;
 }
@@ -60,8 +59,8 @@ TEST(PhysicsPlayground, CartDrivesThroughBothZonesInOneMinute) {
   for (const std::string& e : r.events) {
     if (e.find(" Cart") != std::string::npos) cart.push_back(e.substr(e.find(' ') + 1));
   }
-  std::vector<std::string> expected = {"zone_enter ZoneA Cart", "zone_exit ZoneA Cart",
-                                       "zone_enter ZoneB Cart", "zone_exit ZoneB Cart"};
+  std::vector<std::string> expected = {"zone_enter ZoneA Cart", "zone_exit ZoneA Cart", "zone_enter ZoneB Cart",
+                                       "zone_exit ZoneB Cart"};
   EXPECT_EQ(cart, expected);
 }
 
@@ -83,12 +82,11 @@ TEST(PhysicsPlayground, TheStateAfterTenThousandStepsIsThePinnedOne) {
   PlaygroundRun r = RunPlayground(7, 10000, 0.02f);
   constexpr uint64_t kPinnedHash = 0xaef6319012bd72c2ull;
   EXPECT_EQ(r.hash, kPinnedHash) << "state hash 0x" << std::hex << r.hash;
-  const std::vector<std::string> pinned = {
-      "0.020000 zone_enter ZoneA Crate 1",  "8.960000 zone_enter ZoneA Crate 0",
-      "9.100000 zone_enter ZoneA Cart",     "10.240000 zone_exit ZoneA Crate 1",
-      "10.380000 zone_exit ZoneA Crate 0",  "11.040000 zone_exit ZoneA Cart",
-      "40.459999 zone_enter ZoneB Crate 5", "40.579999 zone_enter ZoneB Cart",
-      "41.879999 zone_exit ZoneB Crate 5",  "42.559999 zone_exit ZoneB Cart"};
+  const std::vector<std::string> pinned = {"0.020000 zone_enter ZoneA Crate 1",  "8.960000 zone_enter ZoneA Crate 0",
+                                           "9.100000 zone_enter ZoneA Cart",     "10.240000 zone_exit ZoneA Crate 1",
+                                           "10.380000 zone_exit ZoneA Crate 0",  "11.040000 zone_exit ZoneA Cart",
+                                           "40.459999 zone_enter ZoneB Crate 5", "40.579999 zone_enter ZoneB Cart",
+                                           "41.879999 zone_exit ZoneB Crate 5",  "42.559999 zone_exit ZoneB Cart"};
   EXPECT_EQ(r.events, pinned);
 }
 

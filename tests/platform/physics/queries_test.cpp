@@ -30,7 +30,7 @@ TEST_F(Scene, RaycastFindsTheNearestColliderInTheMask) {
     const char* expect;
     float hitY;
   } cases[] = {
-      {LayerMask::kAll, "zone", 3.5f},          // triggers are reported
+      {LayerMask::kAll, "zone", 3.5f},  // triggers are reported
       {LayerMask::GetMask({kDrag, kRoad}), "crate", 1.5f},
       {1u << kRoad, "road", 0.0f},
       {1u << 3, nullptr, 0.0f},
@@ -135,8 +135,7 @@ TEST_F(Scene, ClosestPointDistanceAndOverlapCollider) {
 TEST_F(Scene, QueriesSeeRuntimeLayerChangesAtOnce) {
   crate->SetLayer(kTarget);
   EXPECT_FALSE(Physics2D::Raycast({2, 10}, Vector2::down(), 100, 1u << kDrag));
-  EXPECT_EQ(Physics2D::Raycast({2, 2}, Vector2::down(), 100, 1u << kTarget).collider->gameObject().name,
-            "crate");
+  EXPECT_EQ(Physics2D::Raycast({2, 2}, Vector2::down(), 100, 1u << kTarget).collider->gameObject().name, "crate");
 }
 
 }  // namespace

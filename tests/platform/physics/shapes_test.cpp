@@ -49,7 +49,8 @@ TEST(Shapes, CapsuleWeighsWhatItsOutlineHolds) {
     EXPECT_NEAR(b.size().x, size.x, 0.03f);
     EXPECT_NEAR(b.size().y, size.y, 0.03f);
     EXPECT_TRUE(cap->OverlapPoint(dir == CapsuleDirection2D::Vertical ? Vector2{0, 1.4f} : Vector2{1.4f, 0}));
-    EXPECT_FALSE(cap->OverlapPoint(dir == CapsuleDirection2D::Vertical ? Vector2{0.45f, 1.45f} : Vector2{1.45f, 0.45f}));
+    EXPECT_FALSE(
+        cap->OverlapPoint(dir == CapsuleDirection2D::Vertical ? Vector2{0.45f, 1.45f} : Vector2{1.45f, 0.45f}));
     world.DestroyImmediate(go);
   }
 }
@@ -71,10 +72,22 @@ TEST(Shapes, BadShapesLogOneErrorAndMakeNothing) {
     const char* name;
     std::function<Collider2D*(GameObject*)> make;
   } cases[] = {
-      {"flat polygon", [](GameObject* g) { return g->AddComponent<PolygonCollider2D>(std::vector<Vector2>{{0, 0}, {1, 1}, {2, 2}}); }},
-      {"two-point polygon", [](GameObject* g) { return g->AddComponent<PolygonCollider2D>(std::vector<Vector2>{{0, 0}, {1, 1}}); }},
-      {"one-point edge", [](GameObject* g) { return g->AddComponent<EdgeCollider2D>(std::vector<Vector2>{{0, 0}, {0, 0}}); }},
-      {"zero box", [](GameObject* g) { return g->AddComponent<BoxCollider2D>(Vector2{0, 1}); }},
+      {"flat polygon",
+       [](GameObject* g) {
+         return g->AddComponent<PolygonCollider2D>(std::vector<Vector2>{{0, 0}, {1, 1}, {2, 2}});
+       }},
+      {"two-point polygon",
+       [](GameObject* g) {
+         return g->AddComponent<PolygonCollider2D>(std::vector<Vector2>{{0, 0}, {1, 1}});
+       }},
+      {"one-point edge",
+       [](GameObject* g) {
+         return g->AddComponent<EdgeCollider2D>(std::vector<Vector2>{{0, 0}, {0, 0}});
+       }},
+      {"zero box",
+       [](GameObject* g) {
+         return g->AddComponent<BoxCollider2D>(Vector2{0, 1});
+       }},
       {"zero circle", [](GameObject* g) { return g->AddComponent<CircleCollider2D>(0.0f); }},
   };
   for (const Case& c : cases) {

@@ -38,7 +38,7 @@ TEST_F(RenderTest, CamerasDrawTheirViewportsInDepthOrderWithTheirOwnLayers) {
   over->depth = 5;
   over->orthographicSize = 4.5f;
 
-  AddSprite("left thing", {0, 0}, Solid(kRed));                        // layer 0: left only
+  AddSprite("left thing", {0, 0}, Solid(kRed));                               // layer 0: left only
   AddSprite("right thing", {0, 0}, Solid(kGreen))->gameObject().SetLayer(3);  // right only
   AddSprite("overlay", {0, 3.5f}, Solid(kRed, 2, 1))->gameObject().SetLayer(4);
   Frame();
@@ -70,9 +70,9 @@ TEST_F(RenderTest, ScreenDrawablesDrawOverEveryCameraInScreenPixels) {
   AddSprite("high", {0, 0}, Solid(kRed, 1, 1), 1000);
   Frame();
   EXPECT_TRUE(Near(renderer->ReadPixel(20, 20), kGreen));
-  EXPECT_TRUE(Near(renderer->ReadPixel(100, 40), kBlue));   // the overlap: front wins
+  EXPECT_TRUE(Near(renderer->ReadPixel(100, 40), kBlue));  // the overlap: front wins
   EXPECT_TRUE(Near(renderer->ReadPixel(150, 70), kBlue));
-  EXPECT_TRUE(Near(renderer->ReadPixel(20, 70), kRed));     // above the green panel
+  EXPECT_TRUE(Near(renderer->ReadPixel(20, 70), kRed));  // above the green panel
   EXPECT_TRUE(Near(renderer->ReadPixel(5, 5), kRed));
   // Screen drawables are not culled by cameras, and draw with no camera at all.
   camera->SetEnabled(false);

@@ -88,7 +88,10 @@ TEST_F(RenderTest, CameraConversionsRoundTrip) {
   Vector3 right = camera->ViewportToWorldPoint({1.0f, 0.5f, 0});
   EXPECT_NEAR(right.x, 10.0f + 3.0f * 16.0f / 9.0f, 1e-3f);
 
-  struct Case { float rotation; Rect viewport; };
+  struct Case {
+    float rotation;
+    Rect viewport;
+  };
   const Case cases[] = {{0.0f, {0, 0, 1, 1}}, {30.0f, {0, 0, 1, 1}}, {-90.0f, {0.5f, 0.25f, 0.5f, 0.5f}}};
   for (const Case& c : cases) {
     camera->transform().SetRotation(c.rotation);

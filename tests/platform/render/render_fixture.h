@@ -24,9 +24,7 @@ inline bool Near(Color32 a, Color32 b, int tol = 8) {
   return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
-inline std::string Str(Color32 c) {
-  return StrCat("(", int(c.r), ",", int(c.g), ",", int(c.b), ",", int(c.a), ")");
-}
+inline std::string Str(Color32 c) { return StrCat("(", int(c.r), ",", int(c.g), ",", int(c.b), ",", int(c.a), ")"); }
 
 class RenderTest : public ::testing::Test {
  protected:

@@ -46,8 +46,8 @@ TEST(SpriteShape, BezierTangentsBendTheCurveAndRebuildOnlyOnChange) {
   s->spline.AddPoint({4, 0});
   s->spline.SetTangentMode(0, ShapeTangentMode::Continuous);
   s->spline.SetTangentMode(1, ShapeTangentMode::Continuous);
-  s->spline.SetRightTangent(0, {0, 2});   // leave upwards
-  s->spline.SetLeftTangent(1, {0, 2});    // arrive from above
+  s->spline.SetRightTangent(0, {0, 2});  // leave upwards
+  s->spline.SetLeftTangent(1, {0, 2});   // arrive from above
   s->splineDetail = 20;
   auto pts = s->GetColliderPoints();
   ASSERT_EQ(pts.size(), 21u);
@@ -102,10 +102,10 @@ TEST_F(RenderTest, SpriteShapeDrawsItsFillAndEdgeWhereTheCurveIs) {
   road->edgeColor = Color(1, 0, 0, 1);
   road->edgeWidth = 0.6f;
   Frame();
-  EXPECT_TRUE(Near(At({0.0f, 1.0f}), kRed)) << Str(At({0.0f, 1.0f}));       // on the edge
-  EXPECT_TRUE(Near(At({0.0f, -2.0f}), kGreen)) << Str(At({0.0f, -2.0f}));   // in the body
-  EXPECT_TRUE(Near(At({0.0f, 2.0f}), kBackground));                         // sky above
-  EXPECT_TRUE(Near(At({-4.0f, 0.0f}), kRed)) << Str(At({-4.0f, 0.0f}));     // edge halfway down
+  EXPECT_TRUE(Near(At({0.0f, 1.0f}), kRed)) << Str(At({0.0f, 1.0f}));      // on the edge
+  EXPECT_TRUE(Near(At({0.0f, -2.0f}), kGreen)) << Str(At({0.0f, -2.0f}));  // in the body
+  EXPECT_TRUE(Near(At({0.0f, 2.0f}), kBackground));                        // sky above
+  EXPECT_TRUE(Near(At({-4.0f, 0.0f}), kRed)) << Str(At({-4.0f, 0.0f}));    // edge halfway down
 }
 
 TEST_F(RenderTest, APlainFillDownToItsBaseCoversEveryPixelUnderTheCurveAndNoneAbove) {
@@ -239,7 +239,9 @@ TEST(FontTest, LayoutWrapsAlignsAndCachesGlyphs) {
   ASSERT_FALSE(glyphs.empty());
   EXPECT_NEAR(glyphs[0].rect.x, one, 3.0f);
   // UTF-8: two-byte letters decode to one glyph each; broken bytes to U+FFFD.
-  std::string s = "\xC3\xA9" "a\xFF";
+  std::string s =
+      "\xC3\xA9"
+      "a\xFF";
   size_t i = 0;
   EXPECT_EQ(Font::NextCodepoint(s, i), 0xE9u);
   EXPECT_EQ(Font::NextCodepoint(s, i), uint32_t('a'));
@@ -258,8 +260,8 @@ TEST(FontTest, LayoutWrapsAlignsAndCachesGlyphs) {
 // The game's own font damaged: its text (the parents' question among it) is drawn in a system
 // font, not left blank.
 TEST(FontTest, ADamagedGameFontFallsBackToASystemFontThatOpens) {
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("busyroad_badfont_" + std::to_string(::getpid()) + ".ttf")).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("busyroad_badfont_" + std::to_string(::getpid()) + ".ttf")).string();
   std::ofstream(path, std::ios::binary) << std::string(5000, 'x');
   Font::ClearCache();
   Font::SetDefaultPathOverride(path);

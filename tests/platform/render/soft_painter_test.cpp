@@ -32,8 +32,8 @@ constexpr Color32 kWhite{255, 255, 255, 255};
 constexpr Color32 kPaint{10, 250, 120, 255};  // what unblended test primitives paint
 
 std::string Str(Color32 c) {
-  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-         std::to_string(c.a) + ")";
+  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a) +
+         ")";
 }
 
 // Something to draw over: colours changing from pixel to pixel, alpha short of opaque.
@@ -55,7 +55,9 @@ class Canvas {
   static constexpr int kGuardPixels = 256;
 
   Canvas(int width, int height, int pitch = 0, Color32 (*background)(int, int) = Background)
-      : width_(width), height_(height), pitch_(pitch > 0 ? pitch : width),
+      : width_(width),
+        height_(height),
+        pitch_(pitch > 0 ? pitch : width),
         store_(static_cast<size_t>(kGuardPixels * 2 + pitch_ * height), kGuard) {
     for (int y = 0; y < height_; ++y) {
       for (int x = 0; x < width_; ++x) at(x, y) = background(x, y);
@@ -159,8 +161,8 @@ std::vector<Color32> DrawWithSdl(const SdlCase& c, const TestImage& image) {
   }
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
   EXPECT_NE(r, nullptr) << SDL_GetError();
-  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, TestImage::kWidth,
-                                     TestImage::kHeight);
+  SDL_Texture* t =
+      SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, TestImage::kWidth, TestImage::kHeight);
   EXPECT_NE(t, nullptr) << SDL_GetError();
   SDL_UpdateTexture(t, nullptr, image.texels.data(), TestImage::kWidth * 4);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
@@ -257,57 +259,131 @@ TEST(SoftPainter, AgreesWithSdlsSoftwareRenderer) {
   constexpr Color32 kRose{230, 40, 90, 170};
   const TestImage image;
   const SdlCase cases[] = {
-      {.name = "opaque fill", .shape = Shape::Fill, .blend = PaintBlend::None, .colour = {200, 100, 50, 255},
+      {.name = "opaque fill",
+       .shape = Shape::Fill,
+       .blend = PaintBlend::None,
+       .colour = {200, 100, 50, 255},
        .rect = {10, 7, 37, 23}},
-      {.name = "unblended translucent fill", .shape = Shape::Fill, .blend = PaintBlend::None,
-       .colour = {20, 220, 150, 90}, .rect = {3, 30, 50, 11}},
-      {.name = "blended fill", .shape = Shape::Fill, .blend = PaintBlend::Blend, .colour = {250, 120, 10, 100},
+      {.name = "unblended translucent fill",
+       .shape = Shape::Fill,
+       .blend = PaintBlend::None,
+       .colour = {20, 220, 150, 90},
+       .rect = {3, 30, 50, 11}},
+      {.name = "blended fill",
+       .shape = Shape::Fill,
+       .blend = PaintBlend::Blend,
+       .colour = {250, 120, 10, 100},
        .rect = {5, 4, 41, 33}},
-      {.name = "added fill", .shape = Shape::Fill, .blend = PaintBlend::Add, .colour = {90, 200, 140, 150},
+      {.name = "added fill",
+       .shape = Shape::Fill,
+       .blend = PaintBlend::Add,
+       .colour = {90, 200, 140, 150},
        .rect = {12, 10, 45, 30}},
-      {.name = "modulating fill", .shape = Shape::Fill, .blend = PaintBlend::Mod, .colour = {128, 255, 64, 200},
+      {.name = "modulating fill",
+       .shape = Shape::Fill,
+       .blend = PaintBlend::Mod,
+       .colour = {128, 255, 64, 200},
        .rect = {0, 0, 40, 48}},
 
-      {.name = "plain blended triangle", .shape = Shape::Triangle, .blend = PaintBlend::Blend,
+      {.name = "plain blended triangle",
+       .shape = Shape::Triangle,
+       .blend = PaintBlend::Blend,
        .v = {V(5.25f, 3.5f, kRose), V(60.75f, 12.25f, kRose), V(20.5f, 44.0f, kRose)}},
-      {.name = "plain unblended triangle", .shape = Shape::Triangle, .blend = PaintBlend::None,
+      {.name = "plain unblended triangle",
+       .shape = Shape::Triangle,
+       .blend = PaintBlend::None,
        .v = {V(58, 3, kRose), V(52, 45, kRose), V(4, 20, kRose)}},
-      {.name = "triangle with vertex colours", .shape = Shape::Triangle, .blend = PaintBlend::Blend,
+      {.name = "triangle with vertex colours",
+       .shape = Shape::Triangle,
+       .blend = PaintBlend::Blend,
        .v = {V(6, 5, {255, 0, 0, 255}), V(58, 14, {0, 255, 0, 128}), V(18, 45, {0, 0, 255, 200})}},
-      {.name = "added triangle with vertex colours", .shape = Shape::Triangle, .blend = PaintBlend::Add,
+      {.name = "added triangle with vertex colours",
+       .shape = Shape::Triangle,
+       .blend = PaintBlend::Add,
        .v = {V(60, 40, {200, 30, 0, 255}), V(3, 30, {0, 180, 60, 90}), V(30, 2, {40, 70, 255, 200})}},
-      {.name = "textured triangle", .shape = Shape::Triangle, .blend = PaintBlend::Blend, .textured = true,
+      {.name = "textured triangle",
+       .shape = Shape::Triangle,
+       .blend = PaintBlend::Blend,
+       .textured = true,
        .v = {V(4, 4, kWhite, 0, 0), V(60, 4, kWhite, 1, 0), V(4, 44, kWhite, 0, 1)}},
-      {.name = "textured triangle mapped backwards", .shape = Shape::Triangle, .blend = PaintBlend::None,
-       .textured = true, .v = {V(60, 44, kWhite, 0, 0), V(4, 44, kWhite, 1, 0), V(60, 4, kWhite, 1, 1)}},
-      {.name = "tinted textured triangle", .shape = Shape::Triangle, .blend = PaintBlend::Blend, .textured = true,
+      {.name = "textured triangle mapped backwards",
+       .shape = Shape::Triangle,
+       .blend = PaintBlend::None,
+       .textured = true,
+       .v = {V(60, 44, kWhite, 0, 0), V(4, 44, kWhite, 1, 0), V(60, 4, kWhite, 1, 1)}},
+      {.name = "tinted textured triangle",
+       .shape = Shape::Triangle,
+       .blend = PaintBlend::Blend,
+       .textured = true,
        .v = {V(8, 40, {255, 200, 100, 255}, 0, 1), V(30, 2, {100, 255, 255, 200}, 1, 0),
              V(60, 36, {255, 255, 0, 255}, 1, 1)}},
-      {.name = "added textured triangle", .shape = Shape::Triangle, .blend = PaintBlend::Add, .textured = true,
+      {.name = "added textured triangle",
+       .shape = Shape::Triangle,
+       .blend = PaintBlend::Add,
+       .textured = true,
        .v = {V(4, 4, {200, 220, 255, 230}, 0, 0), V(60, 4, {200, 220, 255, 230}, 1, 0),
              V(4, 44, {200, 220, 255, 230}, 0, 1)}},
-      {.name = "modulating textured triangle", .shape = Shape::Triangle, .blend = PaintBlend::Mod, .textured = true,
+      {.name = "modulating textured triangle",
+       .shape = Shape::Triangle,
+       .blend = PaintBlend::Mod,
+       .textured = true,
        .v = {V(4, 4, kWhite, 0, 0), V(60, 4, kWhite, 1, 0), V(4, 44, kWhite, 0, 1)}},
 
-      {.name = "unblended copy", .shape = Shape::Copy, .blend = PaintBlend::None, .rect = {10, 8, 7, 5},
+      {.name = "unblended copy",
+       .shape = Shape::Copy,
+       .blend = PaintBlend::None,
+       .rect = {10, 8, 7, 5},
        .src = {0, 0, 7, 5}},
-      {.name = "blended copy of a sub-rectangle", .shape = Shape::Copy, .blend = PaintBlend::Blend,
-       .rect = {20, 10, 5, 3}, .src = {1, 1, 5, 3}},
-      {.name = "scaled copy", .shape = Shape::Copy, .blend = PaintBlend::Blend, .rect = {3, 2, 45, 31},
+      {.name = "blended copy of a sub-rectangle",
+       .shape = Shape::Copy,
+       .blend = PaintBlend::Blend,
+       .rect = {20, 10, 5, 3},
+       .src = {1, 1, 5, 3}},
+      {.name = "scaled copy",
+       .shape = Shape::Copy,
+       .blend = PaintBlend::Blend,
+       .rect = {3, 2, 45, 31},
        .src = {0, 0, 7, 5}},
-      {.name = "scaled copy flipped across", .shape = Shape::Copy, .blend = PaintBlend::Blend,
-       .rect = {5, 6, 35, 25}, .src = {0, 0, 7, 5}, .flipX = true},
-      {.name = "copy flipped upside down", .shape = Shape::Copy, .blend = PaintBlend::Blend, .rect = {30, 30, 7, 5},
-       .src = {0, 0, 7, 5}, .flipY = true},
-      {.name = "scaled copy of a sub-rectangle flipped both ways", .shape = Shape::Copy, .blend = PaintBlend::Blend,
-       .rect = {8, 3, 40, 36}, .src = {1, 0, 5, 4}, .flipX = true, .flipY = true},
-      {.name = "tinted scaled copy", .shape = Shape::Copy, .blend = PaintBlend::Blend,
-       .colour = {200, 120, 255, 180}, .rect = {6, 4, 28, 20}, .src = {0, 0, 7, 5}},
-      {.name = "unblended scaled copy", .shape = Shape::Copy, .blend = PaintBlend::None, .rect = {2, 9, 21, 35},
+      {.name = "scaled copy flipped across",
+       .shape = Shape::Copy,
+       .blend = PaintBlend::Blend,
+       .rect = {5, 6, 35, 25},
+       .src = {0, 0, 7, 5},
+       .flipX = true},
+      {.name = "copy flipped upside down",
+       .shape = Shape::Copy,
+       .blend = PaintBlend::Blend,
+       .rect = {30, 30, 7, 5},
+       .src = {0, 0, 7, 5},
+       .flipY = true},
+      {.name = "scaled copy of a sub-rectangle flipped both ways",
+       .shape = Shape::Copy,
+       .blend = PaintBlend::Blend,
+       .rect = {8, 3, 40, 36},
+       .src = {1, 0, 5, 4},
+       .flipX = true,
+       .flipY = true},
+      {.name = "tinted scaled copy",
+       .shape = Shape::Copy,
+       .blend = PaintBlend::Blend,
+       .colour = {200, 120, 255, 180},
+       .rect = {6, 4, 28, 20},
        .src = {0, 0, 7, 5}},
-      {.name = "added tinted copy", .shape = Shape::Copy, .blend = PaintBlend::Add, .colour = {255, 180, 90, 220},
-       .rect = {16, 12, 35, 25}, .src = {0, 0, 7, 5}},
-      {.name = "modulating copy", .shape = Shape::Copy, .blend = PaintBlend::Mod, .rect = {1, 1, 49, 35},
+      {.name = "unblended scaled copy",
+       .shape = Shape::Copy,
+       .blend = PaintBlend::None,
+       .rect = {2, 9, 21, 35},
+       .src = {0, 0, 7, 5}},
+      {.name = "added tinted copy",
+       .shape = Shape::Copy,
+       .blend = PaintBlend::Add,
+       .colour = {255, 180, 90, 220},
+       .rect = {16, 12, 35, 25},
+       .src = {0, 0, 7, 5}},
+      {.name = "modulating copy",
+       .shape = Shape::Copy,
+       .blend = PaintBlend::Mod,
+       .rect = {1, 1, 49, 35},
        .src = {0, 0, 7, 5}},
   };
   constexpr int kTolerance = 3;  // levels per channel: the two round products differently
@@ -391,9 +467,8 @@ TEST(SoftPainter, TrianglesSharingEdgesBlendEachPixelOnce) {
   const std::vector<float> ys = {2.6f, 9.5f, 16.5f, 23.3f, 30.5f, 37.5f, 44.7f};
   // A square with corners and midpoints on pixel centres: the spokes of a fan inside it run along
   // rows, columns and diagonals of centres.
-  const std::vector<std::pair<float, float>> square = {{30.5f, 20.5f}, {30.5f, 30.5f}, {20.5f, 30.5f},
-                                                       {10.5f, 30.5f}, {10.5f, 20.5f}, {10.5f, 10.5f},
-                                                       {20.5f, 10.5f}, {30.5f, 10.5f}};
+  const std::vector<std::pair<float, float>> square = {{30.5f, 20.5f}, {30.5f, 30.5f}, {20.5f, 30.5f}, {10.5f, 30.5f},
+                                                       {10.5f, 20.5f}, {10.5f, 10.5f}, {20.5f, 10.5f}, {30.5f, 10.5f}};
   std::vector<std::pair<float, float>> circle;  // wound the other way round
   for (int i = 0; i < 17; ++i) {
     const double a = 0.3 - i * 2 * std::numbers::pi / 17;
@@ -489,8 +564,8 @@ TEST(SoftPainter, TrianglesSharingEdgesBlendEachPixelOnce) {
           const bool blended = got == once.at(x, y), untouched = got == OpaqueBackground(x, y);
           const bool ok = side > 0 ? blended : side < 0 ? untouched : blended || untouched;
           if (!ok && wrong++ < 8) {
-            where += " (" + std::to_string(x) + "," + std::to_string(y) + ")" + (side > 0 ? " in " : " out ") +
-                     Str(got);
+            where +=
+                " (" + std::to_string(x) + "," + std::to_string(y) + ")" + (side > 0 ? " in " : " out ") + Str(got);
           }
         }
       }
@@ -533,9 +608,7 @@ class Scene {
         const Color32 tint = whole(0, 1) ? kWhite : colour();
         const PaintBlend b = blend();
         const bool fx = whole(0, 1), fy = whole(0, 1), smooth = whole(0, 1);
-        ops_.push_back([=, this](SoftPainter& p) {
-          p.Copy(image_.image(smooth), src, x, y, dw, dh, tint, b, fx, fy);
-        });
+        ops_.push_back([=, this](SoftPainter& p) { p.Copy(image_.image(smooth), src, x, y, dw, dh, tint, b, fx, fy); });
       } else {
         std::vector<PaintVertex> v(static_cast<size_t>(whole(3, 9)));
         const bool flat = whole(0, 1);
@@ -672,7 +745,10 @@ TEST(SoftPainter, ClipKeepsEveryKindOfCommandInsideIt) {
   const int quad[6] = {0, 1, 2, 0, 2, 3};
   // Each covers the whole target and more, unblended, in kPaint.
   const std::pair<const char*, std::function<void(SoftPainter&)>> draws[] = {
-      {"fill", [&](SoftPainter& p) { p.Fill({-50, -50, 500, 500}, kPaint, PaintBlend::None); }},
+      {"fill",
+       [&](SoftPainter& p) {
+         p.Fill({-50, -50, 500, 500}, kPaint, PaintBlend::None);
+       }},
       {"triangle",
        [&](SoftPainter& p) {
          const PaintVertex v[3] = {{-100, -100, kPaint}, {400, -100, kPaint}, {-100, 400, kPaint}};
@@ -680,8 +756,8 @@ TEST(SoftPainter, ClipKeepsEveryKindOfCommandInsideIt) {
        }},
       {"textured triangles",
        [&](SoftPainter& p) {
-         const PaintVertex v[4] = {{-9, -7, kWhite, 0, 0}, {80, -7, kWhite, 1, 0}, {80, 61, kWhite, 1, 1},
-                                   {-9, 61, kWhite, 0, 1}};
+         const PaintVertex v[4] = {
+             {-9, -7, kWhite, 0, 0}, {80, -7, kWhite, 1, 0}, {80, 61, kWhite, 1, 1}, {-9, 61, kWhite, 0, 1}};
          p.Triangles(&bigImage, PaintBlend::None, v, 4, quad, 6);
        }},
       {"copy",
@@ -774,17 +850,26 @@ TEST(SoftPainter, BadInputNeverWritesOutsideTheTarget) {
   };
   const Case cases[] = {
       {"NaN position",
-       [&](SoftPainter& p) { Tris(p, nullptr, {{kNaN, 5, kPaint}, cover[1], cover[2]}, {0, 1, 2}); }, kNothing},
+       [&](SoftPainter& p) {
+         Tris(p, nullptr, {{kNaN, 5, kPaint}, cover[1], cover[2]}, {0, 1, 2});
+       },
+       kNothing},
       {"infinite positions",
-       [&](SoftPainter& p) { Tris(p, nullptr, {cover[0], {kInf, -5, kPaint}, {-5, -kInf, kPaint}}, {0, 1, 2}); },
+       [&](SoftPainter& p) {
+         Tris(p, nullptr, {cover[0], {kInf, -5, kPaint}, {-5, -kInf, kPaint}}, {0, 1, 2});
+       },
        kNothing},
       {"NaN texture coordinates", [&](SoftPainter& p) { TexturedSquare(p, &image, 0, kNaN, 1, kNaN); }, kNothing},
-      {"infinite texture coordinates", [&](SoftPainter& p) { TexturedSquare(p, &image, -kInf, 0, kInf, 1); },
-       kNothing},
+      {"infinite texture coordinates", [&](SoftPainter& p) { TexturedSquare(p, &image, -kInf, 0, kInf, 1); }, kNothing},
       {"points in a line",
-       [&](SoftPainter& p) { Tris(p, nullptr, {{1, 1, kPaint}, {20, 20, kPaint}, {39, 39, kPaint}}, {0, 1, 2}); },
+       [&](SoftPainter& p) {
+         Tris(p, nullptr, {{1, 1, kPaint}, {20, 20, kPaint}, {39, 39, kPaint}}, {0, 1, 2});
+       },
        kNothing},
-      {"one point three times", [&](SoftPainter& p) { Tris(p, nullptr, {{7.5f, 7.5f, kPaint}}, {0, 0, 0}); },
+      {"one point three times",
+       [&](SoftPainter& p) {
+         Tris(p, nullptr, {{7.5f, 7.5f, kPaint}}, {0, 0, 0});
+       },
        kNothing},
       {"flat once snapped to sixteenths",
        [&](SoftPainter& p) {
@@ -792,12 +877,30 @@ TEST(SoftPainter, BadInputNeverWritesOutsideTheTarget) {
        },
        kNothing},
       {"sliver between pixel centres",
-       [&](SoftPainter& p) { Tris(p, nullptr, {{0, 5.1f, kPaint}, {39, 5.2f, kPaint}, {0, 5.4f, kPaint}}, {0, 1, 2}); },
+       [&](SoftPainter& p) {
+         Tris(p, nullptr, {{0, 5.1f, kPaint}, {39, 5.2f, kPaint}, {0, 5.4f, kPaint}}, {0, 1, 2});
+       },
        kNothing},
-      {"indices past the end", [&](SoftPainter& p) { Tris(p, nullptr, cover, {0, 1, 3, 3, 4, 5}); }, kNothing},
-      {"negative indices", [&](SoftPainter& p) { Tris(p, nullptr, cover, {-1, 1, 2, 0, INT32_MIN, 2}); }, kNothing},
-      {"huge index", [&](SoftPainter& p) { Tris(p, nullptr, cover, {0, 1, INT32_MAX}); }, kNothing},
-      {"fewer indices than a triangle", [&](SoftPainter& p) { Tris(p, nullptr, cover, {0, 1}); }, kNothing},
+      {"indices past the end",
+       [&](SoftPainter& p) {
+         Tris(p, nullptr, cover, {0, 1, 3, 3, 4, 5});
+       },
+       kNothing},
+      {"negative indices",
+       [&](SoftPainter& p) {
+         Tris(p, nullptr, cover, {-1, 1, 2, 0, INT32_MIN, 2});
+       },
+       kNothing},
+      {"huge index",
+       [&](SoftPainter& p) {
+         Tris(p, nullptr, cover, {0, 1, INT32_MAX});
+       },
+       kNothing},
+      {"fewer indices than a triangle",
+       [&](SoftPainter& p) {
+         Tris(p, nullptr, cover, {0, 1});
+       },
+       kNothing},
       {"no vertices or no indices",
        [&](SoftPainter& p) {
          const int idx[3] = {0, 1, 2};
@@ -871,8 +974,7 @@ TEST(SoftPainter, BadInputNeverWritesOutsideTheTarget) {
        kAll},
       {"bad triangles among good ones",
        [&](SoftPainter& p) {
-         Tris(p, nullptr,
-              {{5, 5, kPaint}, {15, 5, kPaint}, {15, 15, kPaint}, {5, 15, kPaint}, {kNaN, 0, kPaint}},
+         Tris(p, nullptr, {{5, 5, kPaint}, {15, 5, kPaint}, {15, 15, kPaint}, {5, 15, kPaint}, {kNaN, 0, kPaint}},
               {0, 1, 2, 0, 1, 99, 0, 4, 1, 0, 2, 3});
        },
        kSquare},
@@ -883,19 +985,31 @@ TEST(SoftPainter, BadInputNeverWritesOutsideTheTarget) {
          p.Fill({-1000000000, -1000000000, 2000000000, 2000000000}, kPaint, PaintBlend::None);
        },
        kAll},
-      {"fill over the top left corner", [&](SoftPainter& p) { p.Fill({-5, -5, 15, 12}, kPaint, PaintBlend::None); },
+      {"fill over the top left corner",
+       [&](SoftPainter& p) {
+         p.Fill({-5, -5, 15, 12}, kPaint, PaintBlend::None);
+       },
        RectInt{0, 0, 10, 7}},
       {"fill over the bottom right corner",
-       [&](SoftPainter& p) { p.Fill({35, 30, 100, 100}, kPaint, PaintBlend::None); }, RectInt{35, 30, 5, 7}},
+       [&](SoftPainter& p) {
+         p.Fill({35, 30, 100, 100}, kPaint, PaintBlend::None);
+       },
+       RectInt{35, 30, 5, 7}},
       {"copy of a source larger than the image",
-       [&](SoftPainter& p) { CopyOf(p, image, {-10, -10, 100, 100}, 3, 4, 10, 10); }, RectInt{3, 4, 10, 10}},
+       [&](SoftPainter& p) {
+         CopyOf(p, image, {-10, -10, 100, 100}, 3, 4, 10, 10);
+       },
+       RectInt{3, 4, 10, 10}},
       {"copies of sources beyond the image",
        [&](SoftPainter& p) {
          CopyOf(p, image, {50, 50, 3, 3}, 3, 4, 10, 10);
          CopyOf(p, smooth, {-50, -50, 3, 3}, 3, 4, 10, 10);
        },
        RectInt{3, 4, 10, 10}},
-      {"copy of an inverted source", [&](SoftPainter& p) { CopyOf(p, smooth, {3, 3, -2, -2}, 3, 4, 10, 10); },
+      {"copy of an inverted source",
+       [&](SoftPainter& p) {
+         CopyOf(p, smooth, {3, 3, -2, -2}, 3, 4, 10, 10);
+       },
        RectInt{3, 4, 10, 10}},
       {"copy a billion pixels wide", [&](SoftPainter& p) { CopyOf(p, smooth, all, -5e8f, 2, 1e9f, 5); },
        RectInt{0, 2, kW, 5}},
@@ -965,14 +1079,50 @@ TEST(SoftPainter, StretchedCopiesOfOneColourRowsPaintWhatEveryPixelWould) {
   };
   const Case cases[] = {
       {"nearest, unblended", false, PaintBlend::None, kWhite, false, false, {0, 0, kTw, kTh}, 0, 0, kW, kH},
-      {"nearest, blended, tinted, mirrored", false, PaintBlend::Blend, Color32{200, 180, 255, 200}, true, true,
-       {0, 0, kTw, kTh}, -3.3f, 2.5f, kW + 7.0f, kH - 9.0f},
-      {"bilinear, unblended, taller than the target", true, PaintBlend::None, kWhite, false, false,
-       {0, 0, kTw, kTh}, 0, -20, kW, kH * 2.0f},
-      {"bilinear, blended, shorter", true, PaintBlend::Blend, kWhite, false, false, {0, 0, kTw, kTh}, 1.5f, 4.25f,
-       kW - 2.0f, 13.0f},
-      {"bilinear, added, tinted, a part of the picture", true, PaintBlend::Add, Color32{255, 128, 64, 255}, true,
-       false, {3, 2, 6, 15}, 0, 0, kW, kH},
+      {"nearest, blended, tinted, mirrored",
+       false,
+       PaintBlend::Blend,
+       Color32{200, 180, 255, 200},
+       true,
+       true,
+       {0, 0, kTw, kTh},
+       -3.3f,
+       2.5f,
+       kW + 7.0f,
+       kH - 9.0f},
+      {"bilinear, unblended, taller than the target",
+       true,
+       PaintBlend::None,
+       kWhite,
+       false,
+       false,
+       {0, 0, kTw, kTh},
+       0,
+       -20,
+       kW,
+       kH * 2.0f},
+      {"bilinear, blended, shorter",
+       true,
+       PaintBlend::Blend,
+       kWhite,
+       false,
+       false,
+       {0, 0, kTw, kTh},
+       1.5f,
+       4.25f,
+       kW - 2.0f,
+       13.0f},
+      {"bilinear, added, tinted, a part of the picture",
+       true,
+       PaintBlend::Add,
+       Color32{255, 128, 64, 255},
+       true,
+       false,
+       {3, 2, 6, 15},
+       0,
+       0,
+       kW,
+       kH},
       {"bilinear, multiplied", true, PaintBlend::Mod, kWhite, false, true, {0, 0, kTw, kTh}, 0, 0, kW, kH},
   };
   SoftPainter p(2);
@@ -1033,17 +1183,62 @@ TEST(SoftPainter, CopiesSkippingClearTexelsPaintWhatEveryTexelWould) {
   };
   const Case cases[] = {
       {"nearest, enlarged", false, PaintBlend::Blend, kWhite, false, false, {0, 0, kTw, kTh}, 3.5f, -2, 140, 90},
-      {"nearest, mirrored, tinted, shrunk", false, PaintBlend::Blend, Color32{90, 200, 255, 160}, true, true,
-       {0, 0, kTw, kTh}, 20.25f, 10, 17, 11},
+      {"nearest, mirrored, tinted, shrunk",
+       false,
+       PaintBlend::Blend,
+       Color32{90, 200, 255, 160},
+       true,
+       true,
+       {0, 0, kTw, kTh},
+       20.25f,
+       10,
+       17,
+       11},
       {"bilinear, enlarged", true, PaintBlend::Blend, kWhite, false, false, {0, 0, kTw, kTh}, -7, 1.5f, 170, 93},
-      {"bilinear, mirrored across, added", true, PaintBlend::Add, Color32{255, 128, 64, 200}, true, false,
-       {0, 0, kTw, kTh}, 0, 0, kW, kH},
-      {"bilinear, part of the picture, mirrored", true, PaintBlend::Blend, kWhite, true, true, {2, 3, 15, 12}, 5, 7,
-       64.5f, 40},
-      {"bilinear, shrunk below a texel a pixel", true, PaintBlend::Blend, kWhite, false, true, {0, 0, kTw, kTh},
-       30.7f, 50.2f, 9, 6},
-      {"bilinear, stretched far across (one-colour rows)", true, PaintBlend::Blend, kWhite, false, false,
-       {0, 0, 4, kTh}, -3, 0, kW + 20.0f, kH},
+      {"bilinear, mirrored across, added",
+       true,
+       PaintBlend::Add,
+       Color32{255, 128, 64, 200},
+       true,
+       false,
+       {0, 0, kTw, kTh},
+       0,
+       0,
+       kW,
+       kH},
+      {"bilinear, part of the picture, mirrored",
+       true,
+       PaintBlend::Blend,
+       kWhite,
+       true,
+       true,
+       {2, 3, 15, 12},
+       5,
+       7,
+       64.5f,
+       40},
+      {"bilinear, shrunk below a texel a pixel",
+       true,
+       PaintBlend::Blend,
+       kWhite,
+       false,
+       true,
+       {0, 0, kTw, kTh},
+       30.7f,
+       50.2f,
+       9,
+       6},
+      {"bilinear, stretched far across (one-colour rows)",
+       true,
+       PaintBlend::Blend,
+       kWhite,
+       false,
+       false,
+       {0, 0, 4, kTh},
+       -3,
+       0,
+       kW + 20.0f,
+       kH},
   };
   SoftPainter p(2);
   for (const Case& c : cases) {
@@ -1104,12 +1299,26 @@ TEST(SoftPainter, SkippingWhatAWholeBandCoverHidesChangesNoPixel) {
     std::function<void(SoftPainter&)> record;
   };
   const std::vector<Cover> covers = {
-      {"an unblended fill over all", [&](SoftPainter& p) { p.Fill({0, 0, kW, kH}, green, PaintBlend::None); }},
-      {"a blended fill over all", [&](SoftPainter& p) { p.Fill({0, 0, kW, kH}, green, PaintBlend::Blend); }},
-      {"an added fill over all", [&](SoftPainter& p) { p.Fill({0, 0, kW, kH}, green, PaintBlend::Add); }},
-      {"an unblended fill over a band and a half", [&](SoftPainter& p) { p.Fill({0, 8, kW, 24}, green, PaintBlend::None); }},
+      {"an unblended fill over all",
+       [&](SoftPainter& p) {
+         p.Fill({0, 0, kW, kH}, green, PaintBlend::None);
+       }},
+      {"a blended fill over all",
+       [&](SoftPainter& p) {
+         p.Fill({0, 0, kW, kH}, green, PaintBlend::Blend);
+       }},
+      {"an added fill over all",
+       [&](SoftPainter& p) {
+         p.Fill({0, 0, kW, kH}, green, PaintBlend::Add);
+       }},
+      {"an unblended fill over a band and a half",
+       [&](SoftPainter& p) {
+         p.Fill({0, 8, kW, 24}, green, PaintBlend::None);
+       }},
       {"an unblended fill one pixel short of the right edge",
-       [&](SoftPainter& p) { p.Fill({0, 0, kW - 1, kH}, green, PaintBlend::None); }},
+       [&](SoftPainter& p) {
+         p.Fill({0, 0, kW - 1, kH}, green, PaintBlend::None);
+       }},
       {"an unblended fill clipped to half the width",
        [&](SoftPainter& p) {
          p.SetClip(&half);
@@ -1117,11 +1326,17 @@ TEST(SoftPainter, SkippingWhatAWholeBandCoverHidesChangesNoPixel) {
          p.SetClip(nullptr);
        }},
       {"an unblended copy over all",
-       [&](SoftPainter& p) { p.Copy(image, {0, 0, 8, 8}, 0, 0, kW, kH, kWhite, PaintBlend::None, false, false); }},
+       [&](SoftPainter& p) {
+         p.Copy(image, {0, 0, 8, 8}, 0, 0, kW, kH, kWhite, PaintBlend::None, false, false);
+       }},
       {"a blended copy over all",
-       [&](SoftPainter& p) { p.Copy(image, {0, 0, 8, 8}, 0, 0, kW, kH, kWhite, PaintBlend::Blend, false, false); }},
+       [&](SoftPainter& p) {
+         p.Copy(image, {0, 0, 8, 8}, 0, 0, kW, kH, kWhite, PaintBlend::Blend, false, false);
+       }},
       {"an unblended copy whose edge falls short of a pixel centre",
-       [&](SoftPainter& p) { p.Copy(image, {0, 0, 8, 8}, 0.6f, 0, kW, kH, kWhite, PaintBlend::None, false, false); }},
+       [&](SoftPainter& p) {
+         p.Copy(image, {0, 0, 8, 8}, 0.6f, 0, kW, kH, kWhite, PaintBlend::None, false, false);
+       }},
       {"unblended triangles over all",
        [&](SoftPainter& p) {
          Tris(p, nullptr, {V(0, 0, green), V(kW, 0, green), V(kW, kH, green), V(0, kH, green)}, {0, 1, 2, 0, 2, 3});
@@ -1168,8 +1383,8 @@ std::shared_ptr<Texture> Patterned() {
   auto t = Texture::Create(4, 3);
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 4; ++x) {
-      t->SetPixel(x, y, {static_cast<uint8_t>(60 * x), static_cast<uint8_t>(100 * y), 200,
-                         static_cast<uint8_t>(255 - 50 * x)});
+      t->SetPixel(
+          x, y, {static_cast<uint8_t>(60 * x), static_cast<uint8_t>(100 * y), 200, static_cast<uint8_t>(255 - 50 * x)});
     }
   }
   return t;

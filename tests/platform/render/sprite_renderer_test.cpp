@@ -11,8 +11,8 @@ TEST_F(RenderTest, RedSpriteCoversItsRectAndNothingElse) {
   AddSprite("red", {2.0f, 1.0f}, Solid(kRed, 2.0f, 1.0f));
   Frame();
   // Inside, near each corner.
-  for (Vector2 p : {Vector2{1.1f, 0.6f}, Vector2{2.9f, 0.6f}, Vector2{2.9f, 1.4f}, Vector2{1.1f, 1.4f},
-                    Vector2{2.0f, 1.0f}}) {
+  for (Vector2 p :
+       {Vector2{1.1f, 0.6f}, Vector2{2.9f, 0.6f}, Vector2{2.9f, 1.4f}, Vector2{1.1f, 1.4f}, Vector2{2.0f, 1.0f}}) {
     EXPECT_TRUE(Near(At(p), kRed)) << p.x << "," << p.y << " " << Str(At(p));
   }
   // Just outside each edge, and far away.
@@ -75,10 +75,10 @@ TEST_F(RenderTest, HigherSortingOrderDrawsOnTopWhateverTheCreationOrder) {
   SortingLayers::Define("Back", -10);
   SortingLayers::Define("Front", 10);
   const Case cases[] = {
-      {5, 1, 0, 0, kRed},    // red created first but ordered above
+      {5, 1, 0, 0, kRed},  // red created first but ordered above
       {1, 5, 0, 0, kBlue},
       {100, 0, -10, 10, kBlue},  // the layer wins over the order
-      {0, 0, 0, 0, kBlue},   // a tie keeps the order of enabling: blue came second
+      {0, 0, 0, 0, kBlue},       // a tie keeps the order of enabling: blue came second
   };
   for (const Case& c : cases) {
     SpriteRenderer* red = AddSprite("red", {0, 0}, Solid(kRed), c.redOrder);
@@ -117,7 +117,8 @@ TEST_F(RenderTest, CullingSkipsWhatNoCameraSees) {
 TEST_F(RenderTest, ManySpritesOfOneTextureGoOutInOneBatch) {
   // Turned sprites are triangles: one texture, one SDL_RenderGeometry call for all of them.
   auto s = Solid(kRed, 0.25f, 0.25f);
-  for (int i = 0; i < 200; ++i) AddSprite("s", {-7.0f + 0.07f * i, 0.0f}, s, i)->transform().SetRotation(10.0f + static_cast<float>(i % 60));
+  for (int i = 0; i < 200; ++i)
+    AddSprite("s", {-7.0f + 0.07f * i, 0.0f}, s, i)->transform().SetRotation(10.0f + static_cast<float>(i % 60));
   Frame();
   EXPECT_EQ(renderer->stats().drawn, 200);
   EXPECT_EQ(renderer->stats().batches, 1);

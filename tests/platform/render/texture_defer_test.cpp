@@ -93,7 +93,7 @@ TEST(SvgDocumentSize, ReadsWholePixelSizesAndRefusesTheRest) {
       {R"(<svg xmlns="http://www.w3.org/2000/svg" width="441" height="375" viewBox="0 0 441 375">)", true, 441, 375},
       {R"(<?xml version="1.0"?><svg width='20px' height='10px'><rect stroke-width="3"/></svg>)", true, 20, 10},
       {R"(<svg viewBox="0 0 10 10" stroke-width="2" height="8" width="9">)", true, 9, 8},
-      {R"(<svg width="10.5" height="4">)", false, 0, 0},   // not whole pixels: the raster decides
+      {R"(<svg width="10.5" height="4">)", false, 0, 0},  // not whole pixels: the raster decides
       {R"(<svg width="50%" height="4">)", false, 0, 0},
       {R"(<svg viewBox="0 0 10 10">)", false, 0, 0},
       {R"(<svg width="0" height="4">)", false, 0, 0},

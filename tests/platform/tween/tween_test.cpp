@@ -168,8 +168,10 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncremental) {
 
 TEST_F(TweenTest, EndlessLoopsNeverComplete) {
   int completed = 0, steps = 0;
-  auto h = Tween::Value(0.0f, 1.0f, 0.3f, [](float) {}).SetLoops(-1, LoopType::Yoyo)
-               .OnComplete([&] { ++completed; }).OnStepComplete([&] { ++steps; });
+  auto h = Tween::Value(0.0f, 1.0f, 0.3f, [](float) {})
+               .SetLoops(-1, LoopType::Yoyo)
+               .OnComplete([&] { ++completed; })
+               .OnStepComplete([&] { ++steps; });
   Frames(100);
   EXPECT_TRUE(h.IsActive());
   EXPECT_EQ(completed, 0);
@@ -198,13 +200,13 @@ TEST_F(TweenTest, SequenceRunsItsItemsInTimelineOrder) {
   EXPECT_GT(a->transform().position().x, 0.0f);
   EXPECT_LT(a->transform().position().x, 1.0f);
   EXPECT_EQ(b->transform().position().y, 0.0f);  // not started yet
-  Frames(4);  // 0.7 s: second move running from where the first ended
+  Frames(4);                                     // 0.7 s: second move running from where the first ended
   EXPECT_GT(a->transform().position().x, 1.0f);
   EXPECT_GT(b->transform().position().y, 0.0f);
   Frames(8);
   EXPECT_EQ(a->transform().position().x, 3.0f);
   EXPECT_EQ(b->transform().position().y, 2.0f);
-  const std::vector<std::string> expected{"a1 start", "inserted", "a1 done",  "a2 start", "b start",
+  const std::vector<std::string> expected{"a1 start", "inserted", "a1 done",  "a2 start",     "b start",
                                           "b done",   "a2 done",  "callback", "sequence done"};
   EXPECT_EQ(log, expected);
   EXPECT_FALSE(seq.IsActive());
@@ -246,9 +248,9 @@ TEST_F(TweenTest, YoyoSequenceRunsBackwardsAndSequencesNest) {
   GameObject* other = Make("other");
   int innerDone = 0, innerCalls = 0, outerDone = 0;
   Sequence inner = Tween::NewSequence();
-  inner.Append(Tween::MoveX(other->transform(), 1.0f, 0.5f))
-      .AppendCallback([&] { ++innerCalls; })
-      .OnComplete([&] { ++innerDone; });
+  inner.Append(Tween::MoveX(other->transform(), 1.0f, 0.5f)).AppendCallback([&] { ++innerCalls; }).OnComplete([&] {
+    ++innerDone;
+  });
   Sequence outer = Tween::NewSequence();
   outer.Append(inner).Append(Tween::MoveX(other->transform(), 3.0f, 0.5f)).OnComplete([&] { ++outerDone; });
   Frames(7);
@@ -533,11 +535,17 @@ class Pulse : public Component {
   void Start() override { Down(); }
   void Down() {
     if (!enabled()) return;
-    Tween::Scale(transform(), 0.8f, 0.5f).OnComplete([this] { ++halves; Up(); });
+    Tween::Scale(transform(), 0.8f, 0.5f).OnComplete([this] {
+      ++halves;
+      Up();
+    });
   }
   void Up() {
     if (!enabled()) return;
-    Tween::Scale(transform(), 1.0f, 0.5f).OnComplete([this] { ++halves; Down(); });
+    Tween::Scale(transform(), 1.0f, 0.5f).OnComplete([this] {
+      ++halves;
+      Down();
+    });
   }
 };
 

@@ -40,8 +40,8 @@ class UiTest : public ::testing::Test {
   void SetUp() override { MakeScreen(1000, 500); }
   void TearDown() override { world.reset(); }
 
-  RectTransform* Element(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
-                         Vector2 pivot, Vector2 pos, Vector2 size) {
+  RectTransform* Element(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                         Vector2 pos, Vector2 size) {
     RectTransform* rt = CreateUIElement(name, parent ? parent : &root->transform());
     rt->anchorMin = anchorMin;
     rt->anchorMax = anchorMax;

@@ -49,9 +49,7 @@ class UiRenderTest : public ::testing::Test {
     img->color = c.ToColor();
     return img;
   }
-  Color32 At(float x, float y) {
-    return renderer->ReadPixel(static_cast<int>(x), static_cast<int>(y));
-  }
+  Color32 At(float x, float y) { return renderer->ReadPixel(static_cast<int>(x), static_cast<int>(y)); }
   void Frame() { world->Frame(1.0f / 60.0f); }
 
   std::unique_ptr<World> world;

@@ -49,14 +49,17 @@ class VideoPlayerTest : public ::testing::Test {
     o.frames = frames;
     o.bitRate = 800000;
     std::string error;
-    bool ok = WriteVideo(path, o, [](int i, uint8_t* px) {
-      for (int p = 0; p < 64 * 48; ++p) {
-        px[p * 4 + 0] = static_cast<uint8_t>(20 * i + 20);
-        px[p * 4 + 1] = 60;
-        px[p * 4 + 2] = 200;
-        px[p * 4 + 3] = 255;
-      }
-    }, &error);
+    bool ok = WriteVideo(
+        path, o,
+        [](int i, uint8_t* px) {
+          for (int p = 0; p < 64 * 48; ++p) {
+            px[p * 4 + 0] = static_cast<uint8_t>(20 * i + 20);
+            px[p * 4 + 1] = 60;
+            px[p * 4 + 2] = 200;
+            px[p * 4 + 3] = 255;
+          }
+        },
+        &error);
     EXPECT_TRUE(ok) << error;
     return path;
   }

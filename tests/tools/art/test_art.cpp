@@ -18,11 +18,11 @@ namespace {
 
 const fs::path kAssets = BUSYROAD_ASSETS_DIR;
 
-const std::vector<std::string> kCarTypes = {
-    "SchoolBus", "Police", "IceCream", "Taxi", "Doubledecker", "Mail", "Tractor", "FoodTruck",
-    "MonstrTruck", "StickerCar", "Cola", "Pickup", "Ambulance", "ConcreteMixer", "FireEngine",
-    "GarbageTruck", "SpiderCar", "LegoCar", "Bike", "Evacuator", "Milk", "Demolisher", "Bulldozer",
-    "Avtocran", "Excavator"};
+const std::vector<std::string> kCarTypes = {"SchoolBus",    "Police",     "IceCream",  "Taxi",          "Doubledecker",
+                                            "Mail",         "Tractor",    "FoodTruck", "MonstrTruck",   "StickerCar",
+                                            "Cola",         "Pickup",     "Ambulance", "ConcreteMixer", "FireEngine",
+                                            "GarbageTruck", "SpiderCar",  "LegoCar",   "Bike",          "Evacuator",
+                                            "Milk",         "Demolisher", "Bulldozer", "Avtocran",      "Excavator"};
 
 struct Decoded {
   bool ok = false;
@@ -103,7 +103,8 @@ std::vector<std::string> CheckVehicle(const fs::path& dir) {
     sprite(p, "part " + pn);
     if (pn.empty() || !partNames.insert(pn).second) errors.push_back("part name empty or repeated: " + pn);
     auto range = p.value("rotationRange", json::array());
-    if (range.size() != 2 || double(range[0]) > double(range[1])) errors.push_back("part " + pn + ": bad rotationRange");
+    if (range.size() != 2 || double(range[0]) > double(range[1]))
+      errors.push_back("part " + pn + ": bad rotationRange");
   }
   auto wheels = v.value("wheels", json::array());
   if (wheels.size() < 2) errors.push_back("fewer than two wheels");
@@ -154,8 +155,8 @@ TEST(ArtKit, EverySvgDecodesToAPicture) {
 // SDL_image's rasteriser silently drops what it does not know; such a picture looks wrong in
 // the game without any error, so the kit must not use it.
 TEST(ArtKit, SvgsUseOnlyWhatTheRasteriserDraws) {
-  const char* unsupported[] = {"<text", "<filter", "<mask", "clipPath", "<use", "class=", "<style", "<image",
-                               "<pattern", "<symbol", "<foreignObject"};
+  const char* unsupported[] = {"<text",  "<filter", "<mask",    "clipPath", "<use",          "class=",
+                               "<style", "<image",  "<pattern", "<symbol",  "<foreignObject"};
   std::vector<std::string> bad;
   for (const auto& e : fs::recursive_directory_iterator(kAssets)) {
     if (!e.is_regular_file() || e.path().extension() != ".svg") continue;
@@ -235,7 +236,8 @@ TEST(ArtKit, RepeatingStripsJoinWithoutASeam) {
       int inner = 0;
       for (int k = 1; k <= 16; ++k) inner = std::max(inner, DifferingPixels(s, size * k / 17, size * k / 17 + 1, rows));
       int seam = DifferingPixels(s, size - 1, 0, rows);
-      EXPECT_LE(seam, 2 * inner + 3) << (rows ? "rows" : "columns") << ": seam " << seam << ", inside at most " << inner;
+      EXPECT_LE(seam, 2 * inner + 3) << (rows ? "rows" : "columns") << ": seam " << seam << ", inside at most "
+                                     << inner;
     }
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
@@ -259,7 +261,8 @@ TEST(ArtKit, IndexNamesExistingFilesForTheWholeCast) {
   }
   EXPECT_TRUE(missing.empty()) << Join(missing);
   EXPECT_EQ(index["vehicles"].size(), kCarTypes.size());
-  for (const char* driver : {"Brom", "Pellin", "Oska", "Mother"}) EXPECT_TRUE(index["drivers"].contains(driver)) << driver;
+  for (const char* driver : {"Brom", "Pellin", "Oska", "Mother"})
+    EXPECT_TRUE(index["drivers"].contains(driver)) << driver;
   EXPECT_GE(index["passengers"].size(), 4u);
   for (const char* ui : {"btn_play", "btn_back", "btn_parents", "btn_continue", "btn_speed_up", "title", "coin_1",
                          "coin_5", "coin_10", "tutorial_hand", "speech_cloud", "check_mark", "cup", "load_screen"})

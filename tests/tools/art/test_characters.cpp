@@ -26,12 +26,12 @@ const fs::path kSkeletons = fs::path(BUSYROAD_ASSETS_DIR) / "skeletons";
 
 const std::vector<std::string> kDrivers = {"Brom", "Pellin", "Oska", "Mother"};
 const std::vector<std::string> kPassengers = {"Grandpa", "Auntie", "Bear", "Bunny"};
-const std::vector<std::string> kDriverAnimations = {
-    "idle", "walk", "jump", "hi", "no", "money", "throw", "idle_car", "idle_start", "idle_stop",
-    "idle_up", "moto", "cup", "cup_idle", "select_bar", "happy"};
+const std::vector<std::string> kDriverAnimations = {"idle",  "walk",     "jump",       "hi",        "no",      "money",
+                                                    "throw", "idle_car", "idle_start", "idle_stop", "idle_up", "moto",
+                                                    "cup",   "cup_idle", "select_bar", "happy"};
 const std::vector<std::string> kPassengerAnimations = {"idle", "walk", "jump", "hi", "money"};
-const std::vector<std::string> kLoops = {"idle", "walk", "idle_car", "idle_start", "idle_stop",
-                                         "idle_up", "moto", "cup_idle"};
+const std::vector<std::string> kLoops = {"idle",      "walk",    "idle_car", "idle_start",
+                                         "idle_stop", "idle_up", "moto",     "cup_idle"};
 
 struct Loaded {
   std::shared_ptr<SkeletonData> data;
@@ -142,8 +142,7 @@ std::vector<std::string> Cast() {
   return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cast, Characters, ::testing::ValuesIn(Cast()),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Cast, Characters, ::testing::ValuesIn(Cast()), [](const auto& info) { return info.param; });
 
 }  // namespace
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "measure.h"
@@ -76,7 +76,8 @@ TEST(Manifest, MatchesWhatIsOnDisk) {
   ASSERT_TRUE(MergePlayback(rebuilt, playback, &error)) << error;
   EXPECT_EQ(rebuilt, m);
   EXPECT_TRUE(m["sounds"]["MenuBtn"]["unstopable"]);
-  EXPECT_LT(m["voices"]["HippoVoice"]["minLoopDelay"].get<double>(), m["voices"]["HippoVoice"]["maxLoopDelay"].get<double>());
+  EXPECT_LT(m["voices"]["HippoVoice"]["minLoopDelay"].get<double>(),
+            m["voices"]["HippoVoice"]["maxLoopDelay"].get<double>());
 }
 
 TEST(Manifest, PlaybackSettingsOnlyWhereTheyBelong) {
@@ -136,8 +137,8 @@ TEST(Clips, EveryClipDecodesCleanAndSoft) {
     std::string error;
     ASSERT_TRUE(ReadOgg(kSounds + "/" + rel, &b, &error)) << error;
     ASSERT_GT(b.Frames(), 0);
-    EXPECT_LT(GainToDb(Peak(b)), -1.0);                   // headroom, and never clipped
-    EXPECT_LT(std::abs(DcOffset(b)), 0.002);             // centred
+    EXPECT_LT(GainToDb(Peak(b)), -1.0);       // headroom, and never clipped
+    EXPECT_LT(std::abs(DcOffset(b)), 0.002);  // centred
     const std::vector<double> spectrum = test::PowerSpectrum(b, 2048);
     EXPECT_LT(test::EnergyAbove(spectrum, b.rate, 8000), 0.01);  // nothing shrill
     // Phones and tablets play little below 250 Hz: most of every sound must sit above that.
@@ -241,7 +242,7 @@ TEST(Clips, SpokenLinesSitAtTheVoiceLevel) {
     EXPECT_EQ(b.rate, 22050) << rel;
     EXPECT_NEAR(Loudness(b), -18.0, 0.75) << rel;
     EXPECT_LE(GainToDb(Peak(b)), -2.0) << rel;  // levelled with room for the codec
-    EXPECT_GT(b.Seconds(), 0.2) << rel;  // a word, not a click
+    EXPECT_GT(b.Seconds(), 0.2) << rel;         // a word, not a click
   }
 }
 

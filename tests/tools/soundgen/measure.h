@@ -119,7 +119,9 @@ inline double EnergyAbove(const std::vector<double>& p, int rate, double freq) {
 }
 
 // Share of the clip's energy above freq (0..1).
-inline double EnergyAbove(const SoundBuffer& b, double freq) { return EnergyAbove(PowerSpectrum(b, 2048), b.rate, freq); }
+inline double EnergyAbove(const SoundBuffer& b, double freq) {
+  return EnergyAbove(PowerSpectrum(b, 2048), b.rate, freq);
+}
 
 // Frequency of the strongest bin.
 inline double PeakFrequency(const SoundBuffer& b) {

@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "measure.h"
 #include "soundgen/dsp.h"
 #include "soundgen/processing.h"
 #include "soundgen/recipe.h"
-#include "measure.h"
 
 namespace soundgen {
 namespace {
@@ -32,8 +32,8 @@ TEST(Recipe, EveryWaveSoundsAtItsFrequency) {
   const Case cases[] = {{"sine", 440}, {"triangle", 330}, {"square", 220}, {"saw", 523.25}, {"sine", 55}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.wave) + " " + std::to_string(c.freq));
-    Recipe r = Parse(R"({"length": 1.0, "lowpass": 0, "layers": [{"wave": ")" + std::string(c.wave) +
-                     R"(", "freq": )" + std::to_string(c.freq) + "}]}");
+    Recipe r = Parse(R"({"length": 1.0, "lowpass": 0, "layers": [{"wave": ")" + std::string(c.wave) + R"(", "freq": )" +
+                     std::to_string(c.freq) + "}]}");
     SoundBuffer b = RenderRecipe(r, kRate);
     ASSERT_EQ(b.Frames(), kRate);
     std::vector<float> x = Channel(b);
@@ -64,9 +64,9 @@ TEST(Recipe, EnvelopeShapesTheLevel) {
   Adsr e{0.1, 0.1, 0.5, 0.2};
   EXPECT_NEAR(e.At(0.05, 1.0), 0.5, 1e-9);
   EXPECT_NEAR(e.At(0.1, 1.0), 1.0, 1e-9);
-  EXPECT_NEAR(e.At(0.5, 1.0), 0.5, 1e-9);   // sustain
-  EXPECT_NEAR(e.At(1.0, 1.0), 0.5, 1e-9);   // release starts at the gate
-  EXPECT_NEAR(e.At(1.2, 1.0), 0.0, 1e-9);   // and ends after it
+  EXPECT_NEAR(e.At(0.5, 1.0), 0.5, 1e-9);  // sustain
+  EXPECT_NEAR(e.At(1.0, 1.0), 0.5, 1e-9);  // release starts at the gate
+  EXPECT_NEAR(e.At(1.2, 1.0), 0.0, 1e-9);  // and ends after it
   EXPECT_LT(e.At(1.1, 1.0), 0.5);
   EXPECT_EQ(e.At(-0.1, 1.0), 0.0);
   // A gate shorter than the attack releases from where it got to.
@@ -225,7 +225,8 @@ TEST(Processing, FinishedVoiceIsTrimmedSmallerSoftAndLevelled) {
   // at a synthesiser's rate.
   SoundBuffer raw(22050, 2, 22050 * 5 / 4);
   for (int64_t i = 11025; i < 11025 + 5512; ++i) {
-    float v = 0.3f * static_cast<float>(std::sin(i * 2.0 * kPi * 180.0 / 22050) + 0.3 * std::sin(i * 2.0 * kPi * 7000.0 / 22050));
+    float v = 0.3f * static_cast<float>(std::sin(i * 2.0 * kPi * 180.0 / 22050) +
+                                        0.3 * std::sin(i * 2.0 * kPi * 7000.0 / 22050));
     raw.At(i, 0) = v;
     raw.At(i, 1) = v;
   }
@@ -279,7 +280,8 @@ TEST(Processing, FinishedVoiceReachesItsLoudnessUnderThePeakCeiling) {
   SoundBuffer raw(22050, 1, 22050);
   for (int64_t i = 2000; i < 20000; ++i)
     raw.At(i, 0) = 0.05f * static_cast<float>(std::sin(i * 2.0 * kPi * 400.0 / 22050));
-  for (int64_t i = 3000; i < 3060; ++i) raw.At(i, 0) = 0.9f * static_cast<float>(std::sin(i * 2.0 * kPi * 2000.0 / 22050));
+  for (int64_t i = 3000; i < 3060; ++i)
+    raw.At(i, 0) = 0.9f * static_cast<float>(std::sin(i * 2.0 * kPi * 2000.0 / 22050));
   VoiceFinish finish;
   SoundBuffer out = FinishVoice(raw, finish);
   EXPECT_NEAR(Loudness(out), -18.0, 0.3);
@@ -304,7 +306,8 @@ TEST(Processing, FinishedVoiceWithALowHumGetsAHigherHighPassUntilMostIsAbove250)
   EXPECT_NEAR(Loudness(lifted), -18.0, 0.3);
   // A line that already holds is finished exactly as without the rule.
   SoundBuffer bright(22050, 1, 22050);
-  for (int64_t i = 0; i < bright.Frames(); ++i) bright.At(i, 0) = 0.3f * static_cast<float>(std::sin(i * 2.0 * kPi * 800.0 / 22050));
+  for (int64_t i = 0; i < bright.Frames(); ++i)
+    bright.At(i, 0) = 0.3f * static_cast<float>(std::sin(i * 2.0 * kPi * 800.0 / 22050));
   finish.minShareAbove250 = 0.0;
   const SoundBuffer a = FinishVoice(bright, finish);
   finish.minShareAbove250 = 0.3;

@@ -30,9 +30,8 @@ class SequencerTest : public ::testing::Test {
 };
 
 TEST(NoteNames, MapToMidiNumbers) {
-  const std::pair<const char*, int> cases[] = {{"C4", 60}, {"A4", 69}, {"C#4", 61}, {"Bb3", 58}, {"B3", 59},
-                                               {"E2", 40}, {"C-1", 0},  {"H4", -1},  {"C", -1},   {"C#", -1},
-                                               {"Cx4", -1}};
+  const std::pair<const char*, int> cases[] = {{"C4", 60}, {"A4", 69}, {"C#4", 61}, {"Bb3", 58}, {"B3", 59}, {"E2", 40},
+                                               {"C-1", 0}, {"H4", -1}, {"C", -1},   {"C#", -1},  {"Cx4", -1}};
   for (auto [name, midi] : cases) EXPECT_EQ(ParseNoteName(name), midi) << name;
   EXPECT_NEAR(MidiToFreq(69), 440.0, 1e-9);
   EXPECT_NEAR(MidiToFreq(57), 220.0, 1e-9);

@@ -21,8 +21,7 @@ nlohmann::json RunOnce(const std::string& binary, const fs::path& dir, const std
   const std::string report = (dir / ("report_" + tag + ".json")).string();
   const std::string cmd = "SDL_AUDIODRIVER=dummy '" + binary +
                           "' --headless --scene RenderPlayground --seed 5 --seconds 2.2 --size 640x360 --input '" +
-                          script + "' --report '" + report + "' > '" + (dir / ("log_" + tag)).string() +
-                          "' 2>&1";
+                          script + "' --report '" + report + "' > '" + (dir / ("log_" + tag)).string() + "' 2>&1";
   int rc = std::system(cmd.c_str());
   EXPECT_EQ(rc, 0) << cmd;
   std::ifstream in(report);
@@ -70,8 +69,7 @@ TEST(HeadlessReplay, ScriptedTapsAndADragReachTheCanvasTheSameWayEveryRun) {
   EXPECT_EQ(count(a, "StickerView"), 1);
   // The bad line is one error in the report, and nothing else went wrong.
   ASSERT_EQ(a["errors"].size(), 1u) << a["errors"].dump();
-  EXPECT_NE(a["errors"][0].get<std::string>().find("taps.txt:18"), std::string::npos)
-      << a["errors"][0];
+  EXPECT_NE(a["errors"][0].get<std::string>().find("taps.txt:18"), std::string::npos) << a["errors"][0];
   EXPECT_EQ(a["events"], b["events"]);
   fs::remove_all(dir);
 }

@@ -5,9 +5,9 @@
 
 #include "support/window_test_kit.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +22,6 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-
 
 namespace {
 
@@ -47,8 +46,8 @@ TEST(WindowUnderXvfb, ClickOnAButtonAndDragOnAScrollViewReachTheReport) {
   const std::string gameLog = (dir / "game.log").string();
   ProcessGuard game;
   game.pid = display.StartGame({binary, "--scene", "RenderPlayground", "--seconds", "7", "--size", "1280x720",
-                                 "--log-events", "--report", report, "--record-input", recording},
-                                gameLog);
+                                "--log-events", "--report", report, "--record-input", recording},
+                               gameLog);
   ASSERT_GT(game.pid, 0);
 
   const std::string x = display.Xdotool();
@@ -65,8 +64,7 @@ TEST(WindowUnderXvfb, ClickOnAButtonAndDragOnAScrollViewReachTheReport) {
   // A drag from right to left across the sticker strip (y 600 from the top).
   std::system((x + "mousemove --window " + window + " 1150 600 mousedown 1").c_str());
   for (int step = 1; step <= 10; ++step) {
-    std::system((x + "mousemove --window " + window + " " + std::to_string(1150 - 30 * step) +
-                 " 600").c_str());
+    std::system((x + "mousemove --window " + window + " " + std::to_string(1150 - 30 * step) + " 600").c_str());
     std::this_thread::sleep_for(30ms);
   }
   std::system((x + "mouseup 1").c_str());
