@@ -95,7 +95,7 @@ TEST(PackageTest, TheDebUnpackedAnywhereFindsItsOwnAssetsAndPlaysToTheCup) {
 
   const fs::path report = dir / "report.json";
   e2e::RunResult game =
-      Shell(run + "--headless --no-render --scene Start --autoplay --seconds 400 --strict --report '" +
+      Shell(run + "--headless --no-render --scene Start --autoplay --seed 1 --seconds 400 --strict --report '" +
             report.string() + "'");
   EXPECT_EQ(game.exitCode, 0) << game.output.substr(0, 4000);
   nlohmann::json r = e2e::ReadJson(report);
