@@ -80,7 +80,7 @@ void BuildTruck(GameObject& root) {
     Log::Error("ColaTruck: the vehicle was not built; it cannot deliver");
     return;
   }
-  truck->colaPanelPrefab = kPanelTemplate;
+  truck->panelPrefab = kPanelTemplate;
   GameObject* load = GameObject::Create("Load", &body->transform());
   for (int i = 0; i < 3; ++i) {
     kit::AddPicture(*load, "Crate", CrateFile(i), kCratePivot, {kCrateX[i], kBedY, 0}, kLoadOrder);

@@ -19,14 +19,14 @@ Routine ColaStop::Job() {
     Log::Error("ColaStop: ", gameObject().name, " has no truck or no shop; the stop ends at once");
     co_return;
   }
-  truck->OpenColaPanel(*this);
+  truck->OpenOrder(*this);
   Ref<ColaPanel> panel = truck->Panel();
   if (!panel) co_return;
   co_await Wait::Until([panel] {
     ColaPanel* p = panel.Get();
     return !p || p->Done();
   });
-  if (ColaTruck* t = Truck.Get()) t->CloseColaPanel();
+  if (ColaTruck* t = Truck.Get()) t->CloseOrder();
 }
 
 }  // namespace missions::cola

@@ -21,11 +21,11 @@ bool ColaPanel::BoxDrop(const std::string& color) { return Deliver(kit::MarkedCo
 
 void ColaPanel::Place() {
   // The order's crates stand where the load's pictures are on the standing truck's bed.
-  if (ColaTruck* truck = Truck.Get(); truck && pieceContainer) {
+  if (vehicles::Vehicle* truck = Vehicle.Get(); truck && pieceContainer) {
     pieceContainer->transform().SetPosition(truck->transform().position());
     pieceContainer->transform().SetLocalRotation(0.0f);
   }
-  ColaStop* stop = Stop.Get();
+  auto* stop = dynamic_cast<ColaStop*>(Stop.Get());
   GameObject* shop = stop ? stop->shop.Get() : nullptr;
   if (shop && board) {
     Vector3 at = shop->transform().position();
@@ -34,7 +34,7 @@ void ColaPanel::Place() {
 }
 
 bool ColaPanel::ReceiverPoint(int, Vector3& at) const {
-  ColaStop* stop = Stop.Get();
+  auto* stop = dynamic_cast<ColaStop*>(Stop.Get());
   GameObject* shop = stop ? stop->shop.Get() : nullptr;
   if (!shop) return false;
   at = shop->transform().position() + Vector3{0.0f, 1.2f, 0.0f};  // the shop's door and window
@@ -42,7 +42,7 @@ bool ColaPanel::ReceiverPoint(int, Vector3& at) const {
 }
 
 kit::CountedOrder::Drop ColaPanel::DropOn(GameObject& hit, int) const {
-  ColaStop* stop = Stop.Get();
+  auto* stop = dynamic_cast<ColaStop*>(Stop.Get());
   return stop && stop->shop.Get() == &hit ? Drop::Right : Drop::Nowhere;
 }
 
@@ -70,46 +70,12 @@ void ColaPanel::OnCompleted() { Report::Event("order_complete", {}); }
 
 // --- ColaTruck --------------------------------------------------------------------------------------
 
-void ColaTruck::PrepareJob() {
-  if (prepared_) return;
-  prepared_ = true;
-  if (!colaPanel && !colaPanelPrefab.empty()) {
-    // Under the vehicle's container, not the moving body: the crates' colliders must not ride on
-    // the truck's rigid body.
-    if (GameObject* go = world().Instantiate(colaPanelPrefab, &Container().transform())) {
-      colaPanel = go->GetComponent<ColaPanel>();
-      if (!colaPanel) Log::Error("ColaTruck: the panel template '", colaPanelPrefab, "' has no ColaPanel");
-    } else {
-      Log::Error("ColaTruck: no panel template '", colaPanelPrefab, "'; no crates can be delivered");
-    }
-  }
-  if (!tuttorial) tuttorial = road::FindTaskHint(world());
-  if (ColaPanel* p = colaPanel.Get()) {
-    p->Truck = this;
-    p->Tuttorial = tuttorial;
-    p->gameObject().SetActive(false);
-  }
-  if (road::TuttorialCanvas* t = tuttorial.Get()) t->gameObject().SetActive(false);
-}
-
-void ColaTruck::OpenColaPanel(ColaStop& stop) {
-  PrepareJob();
-  ColaPanel* panel = colaPanel.Get();
-  if (!panel) return;
-  SetPedalVisible(false);
+void ColaTruck::OnOrderOpening() {
   if (GameObject* l = load.Get()) l->SetActive(false);
-  panel->Stop = &stop;
-  panel->gameObject().SetActive(true);
-  panel->Open();
 }
 
-void ColaTruck::CloseColaPanel() {
-  if (ColaPanel* panel = colaPanel.Get()) {
-    panel->gameObject().SetActive(false);
-    panel->Stop = nullptr;
-  }
+void ColaTruck::OnOrderClosed() {
   if (GameObject* l = load.Get()) l->SetActive(true);
-  SetPedalVisible(true);
 }
 
 }  // namespace missions::cola

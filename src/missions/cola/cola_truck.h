@@ -8,9 +8,9 @@
 #include <string>
 
 #include "missions/kit/counted_order.h"
+#include "missions/kit/order_vehicle.h"
 #include "platform/core/object.h"
 #include "platform/math/vector.h"
-#include "vehicles/vehicle.h"
 
 namespace platform {
 class GameObject;
@@ -30,8 +30,6 @@ class ColaPanel : public kit::CountedOrder {
   static constexpr float CompleteDelay = 0.2f;
   static constexpr float SlotSpacing = 170.0f;  // board pixels between two colours
 
-  platform::Ref<ColaTruck> Truck;
-  platform::Ref<ColaStop> Stop;
   // The board with the badges, shown over the shop.
   platform::Ref<platform::GameObject> board;
   platform::Vector2 boardOffset{0.0f, 4.7f};  // over the shop's roof and its sign
@@ -56,27 +54,18 @@ class ColaPanel : public kit::CountedOrder {
   void OnCompleted() override;
 };
 
-class ColaTruck : public vehicles::Vehicle {
+class ColaTruck : public kit::OrderVehicle {
  public:
-  std::string colaPanelPrefab = "ColaPanel";
-  platform::Ref<ColaPanel> colaPanel;
-  platform::Ref<road::TuttorialCanvas> tuttorial;
   // The crate pictures on the bed while driving.
   platform::Ref<platform::GameObject> load;
 
-  ColaPanel* Panel() const { return colaPanel.Get(); }
+  ColaTruck() { panelPrefab = "ColaPanel"; }
+  ColaPanel* Panel() const { return dynamic_cast<ColaPanel*>(Order()); }
 
-  // Makes the panel and finds the hint hand; runs once (Start calls it too).
-  void PrepareJob();
-  // The stop's order opens: the load's pictures give way to the order's crates, the pedal goes.
-  void OpenColaPanel(ColaStop& stop);
-  // The order is done: the panel goes, the load's pictures come back, the pedal too.
-  void CloseColaPanel();
-
-  void Start() override { PrepareJob(); }
-
- private:
-  bool prepared_ = false;
+ protected:
+  // At a stop the load's pictures give way to the order's crates, and come back after.
+  void OnOrderOpening() override;
+  void OnOrderClosed() override;
 };
 
 }  // namespace missions::cola

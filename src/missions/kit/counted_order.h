@@ -31,9 +31,14 @@ namespace shell {
 class CountPanel;
 }
 
+namespace vehicles {
+class Vehicle;
+}
+
 namespace missions::kit {
 
 class CountedOrder;
+class MissionStop;
 
 // Something the child hands over for an order, of one of the order's kinds.
 class OrderPiece : public platform::Component {
@@ -58,6 +63,9 @@ class CountedOrder : public platform::Component {
   std::vector<platform::Ref<OrderPiece>> pieces;
   std::array<platform::Ref<shell::CountPanel>, 3> countPanels;
   platform::Ref<road::TuttorialCanvas> Tuttorial;
+  // The vehicle that brings the order and the stop it is open at (set by kit::OrderVehicle).
+  platform::Ref<vehicles::Vehicle> Vehicle;
+  platform::Ref<MissionStop> Stop;
   bool PressDetected = false;
   bool Finished = false;
 

@@ -22,14 +22,14 @@ Routine MailStop::Job() {
       co_return;
     }
   }
-  van->OpenMail(*this);
+  van->OpenOrder(*this);
   Ref<MailPanel> panel = van->Panel();
   if (!panel) co_return;
   co_await Wait::Until([panel] {
     MailPanel* p = panel.Get();
     return !p || p->Done();
   });
-  if (MailVan* v = Van.Get()) v->CloseMail();
+  if (MailVan* v = Van.Get()) v->CloseOrder();
 }
 
 }  // namespace missions::mail

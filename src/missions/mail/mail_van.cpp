@@ -21,18 +21,18 @@ namespace missions::mail {
 // --- MailPanel --------------------------------------------------------------------------------------
 
 void MailPanel::Place() {
-  if (MailVan* van = Van.Get()) {
+  if (vehicles::Vehicle* van = Vehicle.Get()) {
     // Over the standing van, not on it: the parcels' colliders must not ride on its body.
     Vector3 at = van->transform().position();
     transform().SetPosition({at.x + localOffset.x, at.y + localOffset.y, 0.0f});
     transform().SetLocalRotation(0.0f);
   }
   // The counts show on the stop's mailboxes.
-  if (MailStop* stop = Stop.Get()) countPanels = stop->badges;
+  if (auto* stop = dynamic_cast<MailStop*>(Stop.Get())) countPanels = stop->badges;
 }
 
 bool MailPanel::ReceiverPoint(int kind, Vector3& at) const {
-  MailStop* stop = Stop.Get();
+  auto* stop = dynamic_cast<MailStop*>(Stop.Get());
   GameObject* box = stop && kind >= 0 && kind < 3 ? stop->mailboxes[static_cast<size_t>(kind)].Get() : nullptr;
   if (!box) return false;
   at = box->transform().position() + Vector3{0.0f, 1.55f, 0.0f};  // the slot
@@ -41,7 +41,7 @@ bool MailPanel::ReceiverPoint(int kind, Vector3& at) const {
 
 kit::CountedOrder::Drop MailPanel::DropOn(GameObject& hit, int kind) const {
   // A mailbox takes its own parcels and shakes off the others.
-  MailStop* stop = Stop.Get();
+  auto* stop = dynamic_cast<MailStop*>(Stop.Get());
   if (!stop) return Drop::Nowhere;
   for (size_t i = 0; i < stop->mailboxes.size(); ++i) {
     if (stop->mailboxes[i].Get() == &hit) return static_cast<int>(i) == kind ? Drop::Right : Drop::Wrong;
@@ -52,7 +52,7 @@ kit::CountedOrder::Drop MailPanel::DropOn(GameObject& hit, int kind) const {
 void MailPanel::OnCountsDrawn() {
   // The counts, and the mailboxes' colours from left to right as the stop shows them.
   std::string order;
-  if (MailStop* stop = Stop.Get()) {
+  if (auto* stop = dynamic_cast<MailStop*>(Stop.Get())) {
     std::array<std::pair<float, int>, 3> byX{};
     for (size_t i = 0; i < 3; ++i) {
       GameObject* box = stop->mailboxes[i].Get();
@@ -71,45 +71,5 @@ void MailPanel::OnDelivered(int kind) { Report::Event("parcel_delivered", {{"col
 void MailPanel::OnRefused(int kind) { Report::Event("parcel_refused", {{"color", kit::MarkedColorName(kind)}}); }
 
 void MailPanel::OnCompleted() { Report::Event("task_done", {{"task", "mail"}}); }
-
-// --- MailVan ----------------------------------------------------------------------------------------
-
-void MailVan::PrepareJob() {
-  if (prepared_) return;
-  prepared_ = true;
-  if (!panel && !panelPrefab.empty()) {
-    if (GameObject* go = world().Instantiate(panelPrefab, &Container().transform())) {
-      panel = go->GetComponent<MailPanel>();
-      if (!panel) Log::Error("MailVan: the panel template '", panelPrefab, "' has no MailPanel");
-    } else {
-      Log::Error("MailVan: no panel template '", panelPrefab, "'; no parcels can be delivered");
-    }
-  }
-  if (!tuttorial) tuttorial = road::FindTaskHint(world());
-  if (MailPanel* p = panel.Get()) {
-    p->Van = this;
-    p->Tuttorial = tuttorial;
-    p->gameObject().SetActive(false);
-  }
-  if (road::TuttorialCanvas* t = tuttorial.Get()) t->gameObject().SetActive(false);
-}
-
-void MailVan::OpenMail(MailStop& stop) {
-  PrepareJob();
-  MailPanel* p = panel.Get();
-  if (!p) return;
-  SetPedalVisible(false);
-  p->Stop = &stop;
-  p->gameObject().SetActive(true);
-  p->Open();
-}
-
-void MailVan::CloseMail() {
-  if (MailPanel* p = panel.Get()) {
-    p->gameObject().SetActive(false);
-    p->Stop = nullptr;
-  }
-  SetPedalVisible(true);
-}
 
 }  // namespace missions::mail

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "missions/kit/counted_order.h"
+#include "missions/kit/order_vehicle.h"
 #include "platform/core/object.h"
 #include "platform/math/vector.h"
-#include "vehicles/vehicle.h"
 
 namespace road {
 class TuttorialCanvas;
@@ -23,8 +23,6 @@ class MailVan;
 
 class MailPanel : public kit::CountedOrder {
  public:
-  platform::Ref<MailVan> Van;
-  platform::Ref<MailStop> Stop;
   platform::Vector2 localOffset{0.0f, 3.3f};  // the tray over the van's roof
 
   MailPanel() {
@@ -45,20 +43,10 @@ class MailPanel : public kit::CountedOrder {
   void OnCompleted() override;
 };
 
-class MailVan : public vehicles::Vehicle {
+class MailVan : public kit::OrderVehicle {
  public:
-  std::string panelPrefab = "MailPanel";
-  platform::Ref<MailPanel> panel;
-  platform::Ref<road::TuttorialCanvas> tuttorial;
-
-  MailPanel* Panel() const { return panel.Get(); }
-  void PrepareJob();
-  void OpenMail(MailStop& stop);
-  void CloseMail();
-  void Start() override { PrepareJob(); }
-
- private:
-  bool prepared_ = false;
+  MailVan() { panelPrefab = "MailPanel"; }
+  MailPanel* Panel() const { return dynamic_cast<MailPanel*>(Order()); }
 };
 
 }  // namespace missions::mail

@@ -58,7 +58,7 @@ class ColaPanelTest : public ::testing::Test {
     for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) world->Frame(1.0f / 60.0f);
   }
   void Open(std::array<int, 3> order) {
-    truck->OpenColaPanel(*stop);
+    truck->OpenOrder(*stop);
     panel->counts = order;
     Run(2.0f / 60.0f);
   }
@@ -170,7 +170,7 @@ TEST_F(ColaPanelTest, TheLoadGivesWayToTheOrdersCratesAndComesBack) {
   Open({1, 0, 0});
   EXPECT_FALSE(load->activeSelf());
   EXPECT_TRUE(panel->gameObject().activeSelf());
-  truck->CloseColaPanel();
+  truck->CloseOrder();
   EXPECT_TRUE(load->activeSelf());
   EXPECT_FALSE(panel->gameObject().activeSelf());
 }

@@ -59,7 +59,7 @@ class MailPanelTest : public ::testing::Test {
     for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) world->Frame(1.0f / 60.0f);
   }
   void Open(std::array<int, 3> order) {
-    van->OpenMail(*stop);
+    van->OpenOrder(*stop);
     panel->counts = order;
     Run(2.0f / 60.0f);
   }
