@@ -4,6 +4,7 @@
 #include "level/character_playground.h"
 #include "level/level_scenes.h"
 #include "level/vehicle_test_track.h"
+#include "missions/bulldozer/bulldozer_scene.h"
 #include "missions/cola/cola_scene.h"
 #include "missions/foodtruck/food_scene.h"
 #include "missions/icecream/icecream_scene.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   missions::sticker::RegisterMission();
   missions::monster::RegisterMission();
   missions::mail::RegisterMission();
+  missions::bulldozer::RegisterMission();
   missions::icecream::RegisterMission();
   missions::foodtruck::RegisterMission();
   missions::schoolbus::RegisterMission();

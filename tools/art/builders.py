@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Draws the props of the builders' missions: the bulldozer's hole in the road (empty, filling, full)
+and its sand heaps.
+
+    python3 tools/art/builders.py [ASSETS_DIR]
+
+Every picture has its ground (the road's surface) at y 0 and its middle at x 0.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from svgkit import P, Sprite, shade, DETAIL  # noqa: E402
+
+SAND = P["tan"]
+HOLE_W = 2.6    # the gap in the asphalt at the road's surface
+HOLE_D = 0.95   # how deep the pit is below the surface
+HOLE_BOX = (-1.75, -1.25, 1.75, 1.25)
+
+
+def pit(s):
+    """The pit: earth walls sloping in, dark at the bottom, a ragged asphalt lip at either side."""
+    w, d = HOLE_W / 2, HOLE_D
+    s.poly([(-w - 0.25, 0.02), (w + 0.25, 0.02), (w + 0.05, -0.25), (w - 0.2, -d), (-w + 0.2, -d),
+            (-w - 0.05, -0.25)], P["earth"], r=0.12)
+    s.poly([(-w + 0.05, -0.3), (w - 0.05, -0.3), (w - 0.28, -d + 0.06), (-w + 0.28, -d + 0.06)],
+           shade(P["earth"], 0.72), r=0.1, stroke=None)
+    for x, y, r in ((-0.7, -0.55, 0.09), (0.35, -0.7, 0.07), (0.8, -0.45, 0.06)):
+        s.circle(x, y, r, shade(P["earth"], 0.55), stroke=None)
+    # The broken edges of the asphalt over the pit's rim.
+    for sign in (-1, 1):
+        x0 = sign * (w + 0.25)
+        x1 = sign * (w - 0.05)
+        s.poly([(x0, 0.02), (x1, 0.02), (x1 + sign * 0.12, -0.12), (x0, -0.16)], P["asphalt"], r=0.04,
+               sw=DETAIL)
+
+
+def wall_x(y):
+    """The pit's right wall at height y (the left is its mirror)."""
+    w, d = HOLE_W / 2, HOLE_D
+    if y <= -0.25:
+        t = (y + d) / (d - 0.25)
+        return (w - 0.2) + (0.25) * t
+    t = min(1.0, (y + 0.25) / 0.27)
+    return (w + 0.05) + 0.2 * t
+
+
+def sand_layer(s, level):
+    """Sand in the pit up to level (0..1 of its depth), following the walls; a full pit is level
+    with the road and a little mounded."""
+    d = HOLE_D
+    top = -d + (d + 0.02) * level
+    pts = [(-wall_x(top), top), (wall_x(top), top), (wall_x(-0.25), -0.25) if top > -0.25 else None,
+           (wall_x(-d), -d), (-wall_x(-d), -d), (-wall_x(-0.25), -0.25) if top > -0.25 else None]
+    pts = [p for p in pts if p is not None]
+    # Right side goes down, left side up: order the outline round.
+    outline = [pts[0], pts[1]] + [p for p in pts[2:] if p[0] > 0] + [p for p in pts[2:] if p[0] < 0]
+    s.poly(outline, SAND, r=0.08)
+    if level >= 1:
+        w = HOLE_W / 2
+        s.poly([(-w - 0.1, 0.0), (w + 0.1, 0.0), (w - 0.2, 0.12), (0.4, 0.2), (-0.4, 0.2), (-w + 0.2, 0.12)],
+               SAND, r=0.1)
+        for x in (-0.55, 0.0, 0.55):
+            s.ellipse(x, -0.3, 0.12, 0.04, shade(SAND, 0.8), stroke=None)
+        s.line([(-0.8, 0.1), (-0.2, 0.15)], "#FFFFFF", 0.05, opacity=0.45)
+        return
+    s.line([(-0.5, top - 0.1), (0.2, top - 0.1)], "#FFFFFF", 0.04, opacity=0.4)
+
+
+def cone(s, x):
+    """A small orange-and-white cone on the road beside the pit."""
+    s.poly([(x - 0.22, 0.0), (x + 0.22, 0.0), (x + 0.07, 0.62), (x - 0.07, 0.62)], P["orange"], r=0.06)
+    s.poly([(x - 0.15, 0.24), (x + 0.15, 0.24), (x + 0.12, 0.36), (x - 0.12, 0.36)], P["white"], r=0.02,
+           stroke=None)
+    s.rect(x - 0.3, -0.04, x + 0.3, 0.07, shade(P["orange"], 0.8), r=0.03, sw=DETAIL)
+
+
+def hole(stage, stages=3):
+    """The hole at one stage: 0 empty with cones either side, stages full (no cones)."""
+    s = Sprite()
+    pit(s)
+    if stage > 0:
+        sand_layer(s, min(1.0, stage / stages))
+    if stage < stages:
+        cone(s, -HOLE_W / 2 - 0.22)
+        cone(s, HOLE_W / 2 + 0.22)
+    return s
+
+
+def heap():
+    """A sand heap about 1.3 wide and 0.75 tall: round lumps with a few pebbles and one highlight."""
+    s = Sprite()
+    s.poly([(-0.68, 0.0), (0.68, 0.0), (0.5, 0.32), (0.18, 0.72), (-0.2, 0.7), (-0.5, 0.34)], SAND, r=0.22)
+    s.ellipse(-0.28, 0.22, 0.16, 0.06, shade(SAND, 0.8), stroke=None)
+    s.ellipse(0.3, 0.3, 0.12, 0.05, shade(SAND, 0.8), stroke=None)
+    for x, y, r in ((-0.1, 0.12, 0.05), (0.42, 0.1, 0.04)):
+        s.circle(x, y, r, P["grey"], sw=DETAIL)
+    s.line([(-0.3, 0.5), (-0.05, 0.62)], "#FFFFFF", 0.05, opacity=0.5)
+    return s
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+    d = os.path.join(root, "props", "builders")
+    for stage in range(4):
+        hole(stage).save(os.path.join(d, "sand_hole_%d.svg" % stage), box=HOLE_BOX, margin=0.0)
+    heap().save(os.path.join(d, "sand_heap.svg"), box=(-0.75, -0.05, 0.75, 0.8), margin=0.0)
+    print("builders: written")
+
+
+if __name__ == "__main__":
+    main()
