@@ -31,11 +31,24 @@ TEST(BulldozerWindow, TheMouseDrivesTheBladeAndTheSandFillsTheHole) {
   ASSERT_GE(heaps, 2) << asked.dump();
   std::this_thread::sleep_for(1500ms);  // the stop's camera settles
 
-  // High over the road (the heaps lie on it): behind the bulldozer, then across to the right edge.
-  level.Press(150, 300);
-  ASSERT_TRUE(feed.WaitFor("blade_lowered", 10s)) << feed.Names();
-  for (int x = 150; x <= 1230; x += 60) {
-    std::system((level.At(x, 300)).c_str());
+  // The bulldozer stands at the left, where the autopilot stopped it (a unit or two either way):
+  // presses along its cab's height until one takes hold of it (a press beside it makes the blade
+  // nod), then the mouse is carried high over the road (the heaps lie on it) to the right edge.
+  int grabbed = -1;
+  for (int x = 180; x <= 540 && grabbed < 0; x += 60) {
+    const int nods = feed.Count("blade_nodded");
+    level.Press(x, 480);
+    if (feed.WaitForMore({"blade_lowered"}, 0, 1500ms)) {
+      grabbed = x;
+      break;
+    }
+    level.Release();
+    EXPECT_TRUE(feed.WaitForMore({"blade_nodded"}, nods, 3000ms)) << "a press beside the bulldozer is answered";
+    std::this_thread::sleep_for(400ms);
+  }
+  ASSERT_GE(grabbed, 0) << feed.Names();
+  for (int x = grabbed; x <= 1230; x += 60) {
+    std::system((level.At(x, 400)).c_str());
     std::this_thread::sleep_for(60ms);
   }
   bool done = feed.WaitFor("task_done", 40s);
