@@ -36,12 +36,12 @@ float DrivePower(float edgeX, float targetX, float limitX, float maxPower);
 class Bulldozer : public vehicles::Vehicle {
  public:
   float bladeDownAngle = -13.0f;  // degrees: the edge on the road
-  float bladeUpAngle = 14.0f;    // lifted, as it drives
+  float bladeUpAngle = 14.0f;     // lifted, as it drives
   float bladeTime = 0.25f;
   // The blade's edge relative to the blade's pivot (the picture's corner that meets the road).
   platform::Vector2 edgeLocal{1.85f, -0.6f};
   platform::Ref<platform::GameObject> blade;  // the blade's part (it turns about its pivot)
-  platform::Ref<BulldozerStop> Stop;  // the stop whose hole is open
+  platform::Ref<BulldozerStop> Stop;          // the stop whose hole is open
 
   // Where a press takes hold of the bulldozer: from this far behind its middle to this far ahead
   // of the blade's edge, up to this high over its middle.

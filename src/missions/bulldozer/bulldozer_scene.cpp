@@ -52,9 +52,9 @@ void BuildStopTile(GameObject& go, int variant) {
   hole->transform().SetLocalPosition({kHoleX, 0.0f, 0});
   stop->hole = hole;
   for (int i = 0; i < 4; ++i) {
-    SpriteRenderer* sr = kit::AddPicture(*hole, ("Stage_" + std::to_string(i)).c_str(),
-                                         "props/builders/sand_hole_" + std::to_string(i) + ".svg", {0.5f, 0.5f},
-                                         {0, 0, 0}, kHoleOrder);
+    SpriteRenderer* sr =
+        kit::AddPicture(*hole, ("Stage_" + std::to_string(i)).c_str(),
+                        "props/builders/sand_hole_" + std::to_string(i) + ".svg", {0.5f, 0.5f}, {0, 0, 0}, kHoleOrder);
     sr->gameObject().SetActive(i == 0);
     stop->holeStages.emplace_back(sr);
   }

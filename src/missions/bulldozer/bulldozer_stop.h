@@ -28,7 +28,7 @@ class BulldozerStop : public kit::MissionStop {
   static constexpr float holeHalfWidth = 1.3f;
   platform::Ref<platform::GameObject> hole;
   std::vector<platform::Ref<platform::SpriteRenderer>> holeStages;  // empty … full
-  std::vector<platform::Ref<platform::GameObject>> heaps;          // back to front
+  std::vector<platform::Ref<platform::GameObject>> heaps;           // back to front
   platform::Ref<road::TuttorialCanvas> hint;
   float hintDelay = 1.2f;
   platform::Ref<Bulldozer> Dozer;
