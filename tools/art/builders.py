@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the props of the builders' missions: the bulldozer's hole in the road (empty, filling, full)
-and its sand heaps.
+and its sand heaps; the excavator's earth pile, a bucketful of earth, and the dump truck it loads
+with the earth in its bed.
 
     python3 tools/art/builders.py [ASSETS_DIR]
 
@@ -99,12 +100,70 @@ def heap():
     return s
 
 
+EARTH = P["earth"]
+
+
+def earth_pile():
+    """A pile of dug earth about 2.0 wide and 1.0 tall, lumpy, with a stone and a highlight."""
+    s = Sprite()
+    s.poly([(-1.0, 0.0), (1.0, 0.0), (0.8, 0.4), (0.35, 0.95), (-0.25, 1.0), (-0.75, 0.5)], EARTH, r=0.3)
+    for x, y, rx in ((-0.45, 0.35, 0.2), (0.3, 0.55, 0.16), (0.55, 0.2, 0.14)):
+        s.ellipse(x, y, rx, rx * 0.4, shade(EARTH, 0.78), stroke=None)
+    s.circle(-0.1, 0.18, 0.08, P["grey"], sw=DETAIL)
+    s.line([(-0.45, 0.7), (-0.15, 0.86)], "#FFFFFF", 0.05, opacity=0.45)
+    return s
+
+
+def bucket_earth():
+    """A bucketful of earth, 0.7 wide, centred on (0, 0)."""
+    s = Sprite()
+    s.poly([(-0.35, -0.1), (0.35, -0.1), (0.28, 0.12), (0.05, 0.25), (-0.2, 0.2)], EARTH, r=0.1)
+    s.ellipse(0.05, 0.05, 0.1, 0.04, shade(EARTH, 0.78), stroke=None)
+    return s
+
+
+def truck_load():
+    """The earth heaped in the dump truck's bed, 2.5 wide, its bottom at y 0 (scaled up as it fills)."""
+    s = Sprite()
+    s.poly([(-1.25, 0.0), (1.25, 0.0), (1.0, 0.3), (0.4, 0.55), (-0.4, 0.55), (-1.0, 0.3)], EARTH, r=0.2)
+    for x in (-0.6, 0.1, 0.7):
+        s.ellipse(x, 0.22, 0.16, 0.06, shade(EARTH, 0.78), stroke=None)
+    return s
+
+
+def dump_truck():
+    """A dump truck 4.4 long facing right, ground at y 0: an orange cab with a big window, a steel
+    tipper bed open at the top (the excavator tips earth into it), two big wheels."""
+    s = Sprite()
+    s.rect(-2.1, 0.55, 2.15, 0.85, P["dark"], r=0.08)
+    # The bed: a tub higher at the back, with two ribs.
+    s.poly([(-2.2, 0.8), (0.55, 0.8), (0.6, 1.75), (-2.25, 1.75)], P["yellow"], r=0.12)
+    s.rect(-2.05, 0.95, 0.4, 1.6, shade(P["yellow"], 0.85), r=0.08, stroke=None)
+    for x in (-1.4, -0.5):
+        s.rect(x - 0.05, 0.9, x + 0.05, 1.7, shade(P["yellow"], 0.7), r=0.03, stroke=None)
+    s.rect(-2.3, 1.68, 0.68, 1.82, shade(P["yellow"], 0.8), r=0.05, sw=DETAIL)
+    # The cab.
+    s.holed([(0.7, 0.7), (2.15, 0.7), (2.2, 1.3), (1.85, 2.15), (0.75, 2.15)],
+            [[(1.0, 1.35), (1.75, 1.35), (1.95, 1.95), (1.0, 1.95)]], P["orange"], r=0.16, hr=0.08)
+    s.poly([(1.0, 1.35), (1.75, 1.35), (1.95, 1.95), (1.0, 1.95)], P["glass"], r=0.08, stroke=None, opacity=0.6)
+    s.rect(1.95, 0.85, 2.2, 1.05, P["yellow"], r=0.04, sw=DETAIL)
+    s.line([(1.1, 1.85), (1.35, 1.85)], "#FFFFFF", 0.05, opacity=0.5)
+    for x in (-1.35, 1.45):
+        s.circle(x, 0.5, 0.5, P["dark"])
+        s.circle(x, 0.5, 0.22, P["grey"], sw=DETAIL)
+    return s
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
     d = os.path.join(root, "props", "builders")
     for stage in range(4):
         hole(stage).save(os.path.join(d, "sand_hole_%d.svg" % stage), box=HOLE_BOX, margin=0.0)
     heap().save(os.path.join(d, "sand_heap.svg"), box=(-0.75, -0.05, 0.75, 0.8), margin=0.0)
+    earth_pile().save(os.path.join(d, "earth_pile.svg"), box=(-1.1, -0.05, 1.1, 1.1), margin=0.0)
+    bucket_earth().save(os.path.join(d, "bucket_earth.svg"), box=(-0.4, -0.15, 0.4, 0.3), margin=0.0)
+    truck_load().save(os.path.join(d, "truck_load.svg"), box=(-1.3, -0.05, 1.3, 0.6), margin=0.0)
+    dump_truck().save(os.path.join(d, "dump_truck.svg"), box=(-2.4, -0.05, 2.3, 2.25), margin=0.0)
     print("builders: written")
 
 

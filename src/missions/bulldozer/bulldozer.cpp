@@ -167,6 +167,8 @@ void BladeController::FixedUpdate() {
   if (!Active || !car || !d || !s) return;
   float edge = d->BladeEdge().x;
   float power = Holding() ? DrivePower(edge, targetX_, s->EdgeLimit(), maxPower) : 0.0f;
+  car->InitialDirection = 0.0f;                   // the pedal's last direction does not brake this drive
+  car->AutoBalance(car->AutopilotOrientation());  // kept upright, as the autopilot keeps it
   if (power > 0.0f) {
     car->Move(power);
   } else {
