@@ -6,6 +6,7 @@
 #include "level/vehicle_test_track.h"
 #include "missions/bulldozer/bulldozer_scene.h"
 #include "missions/cola/cola_scene.h"
+#include "missions/demolisher/demolisher_scene.h"
 #include "missions/excavator/excavator_scene.h"
 #include "missions/foodtruck/food_scene.h"
 #include "missions/icecream/icecream_scene.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   missions::mail::RegisterMission();
   missions::bulldozer::RegisterMission();
   missions::excavator::RegisterMission();
+  missions::demolisher::RegisterMission();
   missions::icecream::RegisterMission();
   missions::foodtruck::RegisterMission();
   missions::schoolbus::RegisterMission();

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the props of the builders' missions: the bulldozer's hole in the road (empty, filling, full)
 and its sand heaps; the excavator's earth pile, a bucketful of earth, and the dump truck it loads
-with the earth in its bed.
+with the earth in its bed; the demolisher's wrecking ball on its chain and the old houses it
+knocks down, stage by stage.
 
     python3 tools/art/builders.py [ASSETS_DIR]
 
@@ -154,6 +155,66 @@ def dump_truck():
     return s
 
 
+CHAIN = 1.6     # the wrecking ball's chain, from the arm's tip to the ball's middle
+BALL_R = 0.42
+
+
+def wrecking_ball():
+    """The ball on its chain, hanging from (0, 0): links down to a dark iron ball with a ring and
+    one highlight."""
+    s = Sprite()
+    n = 7
+    for i in range(n):
+        y = -0.1 - i * (CHAIN - BALL_R - 0.05) / n
+        if i % 2 == 0:
+            s.ellipse(0.0, y - 0.08, 0.06, 0.12, "none", stroke=P["steel"], sw=0.045)
+        else:
+            s.rect(-0.025, y - 0.19, 0.025, y + 0.03, P["steel"], r=0.02, sw=DETAIL)
+    s.rect(-0.1, -CHAIN + BALL_R - 0.08, 0.1, -CHAIN + BALL_R + 0.06, P["steel"], r=0.04, sw=DETAIL)
+    s.circle(0.0, -CHAIN, BALL_R, P["dark"])
+    s.ellipse(-0.14, -CHAIN + 0.16, 0.12, 0.07, "#FFFFFF", stroke=None, opacity=0.35)
+    return s
+
+
+HOUSE_WALLS = [P["cream"], P["pink"], P["tan"]]
+HOUSE_ROOFS = [P["brown"], P["purple"], P["teal"]]
+
+
+def old_house(variant, stage):
+    """An old house 2.6 wide, ground at y 0, beside the road: stage 0 whole but cracked with a
+    boarded window, 1 the roof knocked off, 2 one wall left standing, 3 a heap of rubble."""
+    wall, roof = HOUSE_WALLS[variant % 3], HOUSE_ROOFS[variant % 3]
+    s = Sprite()
+    crack = shade(wall, 0.55)
+    if stage == 0:
+        s.rect(-1.3, 0.0, 1.3, 2.2, wall, r=0.1)
+        s.poly([(-1.55, 2.1), (1.55, 2.1), (0.0, 3.2)], roof, r=0.12)
+        s.rect(-0.9, 1.0, -0.2, 1.7, P["glass"], r=0.06, stroke=shade(P["glass"], 0.6))
+        for y in (1.15, 1.5):
+            s.rect(-1.0, y - 0.07, -0.1, y + 0.07, P["brown"], r=0.03, sw=DETAIL)
+        s.rect(0.35, 0.0, 0.95, 1.3, P["brown"], r=0.06)
+        s.line([(0.9, 1.9), (0.7, 1.6), (0.85, 1.4)], crack, 0.035)
+        s.line([(-1.2, 0.6), (-0.95, 0.45), (-1.05, 0.25)], crack, 0.035)
+    elif stage == 1:
+        s.poly([(-1.3, 0.0), (1.3, 0.0), (1.3, 1.9), (0.8, 2.2), (0.2, 1.7), (-0.5, 2.1), (-1.3, 1.8)], wall, r=0.08)
+        s.rect(-0.9, 1.0, -0.2, 1.6, P["dark"], r=0.06)
+        s.rect(0.35, 0.0, 0.95, 1.3, P["brown"], r=0.06)
+        s.poly([(0.9, 2.25), (1.6, 2.0), (1.5, 2.3)], roof, r=0.05, sw=DETAIL)
+        s.line([(0.2, 1.65), (0.0, 1.2), (0.15, 0.9)], crack, 0.035)
+    elif stage == 2:
+        s.poly([(-1.3, 0.0), (-0.1, 0.0), (-0.2, 1.2), (-0.6, 1.7), (-1.3, 1.4)], wall, r=0.08)
+        s.rect(-1.0, 0.7, -0.5, 1.15, P["dark"], r=0.05)
+        s.poly([(-0.2, 0.0), (1.4, 0.0), (1.1, 0.45), (0.3, 0.55)], shade(wall, 0.85), r=0.12)
+        for x, y in ((0.5, 0.2), (0.95, 0.15)):
+            s.rect(x - 0.15, y - 0.08, x + 0.15, y + 0.08, P["brown"], r=0.03, sw=DETAIL)
+    if stage >= 2:
+        s.poly([(-1.4, 0.0), (1.45, 0.0), (1.1, 0.4), (0.4, 0.6 if stage == 3 else 0.35), (-0.5, 0.55 if stage == 3
+                else 0.3), (-1.15, 0.3)], shade(wall, 0.8), r=0.14)
+        for x, y, c in ((-0.8, 0.25, P["brown"]), (0.2, 0.35, roof), (0.9, 0.2, P["grey"])):
+            s.rect(x - 0.18, y - 0.08, x + 0.18, y + 0.08, c, r=0.04, sw=DETAIL)
+    return s
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
     d = os.path.join(root, "props", "builders")
@@ -164,6 +225,11 @@ def main():
     bucket_earth().save(os.path.join(d, "bucket_earth.svg"), box=(-0.4, -0.15, 0.4, 0.3), margin=0.0)
     truck_load().save(os.path.join(d, "truck_load.svg"), box=(-1.3, -0.05, 1.3, 0.6), margin=0.0)
     dump_truck().save(os.path.join(d, "dump_truck.svg"), box=(-2.4, -0.05, 2.3, 2.25), margin=0.0)
+    wrecking_ball().save(os.path.join(d, "wrecking_ball.svg"), box=(-0.5, -CHAIN - 0.5, 0.5, 0.05), margin=0.0)
+    for v in range(3):
+        for stage in range(4):
+            old_house(v, stage).save(os.path.join(d, "old_house_%d_%d.svg" % (v, stage)), box=(-1.7, -0.05, 1.7, 3.3),
+                                     margin=0.0)
     print("builders: written")
 
 
