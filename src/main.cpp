@@ -13,6 +13,7 @@
 #include "missions/mail/mail_scene.h"
 #include "missions/monster/monster_scene.h"
 #include "missions/schoolbus/school_bus_scene.h"
+#include "missions/spider/spider_scene.h"
 #include "missions/sticker/sticker_scene.h"
 #include "missions/taxi/taxi_scene.h"
 #include "platform/app/app_module.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   missions::bulldozer::RegisterMission();
   missions::excavator::RegisterMission();
   missions::demolisher::RegisterMission();
+  missions::spider::RegisterMission();
   missions::icecream::RegisterMission();
   missions::foodtruck::RegisterMission();
   missions::schoolbus::RegisterMission();

@@ -2,7 +2,8 @@
 """Draws the props of the builders' missions: the bulldozer's hole in the road (empty, filling, full)
 and its sand heaps; the excavator's earth pile, a bucketful of earth, and the dump truck it loads
 with the earth in its bed; the demolisher's wrecking ball on its chain and the old houses it
-knocks down, stage by stage.
+knocks down, stage by stage; the spider car's web gun, its web strand, and the broken bridge it
+mends with webs.
 
     python3 tools/art/builders.py [ASSETS_DIR]
 
@@ -215,6 +216,86 @@ def old_house(variant, stage):
     return s
 
 
+GAP_W = 6.0     # the gap in the road the spider car mends
+GAP_DEPTH = 2.6
+
+
+def web_gun():
+    """The web gun on the spider car's roof, pointing along +x from its pivot at (0, 0): a round
+    base and a barrel with a white web mark."""
+    s = Sprite()
+    s.rect(-0.05, -0.11, 0.75, 0.11, P["red"], r=0.08)
+    s.rect(0.62, -0.15, 0.8, 0.15, P["dark"], r=0.05, sw=DETAIL)
+    s.circle(0.0, 0.0, 0.22, P["blue"])
+    s.line([(-0.1, 0.0), (0.1, 0.0)], P["white"], 0.035)
+    s.line([(0.0, -0.1), (0.0, 0.1)], P["white"], 0.035)
+    return s
+
+
+def web_strand():
+    """A web strand 1 unit long from (0, 0) along +x (stretched to its length): a white thread with
+    little knots."""
+    s = Sprite()
+    s.line([(0.0, 0.0), (1.0, 0.0)], P["white"], 0.06)
+    for x in (0.25, 0.5, 0.75):
+        s.circle(x, 0.0, 0.045, P["white"], stroke=None)
+    return s
+
+
+def bridge_gap():
+    """The broken bridge: a ravine GAP_W wide cut through the road (its far wall of dark earth,
+    water at the bottom), broken plank ends at either side and three posts with web anchors (near,
+    a pillar in the middle, far). The road's surface is at y 0."""
+    s = Sprite()
+    w = GAP_W / 2
+    s.poly([(-w, 0.5), (w, 0.5), (w, -GAP_DEPTH), (-w, -GAP_DEPTH)], shade(P["earth"], 0.7), r=0.0, stroke=None)
+    for x, y, rx in ((-1.8, -0.6, 0.5), (0.9, -1.1, 0.6), (2.2, -0.3, 0.35)):
+        s.ellipse(x, y, rx, rx * 0.35, shade(P["earth"], 0.6), stroke=None)
+    s.rect(-w, -GAP_DEPTH, w, -GAP_DEPTH + 0.75, P["sky"], r=0.0, stroke=None)
+    for x in (-2.0, -0.4, 1.3):
+        s.line([(x, -GAP_DEPTH + 0.45), (x + 0.6, -GAP_DEPTH + 0.45)], P["white"], 0.05, opacity=0.6)
+    # The cliff edges, ragged.
+    for sign in (-1, 1):
+        x0 = sign * w
+        s.poly([(x0, 0.5), (x0 - sign * 0.35, 0.5), (x0 - sign * 0.2, -0.4), (x0 - sign * 0.4, -1.3),
+                (x0 - sign * 0.15, -GAP_DEPTH + 0.7), (x0, -GAP_DEPTH + 0.7)], P["earth"], r=0.1)
+        # A broken plank sticking out.
+        s.poly([(x0 - sign * 0.3, -0.05), (x0 + sign * 0.35, -0.05), (x0 + sign * 0.5, -0.25),
+                (x0 - sign * 0.3, -0.22)], P["tan"], r=0.04, sw=DETAIL)
+    return s
+
+
+def bridge_post(tall):
+    """A wooden post with a web anchor ring at its top; ground at y 0."""
+    s = Sprite()
+    s.rect(-0.14, 0.0, 0.14, tall, P["brown"], r=0.06)
+    s.circle(0.0, tall + 0.12, 0.2, P["white"], stroke=P["steel"], sw=DETAIL)
+    s.circle(0.0, tall + 0.12, 0.08, P["sky"], stroke=None)
+    return s
+
+
+def web_deck(stage, stages=3):
+    """The web bridge across the gap, woven strand by strand: stage 1..stages; full, a white
+    lattice deck with hand lines to the posts."""
+    s = Sprite()
+    w = GAP_W / 2
+    k = stage / stages
+    x1 = -w - 0.2 + (GAP_W + 0.4) * k
+    s.line([(-w - 0.2, 0.0), (x1, 0.0 if stage >= stages else -0.25 * k)], P["white"], 0.08)
+    s.line([(-w - 0.2, -0.2), (x1, -0.2 if stage >= stages else -0.45 * k)], P["white"], 0.06)
+    n = int(12 * k)
+    for i in range(n + 1):
+        x = -w - 0.2 + (GAP_W + 0.4) * i / 12
+        s.line([(x, 0.0), (x + 0.25, -0.2)], P["white"], 0.04, opacity=0.9)
+        s.line([(x + 0.25, 0.0), (x, -0.2)], P["white"], 0.04, opacity=0.9)
+    if stage >= stages:
+        s.line([(-w, 1.2), (0.0, 0.4), (w, 1.2)], P["white"], 0.05, opacity=0.9)
+        for x in (-2.0, -1.0, 1.0, 2.0):
+            yy = 0.4 + 0.8 * abs(x) / w
+            s.line([(x, yy), (x, 0.0)], P["white"], 0.035, opacity=0.8)
+    return s
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
     d = os.path.join(root, "props", "builders")
@@ -230,6 +311,15 @@ def main():
         for stage in range(4):
             old_house(v, stage).save(os.path.join(d, "old_house_%d_%d.svg" % (v, stage)), box=(-1.7, -0.05, 1.7, 3.3),
                                      margin=0.0)
+    web_gun().save(os.path.join(d, "web_gun.svg"), box=(-0.3, -0.3, 0.9, 0.3), margin=0.0)
+    web_strand().save(os.path.join(d, "web_strand.svg"), box=(-0.05, -0.08, 1.05, 0.08), margin=0.0)
+    bridge_gap().save(os.path.join(d, "bridge_gap.svg"), box=(-GAP_W / 2 - 0.6, -GAP_DEPTH - 0.05, GAP_W / 2 + 0.6, 0.55),
+                      margin=0.0)
+    bridge_post(1.0).save(os.path.join(d, "bridge_post.svg"), box=(-0.3, -0.05, 0.3, 1.4), margin=0.0)
+    bridge_post(3.0).save(os.path.join(d, "bridge_pillar.svg"), box=(-0.3, -0.05, 0.3, 3.4), margin=0.0)
+    for stage in (1, 2, 3):
+        web_deck(stage).save(os.path.join(d, "web_deck_%d.svg" % stage), box=(-GAP_W / 2 - 0.4, -0.6, GAP_W / 2 + 0.4, 1.35),
+                             margin=0.0)
     print("builders: written")
 
 
