@@ -132,16 +132,17 @@ bool BallController::OnPointerDown(PointerEventData& e) {
   DemolisherStop* s = stop.Get();
   Demolisher* d = demolisher.Get();
   if (!Active || !s || !d || finger_ != kNoPointer) return true;
-  if (!s->TaskOpen()) return true;  // still rolling up to the house
-  s->Touched();
   Vector2 at = World(e.position);
-  if (Vector2::Distance(at, d->Ball()) > grabRadius) {
+  if (!s->TaskOpen() || Vector2::Distance(at, d->Ball()) > grabRadius) {
+    // Beside the ball, or still rolling up to the house: the ball gets a nudge.
+    if (s->TaskOpen()) s->Touched();
     d->Push(at.x < d->Ball().x ? 1.2f : -1.2f);  // a nudge away from the finger
     Play(shell::SoundType::BallCarMove);
     Report::Event("ball_nudged", {});
     s->ShowHintAgain();
     return true;
   }
+  s->Touched();
   finger_ = e.pointerId;
   target_ = at;
   d->held = true;

@@ -63,6 +63,7 @@ int SpiderStop::NextRing() const {
 
 void SpiderStop::OpenTask() {
   tied_.assign(rings.size(), false);
+  pending_ = false;
   tiedCount_ = 0;
   touched_ = false;
   flying_ = false;
@@ -78,7 +79,14 @@ void SpiderStop::ShowDecks() {
 }
 
 void SpiderStop::Shoot(SpiderCar& car, Vector2 at) {
-  if (!open_ || flying_ || Mended()) return;
+  if (!open_ || Mended()) return;
+  shooter_ = &car;
+  if (flying_) {
+    // A tap while a strand flies is shot as soon as it is back (the last such tap).
+    pending_ = true;
+    pendingAt_ = at;
+    return;
+  }
   car.AimAt(at);
   points_.clear();
   for (size_t i = 0; i < rings.size(); ++i) points_.push_back(RingPoint(static_cast<int>(i)));
@@ -117,13 +125,10 @@ void SpiderStop::Landed(int ring) {
       Ref<SpiderStop> self = this;
       Tween::Rotate(s->transform(), s->transform().localRotation() - 35.0f, 0.35f);
       Tween::Scale(s->transform(), Vector3{0.01f, 1.0f, 1.0f}, 0.35f).OnComplete([self] {
-        if (SpiderStop* st = self.Get()) {
-          st->flying_ = false;
-          if (GameObject* g = st->strand.Get()) g->SetActive(false);
-        }
+        if (SpiderStop* st = self.Get()) st->FlightOver();
       });
     } else {
-      flying_ = false;
+      FlightOver();
     }
     touched_ = false;
     StartRoutine(HintLater());
@@ -150,8 +155,16 @@ void SpiderStop::Landed(int ring) {
       }
     });
   } else {
-    flying_ = false;
+    FlightOver();
   }
+}
+
+void SpiderStop::FlightOver() {
+  flying_ = false;
+  if (GameObject* g = strand.Get()) g->SetActive(false);
+  if (!pending_) return;
+  pending_ = false;
+  if (SpiderCar* car = shooter_.Get()) Shoot(*car, pendingAt_);
 }
 
 void SpiderStop::Touched() {

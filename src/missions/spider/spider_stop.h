@@ -47,7 +47,7 @@ class SpiderStop : public kit::MissionStop {
 
   void OpenTask();
   // A tap at `at`: the gun turns and a strand flies there; it sticks to a ring it meets, else falls.
-  // Ignored while a strand is in flight.
+  // A tap while a strand flies is shot when that one is back.
   void Shoot(SpiderCar& car, platform::Vector2 at);
   void Touched();
   void OnAutopilotEnter(vehicles::CarModel* model) override;
@@ -58,12 +58,16 @@ class SpiderStop : public kit::MissionStop {
 
  private:
   void Landed(int ring);
+  void FlightOver();
   void ShowDecks();
   void ShowHint();
   platform::Routine HintLater();
   bool open_ = false;
   bool touched_ = false;
   bool flying_ = false;
+  bool pending_ = false;
+  platform::Vector2 pendingAt_;
+  platform::Ref<SpiderCar> shooter_;
   int tiedCount_ = 0;
   std::vector<bool> tied_;
   std::vector<platform::Vector2> points_;

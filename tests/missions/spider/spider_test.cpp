@@ -1,6 +1,6 @@
 // The spider car's web: the gun aims within its range; a shot meets the nearest ring not yet tied
 // within reach; a strand that meets a ring ties it and weaves the bridge on, one that meets nothing
-// falls; a shot while a strand flies is ignored; every ring tied mends the bridge.
+// falls; a tap while a strand flies is shot after it; every ring tied mends the bridge.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -71,14 +71,15 @@ class SpiderStopTest : public ::testing::Test {
 TEST_F(SpiderStopTest, AStrandTiesARingAndWeavesTheBridgeOrFallsIfItMeetsNothing) {
   stop->Shoot(*car, {8.5f, 3.0f});
   EXPECT_TRUE(stop->Busy());
-  stop->Shoot(*car, {7.0f, 1.1f});  // while the first strand flies
   Run(0.8f);
-  EXPECT_EQ(Count("web_shot"), 1) << "one strand at a time";
   EXPECT_EQ(Count("web_missed"), 1);
   EXPECT_EQ(stop->Tied(), 0);
   EXPECT_FALSE(stop->strand->activeSelf()) << "the missed strand fell away";
-  stop->Shoot(*car, {7.2f, 1.3f});
-  Run(0.8f);
+  stop->Shoot(*car, {8.5f, 3.0f});
+  stop->Shoot(*car, {7.2f, 1.3f});  // while that strand flies
+  EXPECT_EQ(Count("web_shot"), 2) << "one strand at a time";
+  Run(1.2f);
+  EXPECT_EQ(Count("web_shot"), 3) << "the tap made in flight is shot when the strand is back";
   EXPECT_EQ(stop->Tied(), 1);
   EXPECT_TRUE(stop->decks[0]->activeSelf()) << "the bridge woven one strand on";
   EXPECT_NEAR(car->Aim(), AimAngle({0.3f, 1.7f}, {7.2f, 1.3f}, -15, 85), 1e-3f) << "the gun turned to the tap";
