@@ -5,6 +5,7 @@
 // test follows the game through its --log-events lines. Skips when Xvfb or xdotool is not installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -35,17 +36,20 @@ TEST(ExcavatorWindow, TheMouseDigsWithTheBucketAndLoadsTheTruck) {
     std::system(level.At(x, y).c_str());
     std::this_thread::sleep_for(50ms);
   };
+  int from = 120;  // where the search for the excavator starts (it moves on towards the truck)
   for (int load = 0; load < loads; ++load) {
     // Take hold: presses along the cab's height from the left until one is on the excavator (it
-    // stands at the left, a unit or two either way; a press beside it makes the arm nod).
+    // stands at the left at first, a unit or two either way, and nearer the truck after a load; a
+    // press beside it makes the arm nod).
     int x = -1;
-    for (int at = 120; at <= 600 && x < 0; at += 60) {
+    for (int at = from; at <= 1100 && x < 0; at += 60) {
       const int taken = feed.Count("bucket_taken");
       level.Press(at, 470);
       if (feed.WaitForMore({"bucket_taken"}, taken, 1500ms)) x = at;
       else level.Release();
     }
     ASSERT_GE(x, 0) << "load " << load << ": " << feed.Names();
+    from = std::max(120, x - 240);
     // Down, then back towards the pile (behind the bucket after the first load) and, failing
     // that, ahead, until the bucket digs.
     const int dug = feed.Count("earth_dug");
