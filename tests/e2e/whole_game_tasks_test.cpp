@@ -52,13 +52,14 @@ TEST_P(WholeGameTask, EveryStopIsServedAndTheCupLifted) {
     l.alighted += n == "alighted";
   }
   ASSERT_TRUE(l.reached) << "the garage took the " << vehicle << " to its road";
-  const int stops = vehicle == "SchoolBus" ? 4 : 3;
+  const bool bus = vehicle == "SchoolBus" || vehicle == "Doubledecker";
+  const int stops = vehicle == "SchoolBus" ? 4 : vehicle == "Doubledecker" ? 6 : 3;
   EXPECT_EQ(l.stops, stops);
   EXPECT_EQ(l.ended, stops) << "a stop whose taps reach nothing never ends";
   EXPECT_EQ(l.cups, 1);
-  if (vehicle == "SchoolBus") {
-    EXPECT_EQ(l.boarded, 8);
-    EXPECT_EQ(l.alighted, 8);
+  if (bus) {
+    EXPECT_EQ(l.boarded, vehicle == "SchoolBus" ? 8 : 10);
+    EXPECT_EQ(l.alighted, l.boarded);
   } else {
     EXPECT_GE(l.served, 6);
     EXPECT_EQ(l.served, l.shown) << "every buyer who asked was served";
@@ -66,9 +67,10 @@ TEST_P(WholeGameTask, EveryStopIsServedAndTheCupLifted) {
   fs::remove_all(dir);
 }
 
-// Eight of these twelve stuck at a stop while the level's player held the pedal through it.
+// Eight of the first twelve stuck at a stop while the level's player held the pedal through it.
 INSTANTIATE_TEST_SUITE_P(Levels, WholeGameTask,
-                         ::testing::Combine(::testing::Values("SchoolBus", "IceCream", "FoodTruck", "Milk"),
+                         ::testing::Combine(::testing::Values("SchoolBus", "IceCream", "FoodTruck", "Milk",
+                                                              "Doubledecker"),
                                             ::testing::Values(1, 2, 3)));
 
 }  // namespace

@@ -136,6 +136,8 @@ std::vector<int> DeckerGenerationRule::Destinations(const std::vector<int>& land
     const int j = std::min(i + k, last);
     if (j <= i) break;
     const int l = landmarks[static_cast<size_t>(j)];
+    // A passenger gets off at the first stop showing its picture: never the one it boards at.
+    if (l == landmarks[static_cast<size_t>(i)]) continue;
     if (std::find(out.begin(), out.end(), l) == out.end()) out.push_back(l);
   }
   return out;
@@ -150,10 +152,7 @@ void DeckerGenerationRule::SetUpStops() {
     kit::CharacterQueue* q = tile ? tile->queue.Get() : nullptr;
     if (!q) continue;
     std::vector<int> to = Destinations(landmarks, i, passengerTravelDistance);
-    // Nobody boards where no stop is left to ride to; a stop shows its own landmark nowhere else
-    // within reach, so a passenger's picture names one stop.
-    to.erase(std::remove(to.begin(), to.end(), tile->landmark), to.end());
-    if (to.empty()) continue;
+    if (to.empty()) continue;  // nobody boards where no stop is left to ride to
     const int made = q->Fill(passengersPerStop, 0);
     for (int p = 0; p < made; ++p) q->SetWish(p, to[static_cast<size_t>(Random::Range(0, static_cast<int>(to.size())))]);
   }

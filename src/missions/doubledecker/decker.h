@@ -100,7 +100,8 @@ class DeckerGenerationRule : public kit::MissionRule {
 
   void GenerateTilesByRule() override;
   void SetUpStops();
-  // The landmarks a passenger at stop i may want (the stops after it, within the travel distance).
+  // The landmarks a passenger at stop i may want: those of the stops after it within the travel
+  // distance (at least the next), never past the last stop nor stop i's own, each once.
   static std::vector<int> Destinations(const std::vector<int>& landmarks, int i, int travel);
 
  protected:
