@@ -28,9 +28,9 @@ TEST_P(WholeGameTask, EveryStopIsServedAndTheCupLifted) {
   const int seed = std::get<1>(GetParam());
   fs::path dir = e2e::TempDir("whole_" + vehicle + std::to_string(seed));
   const fs::path report = dir / "r.json";
-  e2e::RunResult run = e2e::RunBusyroad("--headless --no-render --scene Start --autoplay --vehicle " + vehicle +
-                                        " --seed " + std::to_string(seed) + " --seconds 300 --strict --report " +
-                                        report.string());
+  e2e::RunResult run =
+      e2e::RunBusyroad("--headless --no-render --scene Start --autoplay --vehicle " + vehicle + " --seed " +
+                       std::to_string(seed) + " --seconds 300 --strict --report " + report.string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   nlohmann::json r = e2e::ReadJson(report);
   ASSERT_TRUE(r.is_object()) << run.output;

@@ -56,7 +56,7 @@ Vector2 CloudScreenPoint(characters::RoadCharacter& c) {
 std::string LandmarkName(int landmark) {
   const auto& names = LandmarkNames();
   return landmark >= 0 && landmark < static_cast<int>(names.size()) ? names[static_cast<size_t>(landmark)]
-                                                                     : std::to_string(landmark);
+                                                                    : std::to_string(landmark);
 }
 }  // namespace
 
@@ -154,7 +154,8 @@ void DeckerGenerationRule::SetUpStops() {
     std::vector<int> to = Destinations(landmarks, i, passengerTravelDistance);
     if (to.empty()) continue;  // nobody boards where no stop is left to ride to
     const int made = q->Fill(passengersPerStop, 0);
-    for (int p = 0; p < made; ++p) q->SetWish(p, to[static_cast<size_t>(Random::Range(0, static_cast<int>(to.size())))]);
+    for (int p = 0; p < made; ++p)
+      q->SetWish(p, to[static_cast<size_t>(Random::Range(0, static_cast<int>(to.size())))]);
   }
 }
 

@@ -53,9 +53,9 @@ class DeckerBus : public vehicles::Bus {
     bool leaving = false;
   };
 
-  int inBusLayer = 18;                 // a passenger inside the bus: behind the body, in the windows
-  platform::Vector2 door{0.43f, 0.0f};  // the door, in the bus's own frame (x; y of the floor)
-  float frontY = -0.25f;               // where a passenger stands in front of the bus (own frame)
+  int inBusLayer = 18;                                   // a passenger inside the bus: behind the body, in the windows
+  platform::Vector2 door{0.43f, 0.0f};                   // the door, in the bus's own frame (x; y of the floor)
+  float frontY = -0.25f;                                 // where a passenger stands in front of the bus (own frame)
   std::array<platform::Vector2, PlacesNumber> places{};  // the seats, own frame, in the order taken
   // The cloud over each seat (own offset from the passenger, and size), so neighbours' clouds
   // stand apart.
@@ -113,8 +113,8 @@ class DeckerStopTrigger : public kit::MissionStop {
  public:
   DeckerStopTrigger() { hidesPedal = true; }
   platform::Ref<DeckerStopTile> deckerStop;
-  float loadDelay = 1.0f;      // after the last leaver is out, before boarding
-  float lastTileDelay = 1.5f;  // a stop nobody boards at waits this long before the bus goes
+  float loadDelay = 1.0f;       // after the last leaver is out, before boarding
+  float lastTileDelay = 1.5f;   // a stop nobody boards at waits this long before the bus goes
   platform::Vector3 exitPoint;  // where the passengers who get off walk to (local to the tile)
 
   int Landmark() const;
@@ -128,8 +128,7 @@ class DeckerStopTrigger : public kit::MissionStop {
   platform::Routine Unload(platform::Ref<DeckerBus> bus);
   platform::Routine Alight(platform::Ref<DeckerBus> bus, int seat);
   platform::Routine WalkAway(platform::Ref<characters::RoadCharacter> who, platform::Vector3 to);
-  platform::Routine Board(platform::Ref<characters::RoadCharacter> who, int wants,
-                          std::shared_ptr<bool> throughDoor);
+  platform::Routine Board(platform::Ref<characters::RoadCharacter> who, int wants, std::shared_ptr<bool> throughDoor);
 
  private:
   bool asking_ = false;

@@ -19,13 +19,13 @@ TEST(DeckerRoute, DestinationsAreTheNextStopsWithinReach) {
   const std::vector<Case> cases = {
       {{4, 1, 5, 0, 2, 3}, 0, 2, {1, 5}},  // the next two
       {{4, 1, 5, 0, 2, 3}, 3, 2, {2, 3}},
-      {{4, 1, 5, 0, 2, 3}, 4, 2, {3}},     // the stop before the last: only the last
-      {{4, 1, 5, 0, 2, 3}, 5, 2, {}},      // the last: nowhere to go
+      {{4, 1, 5, 0, 2, 3}, 4, 2, {3}},  // the stop before the last: only the last
+      {{4, 1, 5, 0, 2, 3}, 5, 2, {}},   // the last: nowhere to go
       {{4, 1, 5, 0, 2, 3}, 0, 1, {1}},
-      {{4, 1, 5, 0, 2, 3}, 0, 0, {1}},     // a travel distance below one still reaches the next stop
+      {{4, 1, 5, 0, 2, 3}, 0, 0, {1}},  // a travel distance below one still reaches the next stop
       {{0, 1, 2, 0, 1, 2}, 1, 2, {2, 0}},
-      {{0, 1, 0, 1, 0, 1}, 0, 2, {1}},     // never the picture of the stop boarded at
-      {{0, 0, 1, 1, 2, 2}, 1, 2, {1}},     // repeated pictures are offered once
+      {{0, 1, 0, 1, 0, 1}, 0, 2, {1}},  // never the picture of the stop boarded at
+      {{0, 0, 1, 1, 2, 2}, 1, 2, {1}},  // repeated pictures are offered once
       {{2}, 0, 2, {}},
   };
   for (const Case& c : cases) {
