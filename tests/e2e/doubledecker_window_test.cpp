@@ -59,10 +59,10 @@ TEST(DoubledeckerWindow, ClickedPassengersGetOffAtTheSecondStop) {
     }
   }
 
-  // The upper deck's clouds at 1280x720 (the stop's own view): three over every other window, two
-  // higher between them.
-  const int cloudX[5] = {372, 496, 620, 434, 558};
-  const int cloudY[5] = {312, 312, 312, 228, 228};
+  // The upper deck's clouds at 1280x720 (the stop's own view, the bus where it stood on trial
+  // runs): three over every other window, two higher between them.
+  const int cloudX[5] = {560, 436, 313, 375, 498};
+  const int cloudY[5] = {300, 300, 300, 205, 205};
   std::this_thread::sleep_for(1800ms);
   int wrongClicks = 0;
   const int boardedBefore = feed.Count("boarded");
@@ -72,7 +72,7 @@ TEST(DoubledeckerWindow, ClickedPassengersGetOffAtTheSecondStop) {
       if (feed.Count("boarded") > boardedBefore) break;  // everyone to get off is out: boarding
       const int answers = feed.CountOf({"alighted", "wrong_choice"});
       std::system((at(cloudX[i], cloudY[i]) + " click 1").c_str());
-      if (feed.WaitForMore({"alighted", "wrong_choice"}, answers, 3s)) {
+      if (feed.WaitForMore({"alighted", "wrong_choice"}, answers, 2s)) {
         if (feed.Count("wrong_choice") > wrongClicks) ++wrongClicks;
         std::this_thread::sleep_for(300ms);
       }

@@ -11,6 +11,7 @@
 #include "missions/kit/scene_parts.h"
 #include "missions/kit/serving_stop.h"
 #include "platform/app/app_module.h"
+#include "platform/camera/virtual_camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -30,7 +31,11 @@ namespace {
 
 constexpr const char* kBusTemplate = "DoubledeckerMission";
 constexpr float kStopX = 20.0f;
-constexpr float kLandmarkX = kStopX + 6.4f;
+// The stop's view is a unit further right than the kit's, so the landmark is in sight on 4:3
+// screens too; the passengers wait in the shelter in front of it.
+constexpr float kCameraX = kStopX - 0.5f;
+constexpr float kLandmarkX = kStopX + 5.0f;
+constexpr float kLandmarkScale = 0.85f;
 
 // The big wheel at its stop turns slowly.
 class TurningWheel : public Component {
@@ -92,24 +97,32 @@ class DeckerAutoPlayer : public Component {
 void BuildStop(GameObject& go, int landmark) {
   auto* tile = go.AddComponent<DeckerStopTile>();
   tile->landmark = landmark;
-  auto* stop = kit::AddStop<DeckerStopTrigger>(go, kStopX);
+  kit::StopParts parts;
+  auto* stop = kit::AddStop<DeckerStopTrigger>(go, kStopX, "RoadFlatLong", &parts);
+  if (parts.camera) {
+    Vector3 cam = parts.camera->transform().localPosition();
+    parts.camera->transform().SetLocalPosition({kCameraX, cam.y, cam.z});
+  }
   stop->gameObject().name = "DeckerStopTrigger";
   stop->deckerStop = tile;
   stop->exitPoint = {kLandmarkX, 0.3f, 0};
   const std::string name = LandmarkNames()[static_cast<size_t>(landmark)];
   if (name == "wheel") {
-    kit::AddPicture(go, "Landmark", "landmarks/wheel_stand.svg", {0.5f, 0.0f}, {kLandmarkX, 0.2f, 0}, -11);
+    kit::AddPicture(go, "Landmark", "landmarks/wheel_stand.svg", {0.5f, 0.0f}, {kLandmarkX, 0.2f, 0}, -11,
+                    kLandmarkScale);
     // The ring's hub: the stand's picture is the whole wheel's box, the hub 2 units up.
     SpriteRenderer* ring = kit::AddPicture(go, "Ring", "landmarks/wheel_ring.svg", {0.5f, 0.5f},
-                                           {kLandmarkX, 0.2f + 2.0f + 0.04f, 0}, -12);
+                                           {kLandmarkX, 0.2f + (2.0f + 0.04f) * kLandmarkScale, 0}, -12,
+                                           kLandmarkScale);
     if (ring) ring->gameObject().AddComponent<TurningWheel>();
   } else {
-    kit::AddPicture(go, "Landmark", "landmarks/" + name + ".svg", {0.5f, 0.0f}, {kLandmarkX, 0.2f, 0}, -11);
+    kit::AddPicture(go, "Landmark", "landmarks/" + name + ".svg", {0.5f, 0.0f}, {kLandmarkX, 0.2f, 0}, -11,
+                    kLandmarkScale);
   }
-  kit::AddPicture(go, "Shelter", "road/bus_shelter.svg", {0.5f, 0.02f}, {kStopX + 4.7f, 0.25f, 0}, -9, 0.85f);
+  kit::AddPicture(go, "Shelter", "road/bus_shelter.svg", {0.5f, 0.02f}, {kStopX + 2.6f, 0.25f, 0}, -9, 0.85f);
   auto* queue = GameObject::Create("Passengers", &go.transform())->AddComponent<kit::CharacterQueue>();
   for (const std::string& rig : PassengerRigs()) queue->templates.push_back("DeckerPassenger_" + rig);
-  queue->places = {{kStopX + 4.1f, 0.3f, 0}, {kStopX + 5.4f, 0.32f, 0}};
+  queue->places = {{kStopX + 2.1f, 0.3f, 0}, {kStopX + 3.3f, 0.32f, 0}};
   queue->characterScale = 0.9f;
   tile->queue = queue;
 }
@@ -125,10 +138,11 @@ void BuildBus(GameObject& root) {
   }
   // assets/vehicles/Doubledecker: lower windows at x -2.42, -1.47, -0.52, 0.43 (1.0 .. 1.72 up),
   // upper ones at the same x and 1.38 (2.35 .. 3.07 up). The door takes the fourth lower window.
-  // The upper deck first, every other window, so the clouds of neighbours stand apart.
-  bus->places = {{{-2.42f, 2.05f},
+  // The upper deck first, from the front, every other window, so the clouds of neighbours stand
+  // apart.
+  bus->places = {{{1.38f, 2.05f},
                   {-0.52f, 2.05f},
-                  {1.38f, 2.05f},
+                  {-2.42f, 2.05f},
                   {-1.47f, 2.05f},
                   {0.43f, 2.05f},
                   {-2.42f, 0.7f},
