@@ -1,5 +1,7 @@
 #include "missions/doubledecker/decker_scene.h"
 
+#include <vector>
+
 #include "characters/character_cloud.h"
 #include "characters/road_character.h"
 #include "level/level_scenes.h"
@@ -50,9 +52,13 @@ class TurningWheel : public Component {
 class DeckerAutoPlayer : public Component {
  public:
   void Update() override {
+    // The stops are all laid with the road: found once, not every frame.
+    if (stops_.empty()) {
+      for (DeckerStopTrigger* s : world().FindObjectsOfType<DeckerStopTrigger>()) stops_.emplace_back(s);
+    }
     DeckerStopTrigger* stop = nullptr;
-    for (DeckerStopTrigger* s : world().FindObjectsOfType<DeckerStopTrigger>()) {
-      if (s->Asking()) stop = s;
+    for (Ref<DeckerStopTrigger>& s : stops_) {
+      if (s && s->Asking()) stop = s.Get();
     }
     double now = world().time().time;
     if (!stop) {
@@ -88,6 +94,7 @@ class DeckerAutoPlayer : public Component {
   }
 
  private:
+  std::vector<Ref<DeckerStopTrigger>> stops_;
   Ref<DeckerStopTrigger> open_;
   bool wrongFirst_ = false;
   double next_ = 0.0;
