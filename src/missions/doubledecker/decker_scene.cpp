@@ -52,9 +52,9 @@ class TurningWheel : public Component {
 class DeckerAutoPlayer : public Component {
  public:
   void Update() override {
-    // The stops are all laid with the road: found once, not every frame.
+    // The stops are all laid with the road (those far off switched off): found once, not every frame.
     if (stops_.empty()) {
-      for (DeckerStopTrigger* s : world().FindObjectsOfType<DeckerStopTrigger>()) stops_.emplace_back(s);
+      for (DeckerStopTrigger* s : world().FindObjectsOfType<DeckerStopTrigger>(true)) stops_.emplace_back(s);
     }
     DeckerStopTrigger* stop = nullptr;
     for (Ref<DeckerStopTrigger>& s : stops_) {
@@ -118,9 +118,9 @@ void BuildStop(GameObject& go, int landmark) {
     kit::AddPicture(go, "Landmark", "landmarks/wheel_stand.svg", {0.5f, 0.0f}, {kLandmarkX, 0.2f, 0}, -11,
                     kLandmarkScale);
     // The ring's hub: the stand's picture is the whole wheel's box, the hub 2 units up.
-    SpriteRenderer* ring = kit::AddPicture(go, "Ring", "landmarks/wheel_ring.svg", {0.5f, 0.5f},
-                                           {kLandmarkX, 0.2f + (2.0f + 0.04f) * kLandmarkScale, 0}, -12,
-                                           kLandmarkScale);
+    SpriteRenderer* ring =
+        kit::AddPicture(go, "Ring", "landmarks/wheel_ring.svg", {0.5f, 0.5f},
+                        {kLandmarkX, 0.2f + (2.0f + 0.04f) * kLandmarkScale, 0}, -12, kLandmarkScale);
     if (ring) ring->gameObject().AddComponent<TurningWheel>();
   } else {
     kit::AddPicture(go, "Landmark", "landmarks/" + name + ".svg", {0.5f, 0.0f}, {kLandmarkX, 0.2f, 0}, -11,
