@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws small mission props that carry meaning: the cola crates (colour *and* symbol), the shop
-they are delivered to, the mailboxes and parcels (colour and symbol again), and the trash can of
-the garbage truck.
+they are delivered to, the mailboxes and parcels (colour and symbol again), the pumpkins of three
+sizes and the patch they grow in (the pickup's), and the trash can of the garbage truck.
 
     python3 tools/art/props.py [ASSETS_DIR]
 """
@@ -105,6 +105,52 @@ def parcel(color, kind):
     return s
 
 
+PUMPKIN_SIZES = {"small": 0.62, "middle": 0.86, "big": 1.14}
+
+
+def pumpkin(width):
+    """A round orange pumpkin width wide (its ribs, a green stem and a leaf), sitting on the ground
+    at y 0; the three sizes differ by a third or more, so size alone tells them apart."""
+    s = Sprite()
+    h = width * 0.78
+    cy = h * 0.5
+    rib = shade(P["orange"], 0.72)
+    # Five lobes, the outer ones first, so the middle lobe sits in front.
+    for dx, k in ((-0.2, 0.3), (0.2, 0.3), (-0.1, 0.33), (0.1, 0.33)):
+        s.ellipse(dx * width, cy, k * width, h * 0.5, shade(P["orange"], 0.92))
+    s.ellipse(0.0, cy, 0.2 * width, h * 0.5, P["orange"])
+    s.line([(-0.1 * width, cy + h * 0.28), (-0.06 * width, cy + h * 0.08)], "#FFFFFF", 0.035 + 0.03 * width,
+           opacity=0.5)
+    # The stem and a leaf.
+    s.rect(-0.05 * width, h - 0.05, 0.05 * width, h + 0.14 * width, P["green"], r=0.03, sw=DETAIL)
+    s.ellipse(0.16 * width, h + 0.02, 0.13 * width, 0.06 * width + 0.02, P["lime"], sw=DETAIL)
+    s.line([(0.06 * width, h + 0.02), (0.26 * width, h + 0.02)], shade(P["lime"], 0.6), 0.025)
+    return s
+
+
+def pumpkin_box(width):
+    """The picture's frame: ground at y 0 is 0.04 above its bottom edge (the pivot the game uses)."""
+    return (-0.55 * width, -0.04, 0.55 * width, width * 0.78 + 0.14 * width + 0.08)
+
+
+def pumpkin_patch():
+    """The pumpkins' field by the road, 4.4 wide, ground at y 0: a low mound of earth with
+    furrows, vines and big leaves at its ends and a little fence post sign with a pumpkin."""
+    s = Sprite()
+    s.poly([(-2.2, 0.0), (2.2, 0.0), (1.9, 0.34), (-1.9, 0.34)], P["earth"], r=0.14)
+    for x in (-1.4, -0.5, 0.4, 1.3):
+        s.line([(x - 0.3, 0.17), (x + 0.3, 0.17)], shade(P["earth"], 0.75), 0.04)
+    s.line([(-2.0, 0.36), (-1.0, 0.5), (0.0, 0.38), (1.0, 0.52), (2.0, 0.36)], P["green"], 0.06)
+    for x, k in ((-2.0, 1.0), (-1.55, 0.8), (1.6, 0.85), (2.05, 1.0)):
+        s.ellipse(x, 0.42 * k + 0.1, 0.3 * k, 0.2 * k, P["green"])
+        s.line([(x - 0.15 * k, 0.42 * k + 0.1), (x + 0.15 * k, 0.42 * k + 0.1)], shade(P["green"], 0.7), 0.025)
+    # The sign: a post with a board showing a pumpkin.
+    s.rect(-2.62, 0.0, -2.5, 1.25, P["brown"], r=0.04)
+    s.rect(-2.95, 0.85, -2.15, 1.45, P["tan"], r=0.1)
+    s.merge(pumpkin(0.4), -2.55, 0.98)
+    return s
+
+
 def trash_can():
     s = Sprite()
     s.rect(-0.35, 0, 0.35, 0.85, P["green"], r=0.08)
@@ -160,6 +206,9 @@ def main():
                               ("green", P["green"], "triangle")):
         mailbox(color, kind).save(os.path.join(d, "mailbox_%s.svg" % name), box=(-0.6, -0.06, 0.9, 2.16), margin=0.0)
         parcel(color, kind).save(os.path.join(d, "parcel_%s.svg" % name), box=(-0.5, -0.5, 0.5, 0.5), margin=0.0)
+    for name, width in PUMPKIN_SIZES.items():
+        pumpkin(width).save(os.path.join(d, "pumpkin_%s.svg" % name), box=pumpkin_box(width), margin=0.0)
+    pumpkin_patch().save(os.path.join(d, "pumpkin_patch.svg"))
     trash_can().save(os.path.join(d, "trash_can.svg"))
     school().save(os.path.join(d, "school.svg"))
     bus_door().save(os.path.join(d, "bus_door.svg"))
