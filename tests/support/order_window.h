@@ -38,7 +38,9 @@ inline int PlayOrder(VirtualDisplay& display, const std::string& window, EventFe
   const std::string x = display.Xdotool();
   auto at = [&](int px, int py) { return display.MouseAt(window, px, py); };
   auto release = [&] { std::system((x + "mouseup 1").c_str()); };
-  auto left = [&](int i) { return o.want[static_cast<size_t>(i)] - feed.CountWith(o.delivered, o.field, o.names[static_cast<size_t>(i)]); };
+  auto left = [&](int i) {
+    return o.want[static_cast<size_t>(i)] - feed.CountWith(o.delivered, o.field, o.names[static_cast<size_t>(i)]);
+  };
   auto leftInAll = [&] { return left(0) + left(1) + left(2); };
   int wrong = -1;
   for (int i = 0; i < 3 && wrong < 0; ++i) {

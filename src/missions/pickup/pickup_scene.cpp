@@ -41,8 +41,9 @@ constexpr float kPatchX = 4.6f;  // the patch's middle, ahead of the pickup's no
 constexpr float kGroundY = 0.25f;
 constexpr int kLoadOrder = 19;   // the pumpkins in the bed: behind the body's side, so they sit in it
 constexpr int kPieceOrder = 40;  // the patch's pumpkins, over the road and the patch
-// Where the loaded pumpkins lie in the bed (the body's frame; their bottoms behind the side).
-constexpr float kBedFloorY = 0.8f;
+// Where the loaded pumpkins lie in the bed (the body's frame; their bottoms behind the side, the
+// smaller ones on top of the others, so each shows over the side).
+constexpr float kBedFloorY[kSizeCount] = {1.0f, 0.88f, 0.8f};
 constexpr float kLoadX[kSizeCount][PickupTruck::kSlotsPerSize] = {{-2.0f, -0.85f}, {-1.55f, -0.95f}, {-1.9f, -1.2f}};
 constexpr float kLoadZ[kSizeCount] = {2.0f, 1.0f, 0.0f};  // the small ones in front
 
@@ -91,7 +92,7 @@ void BuildTruck(GameObject& root) {
   for (int k = 0; k < kSizeCount; ++k) {
     for (int j = 0; j < PickupTruck::kSlotsPerSize; ++j) {
       GameObject* slot = GameObject::Create(std::string("Pumpkin_") + SizeName(k), &load->transform());
-      slot->transform().SetLocalPosition({kLoadX[k][j], kBedFloorY, 0});
+      slot->transform().SetLocalPosition({kLoadX[k][j], kBedFloorY[k], 0});
       kit::AddPicture(*slot, "Picture", PumpkinFile(k), PumpkinPivot(k), {0, 0, 0},
                       kLoadOrder - static_cast<int>(kLoadZ[k]) - 3 * j);
       slot->SetActive(false);
@@ -110,8 +111,8 @@ void BuildPanel(GameObject& go) {
     GameObject* p = GameObject::Create(std::string("Pumpkin_") + SizeName(k), &pumpkins->transform());
     p->SetLayer(characters::kDraggableLayer);
     // The object is the pumpkin's middle (where a finger takes it), its picture stands below.
-    SpriteRenderer* sr = kit::AddPicture(*p, "Picture", PumpkinFile(k), PumpkinPivot(k),
-                                         {0, -PumpkinHeight(k) * 0.5f, 0}, kPieceOrder);
+    SpriteRenderer* sr =
+        kit::AddPicture(*p, "Picture", PumpkinFile(k), PumpkinPivot(k), {0, -PumpkinHeight(k) * 0.5f, 0}, kPieceOrder);
     float w = PumpkinWidth(k);
     p->AddComponent<BoxCollider2D>(Vector2{std::max(w, 0.95f), std::max(PumpkinHeight(k), 0.95f)})->SetIsTrigger(true);
     auto* piece = p->AddComponent<kit::DraggedPiece>();
@@ -129,7 +130,7 @@ void BuildPanel(GameObject& go) {
 
   GameObject* board = GameObject::Create("Board", &go.transform());
   panel->board = board;
-  kit::AddPicture(*board, "Plate", "ui/coin_tray.svg", {0.5f, 0.5f}, {0, 0, 0}, 59);
+  kit::AddPicture(*board, "Plate", "ui/coin_tray.svg", {0.5f, 0.5f}, {0, 0, 0}, 59, 0.82f);
   RectTransform* badges = CreateUIElement("Badges", &board->transform());
   auto* canvas = badges->gameObject().AddComponent<Canvas>();
   canvas->renderMode = RenderMode::WorldSpace;
@@ -137,12 +138,12 @@ void BuildPanel(GameObject& go) {
   badges->sizeDelta = {540.0f, 200.0f};
   badges->transform().SetLocalScale({0.01f, 0.01f, 1.0f});
   for (int k = 0; k < kSizeCount; ++k) {
-    Image* badge = kit::AddCountBadge(&badges->transform(), 0.0f, panel->countPanels[static_cast<size_t>(k)],
-                                      PumpkinFile(k));
+    Image* badge =
+        kit::AddCountBadge(&badges->transform(), 0.0f, panel->countPanels[static_cast<size_t>(k)], PumpkinFile(k));
     // The sizes show on the board as they are: the small one smaller, the big one bigger.
     Transform* slot = badge ? badge->transform().parent() : nullptr;
     if (Transform* icon = slot ? slot->Find("Icon") : nullptr) {
-      float s = 0.62f + 0.19f * static_cast<float>(k);
+      float s = 0.55f + 0.24f * static_cast<float>(k);
       icon->SetLocalScale({s, s, 1.0f});
     }
   }

@@ -36,7 +36,7 @@ class PumpkinOrder : public kit::CountedOrder {
   platform::Ref<platform::GameObject> board;  // the badges, over the pickup's cab
   platform::Ref<platform::GameObject> bed;    // the drop area over the bed
   platform::Vector2 bedOffset{-1.35f, 1.3f};  // the bed's middle in the body's frame
-  platform::Vector2 boardOffset{-0.6f, 3.3f};
+  platform::Vector2 boardOffset{0.5f, 3.3f};  // over the cab, so it stays in view on narrow screens
 
   PumpkinOrder() {
     kinds = {0, 1, 2};

@@ -96,6 +96,11 @@ class AssetsTest : public ::testing::Test {
           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\"><rect width=\"10\" "
           "height=\"10\" fill=\"#00f\"/><rect x=\"10\" width=\"10\" height=\"10\" fill=\"#f00\"/></svg>";
       WriteFile(root / "img/half.svg", svg.substr(0, svg.size() / 2 + 20));
+      // Bytes changed in the middle: it still opens and closes its root (the rasteriser would draw
+      // it without a word), but a tag's name is broken.
+      std::string garbled = svg;
+      garbled[garbled.find("<rect x") + 1] ^= 0x5A;
+      WriteFile(root / "img/garbled.svg", garbled);
     }
     fs::create_directories(root / "img/folder.svg");
     fs::create_directories(root / "data/folder.json");
@@ -228,6 +233,7 @@ TEST_F(AssetsTest, MissingAndBrokenAssetsFailWithOneLineEach) {
       {AssetRef::Json("data/folder.json"), "data/folder.json"},
       {AssetRef::Image("img/tag.svg"), "img/tag.svg"},
       {AssetRef::Image("img/half.svg"), "img/half.svg"},
+      {AssetRef::Image("img/garbled.svg"), "img/garbled.svg"},
       {AssetRef::Audio("sfx/cut.ogg"), "sfx/cut.ogg"},
   };
   std::vector<AssetHandle> handles;
@@ -455,30 +461,31 @@ TEST_F(AssetsTest, CheckReportsMissingAndBrokenAssets) {
   std::ostringstream out;
   AssetCheckSummary s = CheckAssets(out);
   std::string report = out.str();
-  // On disk: dot.png, box.svg, broken.png, notsvg.svg, tag.svg, half.svg, tuning.json, broken.json,
+  // On disk: dot.png, box.svg, broken.png, notsvg.svg, tag.svg, half.svg, garbled.svg, tuning.json, broken.json,
   // beep.wav, broken.ogg, whole.ogg, cut.ogg and the folders folder.svg and folder.json, which are
   // broken (readme.txt has no kind); and three more that are named but not there.
-  EXPECT_EQ(s.checked, 17) << report;
+  EXPECT_EQ(s.checked, 18) << report;
   EXPECT_EQ(s.missing, 2) << report;
-  EXPECT_EQ(s.broken, 10) << report;
+  EXPECT_EQ(s.broken, 11) << report;
   EXPECT_FALSE(s.ok());
   EXPECT_NE(report.find("missing  music/menu.ogg (menu music)"), std::string::npos) << report;
   EXPECT_NE(report.find("missing  img/sign.svg (template TestSign)"), std::string::npos) << report;
   EXPECT_NE(report.find("broken   img/broken.png"), std::string::npos) << report;
   EXPECT_NE(report.find("broken   data/broken.json"), std::string::npos) << report;
   EXPECT_NE(report.find("broken   template NoSuchTemplate (ghost)"), std::string::npos) << report;
-  EXPECT_NE(report.find("17 assets checked, 2 missing, 10 broken"), std::string::npos) << report;
+  EXPECT_NE(report.find("18 assets checked, 2 missing, 11 broken"), std::string::npos) << report;
   EXPECT_EQ(report.find("dot.png"), std::string::npos) << "good assets are not listed";
   EXPECT_EQ(Assets::LoadedCount(), 0u) << "the check lets everything go";
 
   EXPECT_NE(report.find("broken   img/tag.svg"), std::string::npos) << report;
   EXPECT_NE(report.find("broken   img/half.svg"), std::string::npos) << report;
+  EXPECT_NE(report.find("broken   img/garbled.svg"), std::string::npos) << report;
   EXPECT_NE(report.find("broken   img/folder.svg: is a directory"), std::string::npos) << report;
   fs::remove_all(root / "img/folder.svg");
   fs::remove_all(root / "data/folder.json");
   EXPECT_NE(report.find("broken   sfx/cut.ogg"), std::string::npos) << report;
-  for (const char* f : {"img/broken.png", "img/notsvg.svg", "img/tag.svg", "img/half.svg", "data/broken.json",
-                        "sfx/broken.ogg", "sfx/cut.ogg"}) {
+  for (const char* f : {"img/broken.png", "img/notsvg.svg", "img/tag.svg", "img/half.svg", "img/garbled.svg",
+                        "data/broken.json", "sfx/broken.ogg", "sfx/cut.ogg"}) {
     fs::remove(root / f);
   }
   AssetCatalogue::Clear();
