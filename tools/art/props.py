@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Draws small mission props that carry meaning: the cola crates (colour *and* symbol), the shop
 they are delivered to, the mailboxes and parcels (colour and symbol again), the pumpkins of three
-sizes and the patch they grow in (the pickup's), and the trash can of the garbage truck.
+sizes and the patch they grow in (the pickup's), the vegetables, their field and the trailer with
+a crate for each (the tractor's), and the trash can of the garbage truck.
 
     python3 tools/art/props.py [ASSETS_DIR]
 """
+import math
 import os
 import sys
 
@@ -151,6 +153,106 @@ def pumpkin_patch():
     return s
 
 
+def carrot():
+    """A carrot pulled up: a long orange root pointing down and a tuft of green leaves; its root's
+    tip at y 0, 1.0 tall."""
+    s = Sprite()
+    for dx, tilt in ((-0.12, -0.1), (0.0, 0.0), (0.12, 0.1)):
+        s.poly([(dx - 0.06, 0.62), (dx + 0.06, 0.62), (dx + tilt + 0.07, 1.0), (dx + tilt - 0.07, 1.0)], P["green"],
+               r=0.05, sw=DETAIL)
+    s.poly([(-0.2, 0.66), (0.2, 0.66), (0.0, 0.0)], P["orange"], r=0.1)
+    for y in (0.22, 0.38, 0.52):
+        w = 0.2 * (y / 0.66) + 0.02
+        s.line([(-w * 0.5, y), (w * 0.1, y)], shade(P["orange"], 0.72), 0.03)
+    s.line([(0.08, 0.55), (0.03, 0.3)], "#FFFFFF", 0.05, opacity=0.45)
+    return s
+
+
+def cabbage():
+    """A round cabbage: a pale green head wrapped in three darker leaves; it sits on y 0, 0.8 wide."""
+    s = Sprite()
+    s.circle(0.0, 0.38, 0.38, P["lime"])
+    s.ellipse(-0.22, 0.32, 0.2, 0.3, P["green"])
+    s.ellipse(0.22, 0.32, 0.2, 0.3, P["green"])
+    s.ellipse(0.0, 0.2, 0.3, 0.2, P["green"])
+    for dx in (-0.22, 0.22):
+        s.line([(dx, 0.1), (dx * 0.8, 0.5)], shade(P["green"], 0.7), 0.03)
+    s.line([(-0.08, 0.62), (0.06, 0.68)], "#FFFFFF", 0.05, opacity=0.5)
+    return s
+
+
+def corn():
+    """A corn cob: a yellow cob with rows of kernels, in two green husk leaves; it stands on y 0,
+    1.0 tall."""
+    s = Sprite()
+    s.ellipse(0.0, 0.56, 0.17, 0.42, P["yellow"])
+    for y in (0.3, 0.45, 0.6, 0.75):
+        s.line([(-0.12, y), (0.12, y)], shade(P["yellow"], 0.75), 0.025)
+    s.line([(0.0, 0.2), (0.0, 0.92)], shade(P["yellow"], 0.75), 0.025)
+    s.poly([(-0.05, 0.0), (-0.26, 0.2), (-0.3, 0.62), (-0.1, 0.34)], P["green"], r=0.05, sw=DETAIL)
+    s.poly([(0.05, 0.0), (0.26, 0.2), (0.3, 0.62), (0.1, 0.34)], P["green"], r=0.05, sw=DETAIL)
+    s.line([(-0.06, 0.8), (-0.05, 0.55)], "#FFFFFF", 0.04, opacity=0.5)
+    return s
+
+
+VEGETABLES = {"carrot": carrot, "cabbage": cabbage, "corn": corn}
+
+
+def veg_field():
+    """The tractor's field by the road, 4.6 wide, ground at y 0: ploughed earth in furrows with
+    little green shoots, a straw edge and a scarecrow's post at its far end."""
+    s = Sprite()
+    s.poly([(-2.3, 0.0), (2.3, 0.0), (2.1, 0.26), (-2.1, 0.26)], P["earth"], r=0.1)
+    for i in range(5):
+        x = -1.8 + i * 0.9
+        s.ellipse(x, 0.24, 0.38, 0.09, shade(P["earth"], 0.85), sw=DETAIL)
+    for x in (-2.05, -1.35, 1.35, 2.05):
+        s.line([(x, 0.26), (x - 0.08, 0.48)], P["green"], 0.05)
+        s.line([(x, 0.26), (x + 0.09, 0.45)], P["lime"], 0.05)
+    # The scarecrow: a post, a cross bar with a shirt and a straw hat.
+    s.rect(2.48, 0.0, 2.6, 1.6, P["brown"], r=0.04)
+    s.rect(2.2, 1.05, 2.88, 1.15, P["brown"], r=0.04)
+    s.rect(2.3, 0.75, 2.78, 1.2, P["red"], r=0.1)
+    s.circle(2.54, 1.42, 0.2, P["tan"])
+    s.ellipse(2.54, 1.58, 0.32, 0.07, P["yellow"], sw=DETAIL)
+    s.rect(2.4, 1.6, 2.68, 1.76, P["yellow"], r=0.06, sw=DETAIL)
+    return s
+
+
+TRAILER_CRATES = (-2.95, -3.95, -4.95)  # the crates' middles, in the tractor body's frame
+
+
+def trailer():
+    """The tractor's trailer in the tractor body's frame (its hitch at x -1.95, y 0.3; the ground
+    at y -0.6): a drawbar, a flat red bed on one wheel, and a crate for each vegetable standing on
+    the bed with the vegetable painted on its front, so the child sees where each goes."""
+    s = Sprite()
+    s.rect(-2.5, 0.22, -1.9, 0.36, P["steel"], r=0.05)
+    s.rect(-5.5, 0.08, -2.4, 0.38, P["red"], r=0.08)
+    s.circle(-3.95, -0.15, 0.45, P["dark"])
+    s.circle(-3.95, -0.15, 0.2, P["grey"], sw=DETAIL)
+    for x, name in zip(TRAILER_CRATES, ("carrot", "cabbage", "corn")):
+        s.rect(x - 0.46, 0.36, x + 0.46, 1.0, P["tan"], r=0.08)
+        s.line([(x - 0.4, 0.68), (x + 0.4, 0.68)], shade(P["tan"], 0.7), 0.03)
+        s.circle(x, 0.68, 0.24, P["white"], sw=DETAIL)
+        k = 0.36  # the painted vegetable, small on the crate's white plate
+        s.merge(scaled(VEGETABLES[name](), k), x, 0.68 - 0.5 * k)
+    return s
+
+
+def scaled(sprite, k):
+    """A copy of a sprite drawn k times as large about its origin."""
+    out = Sprite()
+    for f in sprite.defs:
+        out.defs.append(lambda tf, sc, f=f: f(lambda p: tf((p[0] * k, p[1] * k)), sc * k))
+    for f in sprite.items:
+        out.items.append(lambda tf, sc, f=f: f(lambda p: tf((p[0] * k, p[1] * k)), sc * k))
+    b = sprite.box
+    if b[0] < math.inf:
+        out._ext([(b[0] * k, b[1] * k), (b[2] * k, b[3] * k)])
+    return out
+
+
 def trash_can():
     s = Sprite()
     s.rect(-0.35, 0, 0.35, 0.85, P["green"], r=0.08)
@@ -209,6 +311,10 @@ def main():
     for name, width in PUMPKIN_SIZES.items():
         pumpkin(width).save(os.path.join(d, "pumpkin_%s.svg" % name), box=pumpkin_box(width), margin=0.0)
     pumpkin_patch().save(os.path.join(d, "pumpkin_patch.svg"))
+    for name, draw in VEGETABLES.items():
+        draw().save(os.path.join(d, "veg_%s.svg" % name), box=(-0.5, -0.04, 0.5, 1.06), margin=0.0)
+    veg_field().save(os.path.join(d, "veg_field.svg"), box=(-2.4, -0.04, 3.0, 1.86), margin=0.0)
+    trailer().save(os.path.join(d, "tractor_trailer.svg"), box=(-5.6, -0.66, -1.8, 1.1), margin=0.0)
     trash_can().save(os.path.join(d, "trash_can.svg"))
     school().save(os.path.join(d, "school.svg"))
     bus_door().save(os.path.join(d, "bus_door.svg"))
