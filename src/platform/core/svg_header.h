@@ -56,84 +56,12 @@ inline bool SvgHasSize(std::string_view text) {
   return v[2] > 0.0 && v[3] > 0.0 && v[2] < 1e6 && v[3] < 1e6;
 }
 
-// True when every tag of the document is well formed: a name, attributes each a name, '=' and a
-// quoted value, every element closed by its own end tag (comments, declarations and processing
-// instructions are skipped). A file with bytes changed in its middle still opens and closes its
-// root, and the rasteriser draws what it can of it without a word; this is what tells it is
-// damaged.
-inline bool SvgTagsWellFormed(std::string_view text) {
-  auto nameStart = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == ':'; };
-  auto nameChar = [&](char c) {
-    return nameStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.';
-  };
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  std::string_view open[64];  // the elements open around the place read
-  int depth = 0;
-  size_t i = 0;
-  const size_t n = text.size();
-  while ((i = text.find('<', i)) != std::string_view::npos) {
-    std::string_view rest = text.substr(i);
-    if (rest.starts_with("<!--") || rest.starts_with("<?") || rest.starts_with("<!")) {
-      std::string_view end = rest.starts_with("<!--") ? "-->" : rest.starts_with("<?") ? "?>" : ">";
-      size_t e = text.find(end, i + 2);
-      if (e == std::string_view::npos) return false;
-      i = e + end.size();
-      continue;
-    }
-    bool closing = i + 1 < n && text[i + 1] == '/';
-    size_t at = i + (closing ? 2 : 1);
-    if (at >= n || !nameStart(text[at])) return false;
-    size_t nameBegin = at;
-    while (at < n && nameChar(text[at])) ++at;
-    std::string_view name = text.substr(nameBegin, at - nameBegin);
-    if (closing) {
-      while (at < n && space(text[at])) ++at;
-      if (at >= n || text[at] != '>' || depth == 0 || open[depth - 1] != name) return false;
-      --depth;
-      i = at + 1;
-      continue;
-    }
-    bool selfClosed = false;
-    for (;;) {
-      size_t before = at;
-      while (at < n && space(text[at])) ++at;
-      if (at >= n) return false;
-      if (text[at] == '>') break;
-      if (text[at] == '/') {
-        if (at + 1 >= n || text[at + 1] != '>') return false;
-        selfClosed = true;
-        ++at;
-        break;
-      }
-      if (at == before || !nameStart(text[at])) return false;  // attributes are set apart by spaces
-      while (at < n && nameChar(text[at])) ++at;
-      while (at < n && space(text[at])) ++at;
-      if (at >= n || text[at] != '=') return false;
-      ++at;
-      while (at < n && space(text[at])) ++at;
-      if (at >= n || (text[at] != '"' && text[at] != '\'')) return false;
-      size_t close = text.find(text[at], at + 1);
-      if (close == std::string_view::npos || text.substr(at + 1, close - at - 1).find('<') != std::string_view::npos) {
-        return false;
-      }
-      at = close + 1;
-    }
-    if (!selfClosed) {
-      if (depth == static_cast<int>(sizeof(open) / sizeof(open[0]))) return false;
-      open[depth++] = name;
-    }
-    i = at + 1;
-  }
-  return depth == 0;
-}
-
-// True when the document has a size (above), closes its root element (a file cut short still
-// rasterises its first shapes, so the end is what tells it is damaged) and its tags are well
-// formed.
+// True when the document has a size (above) and closes its root element: a file cut short
+// still rasterises its first shapes, so the end is what tells it is damaged.
 inline bool SvgIsWhole(std::string_view text) {
   if (!SvgHasSize(text)) return false;
   size_t close = text.rfind("</svg>");
-  return close != std::string_view::npos && close > text.find("<svg") && SvgTagsWellFormed(text);
+  return close != std::string_view::npos && close > text.find("<svg");
 }
 
 }  // namespace platform
