@@ -2,7 +2,8 @@
 """Draws small mission props that carry meaning: the cola crates (colour *and* symbol), the shop
 they are delivered to, the mailboxes and parcels (colour and symbol again), the pumpkins of three
 sizes and the patch they grow in (the pickup's), the vegetables, their field and the trailer with
-a crate for each (the tractor's), and the trash can of the garbage truck.
+a crate for each (the tractor's), the concrete mixer's moulds, their concrete and a pour, and the
+trash can of the garbage truck.
 
     python3 tools/art/props.py [ASSETS_DIR]
 """
@@ -253,6 +254,39 @@ def scaled(sprite, k):
     return out
 
 
+def mould_frame():
+    """A wooden mould set on the ground, 1.3 wide and 0.9 tall, ground at y 0, seen from the side
+    with its front left open: two posts, a bottom board and a rim line that shows how full is
+    full. The concrete (below) rises between the posts."""
+    s = Sprite()
+    s.rect(-0.65, 0.0, 0.65, 0.14, P["brown"], r=0.05)
+    for x in (-0.65, 0.53):
+        s.rect(x, 0.0, x + 0.12, 0.9, P["tan"], r=0.04)
+        s.line([(x + 0.06, 0.12), (x + 0.06, 0.78)], shade(P["tan"], 0.7), 0.025)
+    s.line([(-0.5, 0.8), (0.5, 0.8)], P["white"], 0.04, opacity=0.8)
+    return s
+
+
+def concrete_fill():
+    """The concrete in a mould: a grey slab 1.06 wide and 0.66 tall (its bottom at y 0, scaled up as
+    it fills), with a smooth lighter top and a few grains."""
+    s = Sprite()
+    s.rect(-0.53, 0.0, 0.53, 0.66, P["grey"], r=0.06)
+    s.rect(-0.49, 0.52, 0.49, 0.62, P["white"], r=0.04, stroke=None, opacity=0.45)
+    for x, y in ((-0.3, 0.2), (0.1, 0.35), (0.32, 0.15), (-0.05, 0.12)):
+        s.circle(x, y, 0.035, shade(P["grey"], 0.75), stroke=None)
+    return s
+
+
+def concrete_pour():
+    """A dollop of wet concrete on its way from the chute, about 0.5 across, centred on (0, 0)."""
+    s = Sprite()
+    s.ellipse(0.0, 0.0, 0.26, 0.2, P["grey"])
+    s.ellipse(0.12, 0.12, 0.1, 0.08, P["grey"], sw=DETAIL)
+    s.line([(-0.12, 0.06), (0.0, 0.1)], "#FFFFFF", 0.04, opacity=0.5)
+    return s
+
+
 def trash_can():
     s = Sprite()
     s.rect(-0.35, 0, 0.35, 0.85, P["green"], r=0.08)
@@ -315,6 +349,9 @@ def main():
         draw().save(os.path.join(d, "veg_%s.svg" % name), box=(-0.5, -0.04, 0.5, 1.06), margin=0.0)
     veg_field().save(os.path.join(d, "veg_field.svg"), box=(-2.4, -0.04, 3.0, 1.86), margin=0.0)
     trailer().save(os.path.join(d, "tractor_trailer.svg"), box=(-5.6, -0.66, -1.8, 1.1), margin=0.0)
+    mould_frame().save(os.path.join(d, "mould_frame.svg"), box=(-0.7, -0.04, 0.7, 0.96), margin=0.0)
+    concrete_fill().save(os.path.join(d, "concrete_fill.svg"), box=(-0.56, -0.03, 0.56, 0.69), margin=0.0)
+    concrete_pour().save(os.path.join(d, "concrete_pour.svg"), box=(-0.3, -0.24, 0.3, 0.24), margin=0.0)
     trash_can().save(os.path.join(d, "trash_can.svg"))
     school().save(os.path.join(d, "school.svg"))
     bus_door().save(os.path.join(d, "bus_door.svg"))
