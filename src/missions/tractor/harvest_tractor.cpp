@@ -95,7 +95,7 @@ void HarvestOrder::OnCountsDrawn() {
                                   {"cabbage", counts[1]},
                                   {"corn", counts[2]},
                                   {"field", order},
-                                  {"crate_dx", std::round(cratesFromField * 100.0f) / 100.0f}});
+                                  {"crate_dx", std::round(static_cast<double>(cratesFromField) * 100.0) / 100.0}});
 }
 
 void HarvestOrder::OnTaken(int kind) { Report::Event("veg_taken", {{"vegetable", VegName(kind)}}); }
