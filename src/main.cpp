@@ -8,7 +8,11 @@
 #include "missions/foodtruck/food_scene.h"
 #include "missions/icecream/icecream_scene.h"
 #include "missions/mail/mail_scene.h"
+#include "missions/pickup/pickup_scene.h"
+#include "missions/mixer/mixer_scene.h"
+#include "missions/tractor/tractor_scene.h"
 #include "missions/monster/monster_scene.h"
+#include "missions/doubledecker/decker_scene.h"
 #include "missions/schoolbus/school_bus_scene.h"
 #include "missions/sticker/sticker_scene.h"
 #include "missions/taxi/taxi_scene.h"
@@ -34,9 +38,13 @@ int main(int argc, char** argv) {
   missions::sticker::RegisterMission();
   missions::monster::RegisterMission();
   missions::mail::RegisterMission();
+  missions::pickup::RegisterMission();
+  missions::tractor::RegisterMission();
+  missions::mixer::RegisterMission();
   missions::icecream::RegisterMission();
   missions::foodtruck::RegisterMission();
   missions::schoolbus::RegisterMission();
+  missions::doubledecker::RegisterMission();
   garage::RegisterScenes();
   selection::RegisterScenes();
   selection::RegisterAutoPlayOptions();
