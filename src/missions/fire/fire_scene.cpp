@@ -255,7 +255,7 @@ void BuildTruck(GameObject& root) {
   front->offset = {0.3f, 0.4f};
   front->endTangent = {1.0f, 0.12f};
   front->leftBorder = 1.0f;
-  front->rightBorder = 8.5f;
+  front->rightBorder = 9.0f;
   front->bottomBorder = 0.4f;
   front->upperBorder = 6.5f;
   front->minEmissionDistance = 3.0f;

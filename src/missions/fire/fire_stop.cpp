@@ -95,6 +95,7 @@ void House::Initialize(FireStopTrigger* stop) {
   flamesFaded = 0;
   for (Fire* f : gameObject().GetComponentsInChildren<Fire>(true)) {
     f->Initialize(this);
+    f->Counted = false;
     Flames.emplace_back(f);
   }
 }
@@ -108,7 +109,8 @@ void House::StartFlamesFading() {
 }
 
 void House::FlameFadeCallback(Fire* flame) {
-  if (!flame || flamesFaded >= static_cast<int>(Flames.size())) return;
+  if (!flame || flame->Counted || flame->house.Get() != this) return;
+  flame->Counted = true;
   ++flamesFaded;
   int left = FlamesLeft();
   Report::Event("fire_out", {{"flame", flame->gameObject().name}, {"left", left}, {"hits", flame->Hits()}});

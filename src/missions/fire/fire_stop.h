@@ -49,6 +49,7 @@ class Fire : public platform::Component, public platform::ParticleCollisionRecei
   bool StepIncreased = false;
   float increaseTimer = 0.0f;
   float maxEmissionRate = 0.0f;
+  bool Counted = false;  // its house has counted it out
 
   bool Burning() const { return burning_; }
   bool Out() const { return out_; }
@@ -99,6 +100,7 @@ class FireStopTrigger : public kit::MissionStop {
   // Both hoses are back on the truck: the stop ends.
   void HosesBack() { hosesBack_ = true; }
   bool FireEnded() const { return fireEnded_; }
+  bool HosesAreBack() const { return hosesBack_; }
 
  protected:
   bool Serves(vehicles::Vehicle& vehicle) override;

@@ -73,7 +73,7 @@ void NozzleHandle::OnClickStarted(Vector2) {
   if (DragBlocked) return;
   if (!IsDragging) {
     if (shell::AudioController* a = Audio()) a->PlaySound(shell::SoundType::HoseTake);
-    Report::Event("hose_taken", {{"hose", gameObject().name}});
+    Report::Event("hose_taken", {{"hose", kind}});
   }
   IsDragging = true;
 }
@@ -333,6 +333,7 @@ void FireTruck::EnableRearHoseDrag() {
   if (RearNozle* rear = rearDragHandle.Get()) {
     rear->Detach();
     rear->DragBlocked = false;
+    Report::Event("hose_offered", {{"hose", rear->kind}});
   }
   if (!TuttorialHydrant) TuttorialHydrant = HintNamed(world(), "FireHydrantHint");
   if (!TuttorialHose) TuttorialHose = HintNamed(world(), "FireHoseHint");
@@ -358,6 +359,7 @@ void FireTruck::EnableFrontHoseDrag() {
   FrontNozzle* front = frontDragHandle.Get();
   if (!front) return;
   front->DragBlocked = false;
+  Report::Event("hose_offered", {{"hose", front->kind}});
   road::TuttorialCanvas* t = TuttorialHose.Get();
   if (InputDetectedHose || !t) return;
   Vector2 from, to;

@@ -50,6 +50,7 @@ class NozzleHandle : public platform::Component, public characters::IDragTarget 
   platform::Vector2 startTangent{0.0f, -1.0f};
   platform::Vector2 endTangent{1.0f, 0.0f};
   platform::Vector2 initialPosition;  // local, at creation
+  const char* kind = "hose";           // in the report: "rear" or "front"
 
   platform::Ref<FireHose> Hose;
   platform::Ref<FireTruck> Truck;
@@ -81,6 +82,7 @@ class NozzleHandle : public platform::Component, public characters::IDragTarget 
 class RearNozle : public NozzleHandle {
  public:
   std::function<void()> AttachAction;
+  RearNozle() { kind = "rear"; }
   bool Attached() const { return attached_; }
 
   void OnClickStarted(platform::Vector2 position) override;
@@ -99,6 +101,7 @@ class FrontNozzle : public NozzleHandle {
   platform::Ref<platform::ParticleSystem> waterParticles;
   float minEmissionDistance = 2.0f;
   float maxEmissionDistance = 10.0f;
+  FrontNozzle() { kind = "front"; }
 
   bool Spraying() const { return spraying_; }
 
