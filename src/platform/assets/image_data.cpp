@@ -42,7 +42,7 @@ std::shared_ptr<ImageData> DecodeImage(const uint8_t* bytes, size_t size, const 
   if (svg) {
     if (!LooksLikeSvg(bytes, size) || !SvgIsWhole(std::string_view(reinterpret_cast<const char*>(bytes), size))) {
       SDL_RWclose(rw);
-      if (error) *error = "not a whole SVG document with a size (cut short?)";
+      if (error) *error = "not a whole, well-formed SVG document with a size (cut short or garbled?)";
       return nullptr;
     }
     surface = (width > 0 || height > 0) ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw);
