@@ -7,6 +7,7 @@
 #include "missions/cola/cola_scene.h"
 #include "missions/foodtruck/food_scene.h"
 #include "missions/icecream/icecream_scene.h"
+#include "missions/ambulance/ambulance_scene.h"
 #include "missions/fire/fire_scene.h"
 #include "missions/mail/mail_scene.h"
 #include "missions/monster/monster_scene.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   missions::monster::RegisterMission();
   missions::mail::RegisterMission();
   missions::fire::RegisterMission();
+  missions::ambulance::RegisterMission();
   missions::icecream::RegisterMission();
   missions::foodtruck::RegisterMission();
   missions::schoolbus::RegisterMission();
