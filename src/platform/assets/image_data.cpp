@@ -43,7 +43,7 @@ std::shared_ptr<ImageData> DecodeImage(const uint8_t* bytes, size_t size, const 
   if (svg) {
     if (!LooksLikeSvg(bytes, size) || !SvgIsWhole(std::string_view(reinterpret_cast<const char*>(bytes), size))) {
       SDL_RWclose(rw);
-      if (error) *error = "not a whole, well-formed SVG document with a size (cut short or garbled?)";
+      if (error) *error = "not a whole SVG document with a size (cut short?)";
       return nullptr;
     }
     std::string problem = SvgProblem(std::string_view(reinterpret_cast<const char*>(bytes), size));

@@ -56,96 +56,12 @@ inline bool SvgHasSize(std::string_view text) {
   return v[2] > 0.0 && v[3] > 0.0 && v[2] < 1e6 && v[3] < 1e6;
 }
 
-// True when the markup is well formed: every tag a name and attributes of the form name="value",
-// every element closed in order, one root; declarations, comments and character data are
-// skipped. A file garbled in its middle rasterises what the rasteriser still makes out of it, so
-// the markup itself is what tells it is damaged.
-inline bool SvgIsWellFormed(std::string_view text) {
-  auto nameStart = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == ':'; };
-  auto nameChar = [&](char c) {
-    return nameStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.';
-  };
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  // Open elements, by name; a picture nests a handful deep, so a small fixed stack is plenty.
-  constexpr int kDepth = 64;
-  std::string_view open[kDepth];
-  int depth = 0, roots = 0;
-  size_t i = 0;
-  const size_t n = text.size();
-  while ((i = text.find('<', i)) != std::string_view::npos) {
-    if (text.compare(i, 4, "<!--") == 0) {
-      size_t end = text.find("-->", i + 4);
-      if (end == std::string_view::npos) return false;
-      i = end + 3;
-      continue;
-    }
-    if (text.compare(i, 9, "<![CDATA[") == 0) {
-      size_t end = text.find("]]>", i + 9);
-      if (end == std::string_view::npos || depth == 0) return false;
-      i = end + 3;
-      continue;
-    }
-    if (i + 1 < n && (text[i + 1] == '?' || text[i + 1] == '!')) {
-      size_t end = text.find('>', i + 2);
-      if (end == std::string_view::npos || depth > 0) return false;
-      i = end + 1;
-      continue;
-    }
-    bool closing = i + 1 < n && text[i + 1] == '/';
-    size_t at = i + (closing ? 2 : 1);
-    if (at >= n || !nameStart(text[at])) return false;
-    size_t nameEnd = at;
-    while (nameEnd < n && nameChar(text[nameEnd])) ++nameEnd;
-    std::string_view name = text.substr(at, nameEnd - at);
-    at = nameEnd;
-    if (closing) {
-      while (at < n && space(text[at])) ++at;
-      if (at >= n || text[at] != '>' || depth == 0 || open[depth - 1] != name) return false;
-      --depth;
-      i = at + 1;
-      continue;
-    }
-    bool selfClosed = false;
-    for (;;) {
-      size_t gap = at;
-      while (at < n && space(text[at])) ++at;
-      if (at >= n) return false;
-      if (text[at] == '>') break;
-      if (text[at] == '/') {
-        if (at + 1 >= n || text[at + 1] != '>') return false;
-        selfClosed = true;
-        ++at;
-        break;
-      }
-      if (at == gap || !nameStart(text[at])) return false;  // attributes stand apart
-      while (at < n && nameChar(text[at])) ++at;
-      while (at < n && space(text[at])) ++at;
-      if (at >= n || text[at] != '=') return false;
-      ++at;
-      while (at < n && space(text[at])) ++at;
-      if (at >= n || (text[at] != '"' && text[at] != '\'')) return false;
-      size_t close = text.find(text[at], at + 1);
-      if (close == std::string_view::npos || text.substr(at + 1, close - at - 1).find('<') != std::string_view::npos) {
-        return false;
-      }
-      at = close + 1;
-    }
-    if (depth == 0 && ++roots > 1) return false;
-    if (!selfClosed) {
-      if (depth == kDepth) return false;
-      open[depth++] = name;
-    }
-    i = at + 1;
-  }
-  return depth == 0 && roots == 1;
-}
-
-// True when the document has a size (above), closes its root element and is well formed: a file
-// cut short still rasterises its first shapes, so the end is what tells it is damaged.
+// True when the document has a size (above) and closes its root element: a file cut short
+// still rasterises its first shapes, so the end is what tells it is damaged.
 inline bool SvgIsWhole(std::string_view text) {
   if (!SvgHasSize(text)) return false;
   size_t close = text.rfind("</svg>");
-  return close != std::string_view::npos && close > text.find("<svg") && SvgIsWellFormed(text);
+  return close != std::string_view::npos && close > text.find("<svg");
 }
 
 }  // namespace platform

@@ -246,7 +246,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, int width, int h
   if (EndsWithSvg(path)) {
     if (!SvgIsWhole(bytes)) {
       // Known at once, even when the raster itself waits until it is drawn.
-      Log::Error("render: cannot use image ", path, ": not a whole, well-formed SVG document with a size (cut short or garbled?)");
+      Log::Error("render: cannot use image ", path, ": not a whole SVG document with a size (cut short?)");
       auto f = Fallback();
       f->path_ = path;
       return f;
