@@ -145,6 +145,7 @@ void BuildStopTile(GameObject& go, int variant) {
   if (VirtualCamera* cam = parts.camera) {
     Vector3 at = cam->transform().localPosition();
     cam->transform().SetLocalPosition({kStopX + kViewX, at.y, at.z});
+    stop->viewHalfWidth = cam->lens.orthographicSize * 16.0f / 9.0f;
   }
   GameObject* hydrantGo = GameObject::Create("Hydrant", &go.transform());
   hydrantGo->transform().SetLocalPosition({kStopX + kHydrantX, kGroundY, 0.0f});

@@ -9,7 +9,9 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/math/mathf.h"
+#include "platform/camera/virtual_camera.h"
 #include "platform/physics/collider2d.h"
+#include "platform/render/camera.h"
 #include "shell/audio_controller.h"
 
 using namespace platform;
@@ -133,6 +135,12 @@ bool FireStopTrigger::Serves(vehicles::Vehicle& vehicle) {
 }
 
 void FireStopTrigger::OnStopStarted() {
+  VirtualCamera* view = triggerCamera.Get();
+  Camera* screen = Camera::main();
+  if (view && screen && screen->pixelHeight() > 0 && viewHalfWidth > 0.0f) {
+    float aspect = static_cast<float>(screen->pixelWidth()) / static_cast<float>(screen->pixelHeight());
+    view->lens.orthographicSize = std::max(view->lens.orthographicSize, viewHalfWidth / aspect);
+  }
   House* h = house.Get();
   if (h && !h->Flames.empty()) Sound(shell::SoundType::FireBurn, true);
 }

@@ -91,6 +91,9 @@ class FireStopTrigger : public kit::MissionStop {
   platform::Ref<Hydrant> hydrant;
   platform::Ref<House> house;
   platform::Ref<FireTruck> Truck;
+  // The stop's view keeps at least this half width, from the hydrant to the house, on screens
+  // narrower than 16:9 (it grows taller there).
+  float viewHalfWidth = 0.0f;
 
   FireStopTrigger() { startDelay = 1.0f; }
 
