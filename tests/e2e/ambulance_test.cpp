@@ -18,9 +18,9 @@ TEST(AmbulanceLevel, EveryPatientIsHealedThenTheCup) {
     ASSERT_EQ(play.run.exitCode, 0) << "seed " << seed << "\n" << play.run.output;
     ASSERT_TRUE(play.report.is_object()) << play.run.output;
     EXPECT_TRUE(play.report["errors"].empty()) << play.report["errors"].dump();
-    EXPECT_EQ(play.Story({"stop_started", "patient_waiting", "patient_healed", "stop_ended", "finish_reached",
-                          "cup_lifted"}),
-              e2e::StopStory(4, {"stop_started", "patient_waiting", "patient_healed", "stop_ended"}))
+    EXPECT_EQ(
+        play.Story({"stop_started", "patient_waiting", "patient_healed", "stop_ended", "finish_reached", "cup_lifted"}),
+        e2e::StopStory(4, {"stop_started", "patient_waiting", "patient_healed", "stop_ended"}))
         << "seed " << seed;
     std::set<std::string> patients;
     int asked = 0, solved = 0;

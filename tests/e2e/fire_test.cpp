@@ -17,8 +17,9 @@ TEST(FireLevel, EveryHouseIsSavedThenTheCup) {
     ASSERT_EQ(play.run.exitCode, 0) << "seed " << seed << "\n" << play.run.output;
     ASSERT_TRUE(play.report.is_object()) << play.run.output;
     EXPECT_TRUE(play.report["errors"].empty()) << play.report["errors"].dump();
-    EXPECT_EQ(play.Story({"stop_started", "hose_connected", "house_saved", "stop_ended", "finish_reached", "cup_lifted"}),
-              e2e::StopStory(3, {"stop_started", "hose_connected", "house_saved", "stop_ended"}))
+    EXPECT_EQ(
+        play.Story({"stop_started", "hose_connected", "house_saved", "stop_ended", "finish_reached", "cup_lifted"}),
+        e2e::StopStory(3, {"stop_started", "hose_connected", "house_saved", "stop_ended"}))
         << "seed " << seed;
     // Each house's flames go out one by one, each once, the last with the house saved.
     int out = 0, flames = 0, left = -1;

@@ -123,9 +123,9 @@ AmbulanceControl* BuildPanel(GameObject& tile, PatientKind kind) {
   go->transform().SetLocalPosition({kStopX + kViewX, kViewY, 0.0f});
   go->SetLayer(characters::kDraggableLayer);
   // A press anywhere over the patient and the instrument takes it up.
-  go->AddComponent<BoxCollider2D>(Vector2{kPanelRight - kPanelLeft, kPanelTop - kPanelBottom},
-                                  Vector2{(kPanelLeft + kPanelRight) * 0.5f - kViewX,
-                                          (kPanelBottom + kPanelTop) * 0.5f - kViewY})
+  go->AddComponent<BoxCollider2D>(
+        Vector2{kPanelRight - kPanelLeft, kPanelTop - kPanelBottom},
+        Vector2{(kPanelLeft + kPanelRight) * 0.5f - kViewX, (kPanelBottom + kPanelTop) * 0.5f - kViewY})
       ->SetIsTrigger(true);
   auto* panel = go->AddComponent<AmbulanceControl>();
   GameObject* imageGo = GameObject::Create("InstrumentImage", &go->transform());

@@ -76,8 +76,9 @@ Routine AmbulanceStop::Job() {
   a->SetPedalVisible(false);
   c->gameObject().SetActive(true);
   c->Initialize();
-  Report::Event("patient_waiting",
-                {{"patient", PatientName(p->kind)}, {"instrument", c->instrument->Name()}, {"problems", p->ProblemCount}});
+  Report::Event(
+      "patient_waiting",
+      {{"patient", PatientName(p->kind)}, {"instrument", c->instrument->Name()}, {"problems", p->ProblemCount}});
   Vector2 from, to;
   HealthProblem* first = p->NextProblem();
   if (first && ScreenOf(c->RestPoint(), from) && ScreenOf(first->transform().position().xy(), to)) {

@@ -108,7 +108,7 @@ class AmbulanceControl : public platform::Component, public characters::IDragTar
   platform::Ref<platform::SpriteRenderer> pillImage;
   platform::Ref<Mouth> patientMouth;
   platform::Vector2 fingerOffset{0.35f, 0.45f};  // the acting point, from the finger
-  platform::Vector2 restPosition;                 // where the instrument waits (the panel's local)
+  platform::Vector2 restPosition;                // where the instrument waits (the panel's local)
   float restScale = 1.0f;
 
   bool DragStarted() const { return dragStarted_; }

@@ -39,10 +39,10 @@ constexpr const char* kArt = "props/fire/";
 // The stop on its tile; the autopilot brings the truck to rest a few units short of it (it stops
 // within 5), so the hydrant and the house are laid out around where it comes to rest.
 constexpr float kStopX = 20.0f;
-constexpr float kHouseX = 5.2f;       // the house, ahead of the truck
-constexpr float kHydrantX = -9.0f;    // the hydrant, behind it
-constexpr float kGroundY = 0.25f;     // the ground beside the road
-constexpr float kViewX = -1.5f;       // the stop's view, between the hydrant and the house
+constexpr float kHouseX = 5.2f;     // the house, ahead of the truck
+constexpr float kHydrantX = -9.0f;  // the hydrant, behind it
+constexpr float kGroundY = 0.25f;   // the ground beside the road
+constexpr float kViewX = -1.5f;     // the stop's view, between the hydrant and the house
 constexpr int kHouseOrder = -9;
 constexpr int kFlameOrder = 4;
 constexpr int kSteamOrder = 6;

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "missions/fire/fire_truck.h"
+#include "platform/camera/virtual_camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/report.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/math/mathf.h"
-#include "platform/camera/virtual_camera.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
 #include "shell/audio_controller.h"

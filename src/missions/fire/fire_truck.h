@@ -50,7 +50,7 @@ class NozzleHandle : public platform::Component, public characters::IDragTarget 
   platform::Vector2 startTangent{0.0f, -1.0f};
   platform::Vector2 endTangent{1.0f, 0.0f};
   platform::Vector2 initialPosition;  // local, at creation
-  const char* kind = "hose";           // in the report: "rear" or "front"
+  const char* kind = "hose";          // in the report: "rear" or "front"
 
   platform::Ref<FireHose> Hose;
   platform::Ref<FireTruck> Truck;
