@@ -76,6 +76,7 @@ Routine AmbulanceStop::Job() {
   a->SetPedalVisible(false);
   c->gameObject().SetActive(true);
   c->Initialize();
+  if (BodyAching* ache = p->bodyAching.Get()) ache->playSound = true;
   Report::Event(
       "patient_waiting",
       {{"patient", PatientName(p->kind)}, {"instrument", c->instrument->Name()}, {"problems", p->ProblemCount}});

@@ -86,7 +86,9 @@ void Spike::PointerFollow(Vector2 world) {
 
 // --- the hippo's ache ------------------------------------------------------------------------
 
-void BodyAching::Start() { StartRoutine(Pulse()); }
+void BodyAching::OnEnable() {
+  if (painLevel > 0.0f) StartRoutine(Pulse());
+}
 
 Routine BodyAching::Pulse() {
   while (painLevel > 0.0f) {

@@ -118,10 +118,11 @@ class Mouth : public platform::Component {};
 class BodyAching : public platform::Component {
  public:
   float painLevel = 1.0f;
-  bool playSound = true;
+  bool playSound = false;  // the heartbeat is heard once the ambulance is there
   platform::Ref<platform::SpriteRenderer> sr;
 
-  void Start() override;
+  // The pulse runs whenever the patient's tile is in play (a tile out of play stops it).
+  void OnEnable() override;
   void DecreasePain();
 
  private:
