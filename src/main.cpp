@@ -10,7 +10,11 @@
 #include "missions/ambulance/ambulance_scene.h"
 #include "missions/fire/fire_scene.h"
 #include "missions/mail/mail_scene.h"
+#include "missions/pickup/pickup_scene.h"
+#include "missions/mixer/mixer_scene.h"
+#include "missions/tractor/tractor_scene.h"
 #include "missions/monster/monster_scene.h"
+#include "missions/doubledecker/decker_scene.h"
 #include "missions/schoolbus/school_bus_scene.h"
 #include "missions/sticker/sticker_scene.h"
 #include "missions/taxi/taxi_scene.h"
@@ -36,11 +40,15 @@ int main(int argc, char** argv) {
   missions::sticker::RegisterMission();
   missions::monster::RegisterMission();
   missions::mail::RegisterMission();
+  missions::pickup::RegisterMission();
+  missions::tractor::RegisterMission();
+  missions::mixer::RegisterMission();
   missions::fire::RegisterMission();
   missions::ambulance::RegisterMission();
   missions::icecream::RegisterMission();
   missions::foodtruck::RegisterMission();
   missions::schoolbus::RegisterMission();
+  missions::doubledecker::RegisterMission();
   garage::RegisterScenes();
   selection::RegisterScenes();
   selection::RegisterAutoPlayOptions();
