@@ -7,6 +7,8 @@
 #include "missions/cola/cola_scene.h"
 #include "missions/foodtruck/food_scene.h"
 #include "missions/icecream/icecream_scene.h"
+#include "missions/ambulance/ambulance_scene.h"
+#include "missions/fire/fire_scene.h"
 #include "missions/mail/mail_scene.h"
 #include "missions/pickup/pickup_scene.h"
 #include "missions/mixer/mixer_scene.h"
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
   missions::pickup::RegisterMission();
   missions::tractor::RegisterMission();
   missions::mixer::RegisterMission();
+  missions::fire::RegisterMission();
+  missions::ambulance::RegisterMission();
   missions::icecream::RegisterMission();
   missions::foodtruck::RegisterMission();
   missions::schoolbus::RegisterMission();
