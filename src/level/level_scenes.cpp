@@ -69,6 +69,7 @@ class LevelAutoPlayer : public Component {
  public:
   Ref<finish::FinishCup> cup;
   Ref<finish::BalloonGenerator> balloons;
+  bool drives = true;
 
   void Update() override {
     Camera* cam = Camera::main();
@@ -81,14 +82,14 @@ class LevelAutoPlayer : public Component {
     if (t - start_ < 0.6) return;  // a scene's first half second takes no presses
     finish::FinishCup* c = cup.Get();
     bool ceremony = c && c->Started();
-    bool pedal = !ceremony && std::fmod(t, 7.0) < 6.2;  // lets go for a moment every few seconds
+    bool pedal = drives && !ceremony && std::fmod(t, 7.0) < 6.2;  // lets go for a moment every few seconds
     Vector2 pedalAt{w * 0.86f, ht * 0.35f};
     if (pedal && !holding_) input.Push(PointerKind::Down, 0, pedalAt);
     else if (!pedal && holding_) input.Push(PointerKind::Up, 0, pedalAt);
     else if (pedal) input.Push(PointerKind::Move, 0, pedalAt);
     holding_ = pedal;
     // Now and then, while the pedal is free, a tap on the car makes it jump.
-    if (!pedal && !ceremony && t >= nextJump_) {
+    if (drives && !pedal && !ceremony && t >= nextJump_) {
       nextJump_ = t + 20.0;
       if (vehicles::BaseCarModel* car = h->PlayerCar.Get()) {
         Vector3 s = cam->WorldToScreenPoint(car->transform().position() + Vector3{0.0f, 0.8f, 0.0f});
@@ -427,8 +428,13 @@ void BuildRoadLevel(World& w, CarType type, const LevelOptions& options) {
   Canvas* controls = shell::UiKit::CreateCanvas(w, "Controls", 0);
   Image* zone = shell::UiKit::AddFullImage(&controls->transform(), "TouchZone", "");
   zone->color = Color(1, 1, 1, 0);
-  auto* controller = zone->gameObject().AddComponent<vehicles::CarController>();
-  controller->tuttorial = &BuildStartHint(w)->gameObject();
+  vehicles::VehicleController* controller = nullptr;
+  if (options.makeController) controller = options.makeController(zone->gameObject());
+  if (!controller) {
+    auto* pedal = zone->gameObject().AddComponent<vehicles::CarController>();
+    pedal->tuttorial = &BuildStartHint(w)->gameObject();
+    controller = pedal;
+  }
 
   Canvas* mainCanvas = shell::UiKit::CreateCanvas(w, "MainCanvas", 10);
   mainCanvas->gameObject().AddComponent<shell::MainCanvas>();
@@ -510,6 +516,7 @@ void BuildRoadLevel(World& w, CarType type, const LevelOptions& options) {
   parts->finalCanvas = finalCanvas;
   parts->popPanel = popPanel;
   auto* autoPlayer = CurrentAppOptions().autoplay ? handlerGo->AddComponent<LevelAutoPlayer>() : nullptr;
+  if (autoPlayer) autoPlayer->drives = options.levelPlayerDrives;
   Ref<LevelAutoPlayer> ap = autoPlayer;
   Ref<SimpleGeneratorRule> simpleRef = simple;
   Ref<CameraController> camRef = camera;

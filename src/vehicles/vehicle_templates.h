@@ -103,6 +103,26 @@ using MakeVehicle = std::function<Vehicle*(platform::GameObject& body)>;
 void BuildVehicle(platform::GameObject& root, shell::CarType type, const MakeVehicle& makeVehicle = {});
 void BuildVehicle(platform::GameObject& root, const VehicleArt& art, const VehicleTuning& tuning,
                   const MakeVehicle& makeVehicle = {});
+class AutoCarModel;
+
+// How an automatic car (auto_car_model.h) is set up.
+struct AutoCarTuning {
+  float maxSpeed = 40.0f;
+  float minSpeed = 20.0f;
+  float acceleration = 20.0f;
+  // The engine sound follows the speed (the player's car; a second car on the road stays quiet).
+  bool sound = true;
+  // The wheels, paint and stickers the child gave the vehicle in the garage.
+  bool garageWork = true;
+};
+// Builds a vehicle on the automatic car model into root: the same pictures, seats and way out as
+// BuildVehicle, on a kinematic body with a trigger over it, its wheels pictures that spin. The art
+// is read from the vehicle's data, or given with the folder its files are in (an asset path
+// ending in '/').
+AutoCarModel* BuildAutoVehicle(platform::GameObject& root, shell::CarType type, const AutoCarTuning& tuning = {},
+                               const MakeVehicle& makeVehicle = {});
+AutoCarModel* BuildAutoVehicle(platform::GameObject& root, const VehicleArt& art, const std::string& folder,
+                               const AutoCarTuning& tuning = {}, const MakeVehicle& makeVehicle = {});
 // Registers the templates of all 25 vehicles. Safe to call more than once.
 void RegisterVehicleTemplates();
 
