@@ -423,6 +423,7 @@ void PoliceFinish::FixedUpdate() {
       }
       // The handcuffs in the driver's hand, then the walk to the cup past the coyote.
       if (auto* driver = p->Driver ? p->Driver->GetComponent<characters::RoadCharacter>() : nullptr) {
+        f->driver_ = driver;
         f->cuffs_ = kit::HandTo(*driver, Picture("props/chase/handcuffs.svg"), p->transform().position(),
                                 kit::HandItemLook{0.5f, 500, 0.3f});
       }
@@ -439,7 +440,9 @@ void PoliceFinish::Update() {
   Police* p = police_.Get();
   CoyoteCar* c = coyote_.Get();
   characters::RoadCharacter* thief = c ? c->coyote.Get() : nullptr;
-  auto* driver = p && p->Driver ? p->Driver->GetComponent<characters::RoadCharacter>() : nullptr;
+  // The driver as it left the seat (the ceremony takes it out of the vehicle).
+  characters::RoadCharacter* driver = driver_.Get();
+  (void)p;
   if (!thief || !driver) return;
   if (driver->transform().position().x < thief->transform().position().x - 0.9f) return;
   handcuffed = true;

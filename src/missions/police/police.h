@@ -201,6 +201,7 @@ class PoliceFinish : public platform::Component {
   platform::Ref<Police> police_;
   platform::Ref<CoyoteCar> coyote_;
   platform::Ref<platform::GameObject> cuffs_;
+  platform::Ref<characters::RoadCharacter> driver_;
   bool coyoteOut_ = false;
   bool policeStopped_ = false;
   bool begun_ = false;
