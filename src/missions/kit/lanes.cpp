@@ -14,6 +14,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite_shape.h"
 #include "road/generation_tile.h"
+#include "road/generator_rule.h"
 #include "road/level_generator.h"
 #include "road/road_level_handler.h"
 #include "road/road_tiles.h"
@@ -97,7 +98,9 @@ void LaneAutoPlayer::Update() {
   if (start_ < 0.0) start_ = t;
   Vector2 middle{cam->pixelWidth() * 0.5f, cam->pixelHeight() * 0.45f};
   if (!started_) {
-    if (t - start_ < firstTap) return;
+    // The first tap once the child's controls are on (a level may hold them back a while).
+    auto* controller = h->ControlManager() ? h->ControlManager()->Controller() : nullptr;
+    if (t - start_ < firstTap || (controller && !controller->Active)) return;
     started_ = true;
     Tap(middle);
     return;
@@ -176,6 +179,24 @@ void ChaseCamera::LateUpdate() {
   float size = SizeFor(Vector2::Distance(pa.xy(), pb.xy()), main ? main->aspect() : 16.0f / 9.0f);
   c->lens.orthographicSize = size;
   transform().SetPosition({(pa.x + pb.x) * 0.5f, (pa.y + pb.y) * 0.5f + size * lift, -10.0f});
+}
+
+// --- road ahead ---------------------------------------------------------------------------------------
+
+void RoadAhead::Update() {
+  road::GeneratorRule* r = rule.Get();
+  road::LevelGenerator* g = r ? r->Generator : nullptr;
+  if (!g || !front) return;
+  if (done && done()) {
+    SetEnabled(false);
+    return;
+  }
+  if (front() < g->RightmostPosition.x - ahead) return;
+  r->GenerateRight();
+  road::TileNode* first = g->GeneratedTiles.First();
+  if (g->GeneratedTiles.Count() > keptTiles && first && !(keep && keep(first->tile))) {
+    if (road::GenerationTile* old = g->DetachTileFromLeft()) road::TilePool::PoolTileToPool(old);
+  }
 }
 
 // --- re-laying the road -----------------------------------------------------------------------------

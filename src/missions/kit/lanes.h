@@ -30,6 +30,7 @@ class VirtualCamera;
 }  // namespace platform
 namespace road {
 class GenerationTile;
+class GeneratorRule;
 class LevelGenerator;
 class TuttorialCanvas;
 }  // namespace road
@@ -114,6 +115,25 @@ class ChaseCamera : public platform::Component {
 
  private:
   platform::Ref<platform::GameObject> a_, b_;
+};
+
+// Road ahead of the cars until the level's road is complete: a lane level waits for the child's
+// first tap, and a chase lasts as long as it lasts, so the rule lays on while the front car comes
+// within `ahead` of the road's end; the tiles beyond keptTiles behind go back to their pools, so
+// a long wait lays no more road than a short one.
+class RoadAhead : public platform::Component {
+ public:
+  platform::Ref<road::GeneratorRule> rule;
+  // The x of the car furthest ahead.
+  std::function<float()> front;
+  // True once the road is complete (the finish laid): the component then stops.
+  std::function<bool()> done;
+  // A tile that must stay on the road (the one the story is on).
+  std::function<bool(road::GenerationTile*)> keep;
+  float ahead = 120.0f;
+  int keptTiles = 14;
+
+  void Update() override;
 };
 
 // Makes a ChaseCamera on an object of its own in the world.

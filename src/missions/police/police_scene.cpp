@@ -189,37 +189,6 @@ road::GeneratorRule* MakePoliceRule(GameObject& road) {
   return rule;
 }
 
-// Road ahead of the cars until the finish is laid: before the first tap the police car drives on
-// as long as the child waits, and the chase goes on as long as it lasts. The tiles far behind go
-// back to their pools, so a long wait lays no more road than a short one.
-class RoadAhead : public Component {
- public:
-  Ref<PoliceGenerationRule> rule;
-  float ahead = 120.0f;
-  int keptTiles = 14;
-  void Update() override {
-    PoliceGenerationRule* r = rule.Get();
-    road::RoadLevelHandler* h = road::RoadLevelHandler::LevelHandler();
-    if (!r || !r->Generator || !h) return;
-    if (r->finishLaid) {
-      SetEnabled(false);
-      return;
-    }
-    vehicles::BaseCarModel* car = h->PlayerCar.Get();
-    if (!car) return;
-    float front = car->transform().position().x;
-    if (auto* police = car->GetComponent<Police>()) {
-      if (CoyoteCar* c = police->CoyoteCarRef.Get()) front = std::max(front, c->transform().position().x);
-    }
-    if (front < r->Generator->RightmostPosition.x - ahead) return;
-    r->GenerateRight();
-    road::TileNode* first = r->Generator->GeneratedTiles.First();
-    if (r->Generator->GeneratedTiles.Count() > keptTiles && first && first->tile != r->bankTile) {
-      if (road::GenerationTile* old = r->Generator->DetachTileFromLeft()) road::TilePool::PoolTileToPool(old);
-    }
-  }
-};
-
 void DressPoliceLevel(World& w, road::RoadLevelHandler& handler) {
   kit::AddTouchSystems(w);
   road::TuttorialCanvas* hint = kit::BuildHintHand(w, "PoliceHint", kit::TapHint({1200.0f, 560.0f}));
@@ -237,7 +206,20 @@ void DressPoliceLevel(World& w, road::RoadLevelHandler& handler) {
   controller->onInputDetected = [ruleRef] {
     if (PoliceGenerationRule* r = ruleRef.Get()) r->GenerateBank();
   };
-  handler.gameObject().AddComponent<RoadAhead>()->rule = rule;
+  auto* ahead = handler.gameObject().AddComponent<kit::RoadAhead>();
+  ahead->rule = rule;
+  ahead->done = [ruleRef] { return !ruleRef || ruleRef->finishLaid; };
+  ahead->keep = [ruleRef](road::GenerationTile* t) { return ruleRef && t == ruleRef->bankTile; };
+  ahead->front = [] {
+    road::RoadLevelHandler* hh = road::RoadLevelHandler::LevelHandler();
+    vehicles::BaseCarModel* car = hh ? hh->PlayerCar.Get() : nullptr;
+    if (!car) return -1e9f;
+    float x = car->transform().position().x;
+    if (auto* police = car->GetComponent<Police>()) {
+      if (CoyoteCar* c = police->CoyoteCarRef.Get()) x = std::max(x, c->transform().position().x);
+    }
+    return x;
+  };
   if (CurrentAppOptions().autoplay) handler.gameObject().AddComponent<kit::LaneAutoPlayer>();
   Ref<road::RoadLevelHandler> h = &handler;
   Ref<kit::ChaseCamera> chaseRef = chase;
