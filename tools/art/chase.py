@@ -128,6 +128,32 @@ def wheel():
     return s
 
 
+def barrier():
+    """A road barrier on two feet, 1.3 wide and 0.95 tall, ground at y 0: red and white stripes
+    (a pattern, not only a colour) and a yellow lamp on top."""
+    s = Sprite()
+    for x in (-0.5, 0.5):
+        s.rect(x - 0.07, 0, x + 0.07, 0.75, P["grey"], r=0.03, sw=DETAIL)
+        s.rect(x - 0.2, 0, x + 0.2, 0.08, P["steel"], r=0.03, sw=DETAIL)
+    s.rect(-0.65, 0.4, 0.65, 0.75, P["white"], r=0.08)
+    for i in range(4):
+        x = -0.55 + i * 0.33
+        s.poly([(x, 0.42), (x + 0.16, 0.42), (x + 0.3, 0.73), (x + 0.14, 0.73)], P["red"], r=0.02, stroke=None)
+    s.rect(-0.65, 0.4, 0.65, 0.75, P["white"], r=0.08, opacity=0.0)
+    s.circle(0, 0.85, 0.1, P["yellow"], sw=DETAIL)
+    return s
+
+
+def finish_line():
+    """A chequered stripe across the road, 1.0 wide and 2.0 tall, from the road up the far lane."""
+    s = Sprite()
+    for row in range(8):
+        for col in range(4):
+            c = P["dark"] if (row + col) % 2 else P["white"]
+            s.rect(-0.5 + col * 0.25, row * 0.25, -0.25 + col * 0.25, row * 0.25 + 0.25, c, r=0.0, stroke=None)
+    return s
+
+
 def glow(color, square):
     s = Sprite()
     s.circle(0, 0, 0.42, color, stroke=None, opacity=0.35)
@@ -146,7 +172,7 @@ def main():
     pics = {"bank.svg": bank(), "money_bag.svg": money_bag(), "handcuffs.svg": handcuffs(),
             "garbage_can.svg": garbage_can(), "garbage_banana.svg": banana(), "garbage_box.svg": box(),
             "coyote_car.svg": coyote_car(), "coyote_glass.svg": coyote_glass(), "coyote_wheel.svg": wheel(),
-            "light_red.svg": glow(P["red"], False), "light_blue.svg": glow(P["blue"], True)}
+            "barrier.svg": barrier(), "finish_line.svg": finish_line(), "light_red.svg": glow(P["red"], False), "light_blue.svg": glow(P["blue"], True)}
     for name, s in pics.items():
         x0, y0, x1, y1 = s.save(os.path.join(d, name))
         w, h = x1 - x0, y1 - y0

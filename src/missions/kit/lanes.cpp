@@ -124,8 +124,8 @@ void LaneAutoPlayer::Update() {
     decided_ = next;
     late_ = ChanceOneIn(lateOneIn);
   }
-  float lead = late_ ? 0.05f : reaction;
-  if (nextDx > speed * lead + 2.5f) return;
+  // Late: the tap comes when the hazard is already at the car (it hits first).
+  if (nextDx > (late_ ? 0.5f : speed * reaction + 2.5f)) return;
   for (LaneHazard* hz : LaneHazard::All()) {
     if (hz == next || !hz->armed || hz->line == car->RoadLine()) continue;
     float dx = hz->transform().position().x - x;
