@@ -27,6 +27,7 @@
 #include "shell/data_reader.h"
 #include "vehicles/auto_car_model.h"
 #include "vehicles/bike.h"
+#include "vehicles/fake_tracks.h"
 #include "vehicles/car_model.h"
 #include "vehicles/vehicle.h"
 
@@ -99,6 +100,27 @@ ParticleSystem* AddDust(GameObject& parent, const std::string& name, Vector2 at,
   return ps;
 }
 
+// The belt's shoes, one picture each, moved round the belt by FakeTracks.
+void AddBelt(GameObject& body, CarType type, const VehicleBelt& belt, int order) {
+  GameObject* go = body.world().CreateGameObject("Belt", &body.transform());
+  auto* tracks = go->AddComponent<FakeTracks>();
+  tracks->x0 = belt.x0;
+  tracks->x1 = belt.x1;
+  tracks->y = belt.y;
+  tracks->radius = belt.radius;
+  tracks->Body = body.GetComponent<Rigidbody2D>();
+  int n = std::clamp(static_cast<int>(std::lround(tracks->Length() / belt.spacing)), 1, 200);
+  auto sprite = Sprite::Load(Assets::FullPath(ArtPath(type, belt.file)), 100.0f, {0.5f, 0.5f});
+  for (int i = 0; i < n; ++i) {
+    GameObject* shoe = body.world().CreateGameObject("Shoe", &go->transform());
+    auto* sr = shoe->AddComponent<SpriteRenderer>();
+    sr->sprite = sprite;
+    sr->sortingOrder = order;
+    tracks->anchors.emplace_back(shoe);
+  }
+  tracks->Place();
+}
+
 }  // namespace
 
 std::string VehicleTemplateName(CarType type) { return "Vehicle_" + std::string(shell::Name(type)); }
@@ -164,6 +186,18 @@ bool ParseVehicleArt(CarType type, std::string_view text, const std::string& fil
       VehicleSprite s = ReadSprite(in, t, std::string(list) + "[" + std::to_string(i++) + "]");
       (std::string_view(list) == "tracks" ? a.tracks : a.parts).push_back(s);
     }
+  }
+  if (j.contains("belt") && j["belt"].is_object()) {
+    const auto& b = j["belt"];
+    VehicleBelt belt;
+    belt.file = in.String(b, "file", std::string(), "belt.file");
+    belt.x0 = in.Number(b, "x0", belt.x0, -kMaxExtent, kMaxExtent, "belt.x0");
+    belt.x1 = in.Number(b, "x1", belt.x1, -kMaxExtent, kMaxExtent, "belt.x1");
+    belt.y = in.Number(b, "y", belt.y, -kMaxExtent, kMaxExtent, "belt.y");
+    belt.radius = in.Number(b, "radius", belt.radius, 0.05f, 5.0f, "belt.radius");
+    belt.spacing = in.Number(b, "spacing", belt.spacing, 0.05f, 5.0f, "belt.spacing");
+    if (belt.x1 < belt.x0) std::swap(belt.x0, belt.x1);
+    a.belt = belt;
   }
   if (j.contains("driver") && j["driver"].is_object()) {
     const auto& d = j["driver"];
@@ -345,9 +379,11 @@ void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& 
   if (art.shadow) AddSprite(*body, "Shadow", type, *art.shadow)->color = Color(1, 1, 1, 0.6f);
   for (size_t i = 0; i < art.tracks.size(); ++i) AddSprite(*body, "Track" + std::to_string(i), type, art.tracks[i]);
   for (auto& p : art.parts) AddSprite(*body, p.name.empty() ? std::string("Part") : p.name, type, p);
+  if (art.belt) AddBelt(*body, type, *art.belt, OrderOf(2.0f) + 1);
 
   // --- the model -----------------------------------------------------------------------------
-  auto* model = body->AddComponent<CarModel>();
+  // A machine whose art has tracks drives on them (its road wheels hide inside the belt).
+  CarModel* model = art.tracks.empty() ? body->AddComponent<CarModel>() : body->AddComponent<TrackedCar>();
   model->carType = type;
   model->body = rb;
   model->maxSpeed = tuning.maxSpeed;

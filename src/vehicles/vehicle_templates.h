@@ -43,6 +43,13 @@ struct VehicleWheel {
   float radius = 0.5f;
 };
 
+// Where a tracked machine's belt runs (its straight from x0 to x1 at y, its ends of radius
+// radius) and the shoe picture that goes round it every `spacing`.
+struct VehicleBelt {
+  std::string file;
+  float x0 = -1.0f, x1 = 1.0f, y = 0.0f, radius = 0.5f, spacing = 0.25f;
+};
+
 // The art data of one vehicle.
 struct VehicleArt {
   shell::CarType type = shell::CarType::Taxi;
@@ -53,6 +60,7 @@ struct VehicleArt {
   std::optional<VehicleSprite> shadow;
   std::vector<VehicleWheel> wheels;
   std::vector<VehicleSprite> tracks;
+  std::optional<VehicleBelt> belt;
   std::vector<VehicleSprite> parts;
   platform::Vector2 seat{0.0f, 0.45f};
   platform::Vector2 seatAdult{0.0f, 0.36f};
