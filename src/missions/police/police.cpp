@@ -152,6 +152,15 @@ void Police::StartChase(CoyoteCar* coyote) {
   Chasing = true;
 }
 
+void Police::Update() {
+  Vehicle::Update();
+  GameObject* l = lights.Get();
+  if (!l || !l->activeSelf()) return;
+  bool red = std::fmod(world().time().time, 0.6) < 0.3;
+  if (Transform* r = l->transform().Find("Red")) r->gameObject().SetActive(red);
+  if (Transform* b = l->transform().Find("Blue")) b->gameObject().SetActive(!red);
+}
+
 void Police::FixedUpdate() {
   if (!Chasing || Caught) return;
   CoyoteCar* coyote = CoyoteCarRef.Get();

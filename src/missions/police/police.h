@@ -97,6 +97,8 @@ class Police : public vehicles::Vehicle {
   void TakeGarbage(float slowdown, const std::string& kind);
   void StartChase(CoyoteCar* coyote);
   void FixedUpdate() override;
+  // The roof lights take turns while they are on.
+  void Update() override;
 
  private:
   bool caughtLogged_ = false;
