@@ -11,6 +11,7 @@
 #include "missions/police/police_scene.h"
 #include "missions/race/race_scene.h"
 #include "missions/monster/monster_scene.h"
+#include "missions/doubledecker/decker_scene.h"
 #include "missions/schoolbus/school_bus_scene.h"
 #include "missions/sticker/sticker_scene.h"
 #include "missions/taxi/taxi_scene.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   missions::icecream::RegisterMission();
   missions::foodtruck::RegisterMission();
   missions::schoolbus::RegisterMission();
+  missions::doubledecker::RegisterMission();
   garage::RegisterScenes();
   selection::RegisterScenes();
   selection::RegisterAutoPlayOptions();
