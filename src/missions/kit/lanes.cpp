@@ -79,7 +79,10 @@ std::vector<LaneHazard*>& Hazards() {
 }
 }  // namespace
 
-void LaneHazard::OnEnable() { Hazards().push_back(this); }
+void LaneHazard::OnEnable() {
+  auto& all = Hazards();
+  if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
+}
 
 void LaneHazard::OnDisable() {
   auto& all = Hazards();

@@ -71,6 +71,7 @@ class LaneHazard : public platform::Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override { OnDisable(); }
   // The hazards enabled now (a fixed few at a time).
   static const std::vector<LaneHazard*>& All();
 };
