@@ -28,7 +28,7 @@ Vector2 FakeTracks::PointAt(float s, float* degrees) const {
   if (s < a) {  // the top, forwards
     p = {x0 + s, y + radius};
     deg = 0.0f;
-  } else if (s < a + arc) {  // round the front, downwards
+  } else if (s < a + arc) {      // round the front, downwards
     float t = (s - a) / radius;  // radians from the top
     p = {x1 + radius * std::sin(t), y + radius * std::cos(t)};
     deg = -t * kRadToDeg;

@@ -27,8 +27,8 @@
 #include "shell/data_reader.h"
 #include "vehicles/auto_car_model.h"
 #include "vehicles/bike.h"
-#include "vehicles/fake_tracks.h"
 #include "vehicles/car_model.h"
+#include "vehicles/fake_tracks.h"
 #include "vehicles/vehicle.h"
 
 using namespace platform;
@@ -481,11 +481,13 @@ AutoCarModel* BuildAutoVehicle(GameObject& root, const VehicleArt& art, const st
   float top = std::max(0.9f, std::min(art.bounds[3], 2.6f) - 0.25f);
   // A trigger over the body: hits (garbage, barriers, the other car) are overlaps, which the
   // physics reports between kinematic bodies too.
-  auto* box = body->AddComponent<BoxCollider2D>(Vector2{x1 - x0, top - 0.1f}, Vector2{(x0 + x1) * 0.5f, (top + 0.1f) * 0.5f});
+  auto* box =
+      body->AddComponent<BoxCollider2D>(Vector2{x1 - x0, top - 0.1f}, Vector2{(x0 + x1) * 0.5f, (top + 0.1f) * 0.5f});
   box->SetIsTrigger(true);
 
   auto* bodySr = body->AddComponent<SpriteRenderer>();
-  if (!art.body.file.empty()) bodySr->sprite = Sprite::Load(Assets::FullPath(folder + art.body.file), 100.0f, art.body.pivot);
+  if (!art.body.file.empty())
+    bodySr->sprite = Sprite::Load(Assets::FullPath(folder + art.body.file), 100.0f, art.body.pivot);
   bodySr->sortingOrder = kBodyOrder;
   if (art.glass) picture(*body, "Glass", *art.glass)->color = Color(1, 1, 1, 0.55f);
   if (art.shadow) picture(*body, "Shadow", *art.shadow)->color = Color(1, 1, 1, 0.6f);

@@ -1,8 +1,8 @@
 // The automatic car on a flat road built by hand: lanes and hops, braking to a point, the road
 // scan, and the blinker.
+#include "vehicles/auto_car_model.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/sprite_renderer.h"
-#include "vehicles/auto_car_model.h"
 #include "vehicles/car_blinker.h"
 #include "vehicles_fixture.h"
 

@@ -245,7 +245,8 @@ void AddFarLane(GameObject& tileGo, const ShapeSpline& surface) {
     shape->edgeOffset = b.offset;
     shape->splineDetail = 6;
     shape->sortingOrder = b.order;
-    float lift = std::string_view(b.name) == "FarKerb" ? kFarLaneWidth : (std::string_view(b.name) == "LaneLine" ? 0.3f : 0.0f);
+    float lift =
+        std::string_view(b.name) == "FarKerb" ? kFarLaneWidth : (std::string_view(b.name) == "LaneLine" ? 0.3f : 0.0f);
     go->transform().SetLocalPosition({0.0f, lift, 0.0f});
     // The surface points (the outline's 1 to count - 2).
     for (int i = 1; i + 1 < surface.GetPointCount(); ++i) {
@@ -279,8 +280,8 @@ const LaneTileSet& LaneTiles() {
   static const LaneTileSet set = [] {
     LaneTileSet s;
     // Gentle tiles only: the cars glide along the surface, and a step would jolt them.
-    for (const char* n : {"RoadFlatShort", "RoadFlatLong", "RoadGentleHill", "RoadDip", "RoadClimb", "RoadDescent",
-                          "RoadValley"}) {
+    for (const char* n :
+         {"RoadFlatShort", "RoadFlatLong", "RoadGentleHill", "RoadDip", "RoadClimb", "RoadDescent", "RoadValley"}) {
       s.road.push_back(std::string("Lanes_") + n);
     }
     for (const std::string& n : road::TileNames(road::TileRole::Start)) s.start.push_back("Lanes_" + n);

@@ -9,6 +9,7 @@
 #include "missions/kit/hand_item.h"
 #include "missions/kit/lanes.h"
 #include "platform/anim/skeleton_animation.h"
+#include "platform/assets/assets.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -20,7 +21,6 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/assets/assets.h"
 #include "platform/tween/tween.h"
 #include "road/generation_tile.h"
 #include "road/level_generator.h"
@@ -215,7 +215,8 @@ void CoyoteCar::DropGarbage() {
 
 void CoyoteCar::SpawnGarbage() {
   if (garbagePrefabs.empty()) return;
-  const std::string& name = garbagePrefabs[static_cast<size_t>(Random::Range(0, static_cast<int>(garbagePrefabs.size())))];
+  const std::string& name =
+      garbagePrefabs[static_cast<size_t>(Random::Range(0, static_cast<int>(garbagePrefabs.size())))];
   GameObject* at = garbagePoint.Get();
   Vector3 p = at ? at->transform().position() : transform().position();
   GameObject* go = world().Instantiate(name, p, 0.0f);

@@ -46,9 +46,9 @@ constexpr const char* kBankTile = "PoliceBank";
 constexpr const char* kArt = "props/chase/";
 // A far lane draws this much behind the near one.
 constexpr int kLaneOrderStep = -15;
-constexpr float kBankX = 16.0f;       // the bank on its tile
-constexpr float kGetawayX = 22.0f;    // where the getaway car waits
-constexpr float kPoliceStopX = 10.0f; // where the police car stops
+constexpr float kBankX = 16.0f;        // the bank on its tile
+constexpr float kGetawayX = 22.0f;     // where the getaway car waits
+constexpr float kPoliceStopX = 10.0f;  // where the police car stops
 
 void BuildPoliceCar(GameObject& root) {
   vehicles::AutoCarTuning tuning;
@@ -129,9 +129,11 @@ void BuildGarbage(GameObject& go, const std::string& kind) {
   rb->SetFreezeRotation(true);
   auto* box = go.AddComponent<BoxCollider2D>(Vector2{0.9f, 0.6f}, Vector2{0.0f, 0.3f});
   box->SetIsTrigger(true);
-  Vector2 pivot = kind == "can" ? Vector2{0.5522f, 0.089f} : kind == "banana" ? Vector2{0.4956f, 0.0813f}
-                                                                                : Vector2{0.5f, 0.0707f};
-  SpriteRenderer* sr = kit::AddPicture(go, "Picture", std::string(kArt) + "garbage_" + kind + ".svg", pivot, {0, 0, 0}, 34);
+  Vector2 pivot = kind == "can"      ? Vector2{0.5522f, 0.089f}
+                  : kind == "banana" ? Vector2{0.4956f, 0.0813f}
+                                     : Vector2{0.5f, 0.0707f};
+  SpriteRenderer* sr =
+      kit::AddPicture(go, "Picture", std::string(kArt) + "garbage_" + kind + ".svg", pivot, {0, 0, 0}, 34);
   auto* g = go.AddComponent<Garbage>();
   g->kind = kind;
   g->rb = rb;
@@ -193,8 +195,8 @@ void DressPoliceLevel(World& w, road::RoadLevelHandler& handler) {
   kit::AddTouchSystems(w);
   road::TuttorialCanvas* hint = kit::BuildHintHand(w, "PoliceHint", kit::TapHint({1200.0f, 560.0f}));
   kit::ChaseCamera* chase = kit::BuildChaseCamera(w, "ChaseCamera");
-  auto* controller = handler.ControlManager() ? dynamic_cast<kit::LaneController*>(handler.ControlManager()->Controller())
-                                              : nullptr;
+  auto* controller =
+      handler.ControlManager() ? dynamic_cast<kit::LaneController*>(handler.ControlManager()->Controller()) : nullptr;
   road::LevelGenerator* generator = handler.Generator();
   auto* rule = generator ? dynamic_cast<PoliceGenerationRule*>(generator->GetGeneratorRule()) : nullptr;
   if (!controller || !rule) {

@@ -111,8 +111,7 @@ void RaceCar::AdaptSpeed() {
 void RaceCar::SpeedBoost() {
   EnemyRaceCar* e = EnemyCar.Get();
   if (e && e->carModel && carModel) {
-    carModel->SetSpeed(e->carModel->MaxSpeed() +
-                       (DistanceToEnemy() + overtakeDistance) / std::max(overtakeTime, 0.1f));
+    carModel->SetSpeed(e->carModel->MaxSpeed() + (DistanceToEnemy() + overtakeDistance) / std::max(overtakeTime, 0.1f));
   }
 }
 

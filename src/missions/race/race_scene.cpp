@@ -62,8 +62,9 @@ void BuildRaceCar(GameObject& root) {
 }
 
 void BuildRival(GameObject& root) {
-  vehicles::AutoCarModel* model = vehicles::BuildAutoVehicle(
-      root, shell::CarType::LegoCar, RaceTuning(false), [](GameObject& body) { return body.AddComponent<EnemyRaceCar>(); });
+  vehicles::AutoCarModel* model =
+      vehicles::BuildAutoVehicle(root, shell::CarType::LegoCar, RaceTuning(false),
+                                 [](GameObject& body) { return body.AddComponent<EnemyRaceCar>(); });
   GameObject* body = vehicles::VehicleBody(root);
   auto* car = body ? body->GetComponent<EnemyRaceCar>() : nullptr;
   if (!model || !car) return;
@@ -121,8 +122,8 @@ void DressRaceLevel(World& w, road::RoadLevelHandler& handler) {
   kit::AddTouchSystems(w);
   road::TuttorialCanvas* hint = kit::BuildHintHand(w, "RaceHint", kit::TapHint({1200.0f, 560.0f}));
   kit::ChaseCamera* chase = kit::BuildChaseCamera(w, "ChaseCamera");
-  auto* controller = handler.ControlManager() ? dynamic_cast<kit::LaneController*>(handler.ControlManager()->Controller())
-                                              : nullptr;
+  auto* controller =
+      handler.ControlManager() ? dynamic_cast<kit::LaneController*>(handler.ControlManager()->Controller()) : nullptr;
   road::LevelGenerator* generator = handler.Generator();
   auto* rule = generator ? dynamic_cast<RaceGenerationRule*>(generator->GetGeneratorRule()) : nullptr;
   if (!controller || !rule) {
@@ -178,7 +179,8 @@ void DressRaceLevel(World& w, road::RoadLevelHandler& handler) {
     if (GameObject* driver = vehicles::SeatDriver(*rivalGo, RivalDriver())) {
       // Drawn as the rest of the rival's car on its lane.
       if (auto* d = driver->GetComponentInChildren<vehicles::VehicleDriver>(true)) {
-        if (characters::PassengerPoint* seat = rival->DriverPoint()) d->SetSortingOrder(seat->sortingLayer + kLaneOrderStep);
+        if (characters::PassengerPoint* seat = rival->DriverPoint())
+          d->SetSortingOrder(seat->sortingLayer + kLaneOrderStep);
       }
     }
   };
@@ -192,7 +194,8 @@ void RegisterRaceTemplates() {
   kit::RegisterOnce(kRaceCar, BuildRaceCar);
   kit::RegisterOnce(kRival, BuildRival);
   for (int line = 0; line < 2; ++line) {
-    kit::RegisterOnce(BarrierTiles()[static_cast<size_t>(line)], [line](GameObject& go) { BuildBarrierTile(go, line); });
+    kit::RegisterOnce(BarrierTiles()[static_cast<size_t>(line)],
+                      [line](GameObject& go) { BuildBarrierTile(go, line); });
   }
   kit::RegisterOnce(kFinishLine, BuildFinishLineTile);
 }
