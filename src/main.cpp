@@ -10,6 +10,9 @@
 #include "missions/mail/mail_scene.h"
 #include "missions/police/police_scene.h"
 #include "missions/race/race_scene.h"
+#include "missions/pickup/pickup_scene.h"
+#include "missions/mixer/mixer_scene.h"
+#include "missions/tractor/tractor_scene.h"
 #include "missions/monster/monster_scene.h"
 #include "missions/doubledecker/decker_scene.h"
 #include "missions/schoolbus/school_bus_scene.h"
@@ -39,6 +42,9 @@ int main(int argc, char** argv) {
   missions::mail::RegisterMission();
   missions::police::RegisterMission();
   missions::race::RegisterMission();
+  missions::pickup::RegisterMission();
+  missions::tractor::RegisterMission();
+  missions::mixer::RegisterMission();
   missions::icecream::RegisterMission();
   missions::foodtruck::RegisterMission();
   missions::schoolbus::RegisterMission();
