@@ -10,6 +10,8 @@
 #include "missions/ambulance/ambulance_scene.h"
 #include "missions/fire/fire_scene.h"
 #include "missions/mail/mail_scene.h"
+#include "missions/police/police_scene.h"
+#include "missions/race/race_scene.h"
 #include "missions/pickup/pickup_scene.h"
 #include "missions/mixer/mixer_scene.h"
 #include "missions/tractor/tractor_scene.h"
@@ -40,6 +42,8 @@ int main(int argc, char** argv) {
   missions::sticker::RegisterMission();
   missions::monster::RegisterMission();
   missions::mail::RegisterMission();
+  missions::police::RegisterMission();
+  missions::race::RegisterMission();
   missions::pickup::RegisterMission();
   missions::tractor::RegisterMission();
   missions::mixer::RegisterMission();
