@@ -10,7 +10,11 @@
 #include "missions/excavator/excavator_scene.h"
 #include "missions/foodtruck/food_scene.h"
 #include "missions/icecream/icecream_scene.h"
+#include "missions/ambulance/ambulance_scene.h"
+#include "missions/fire/fire_scene.h"
 #include "missions/mail/mail_scene.h"
+#include "missions/police/police_scene.h"
+#include "missions/race/race_scene.h"
 #include "missions/pickup/pickup_scene.h"
 #include "missions/mixer/mixer_scene.h"
 #include "missions/tractor/tractor_scene.h"
@@ -46,9 +50,13 @@ int main(int argc, char** argv) {
   missions::excavator::RegisterMission();
   missions::demolisher::RegisterMission();
   missions::spider::RegisterMission();
+  missions::police::RegisterMission();
+  missions::race::RegisterMission();
   missions::pickup::RegisterMission();
   missions::tractor::RegisterMission();
   missions::mixer::RegisterMission();
+  missions::fire::RegisterMission();
+  missions::ambulance::RegisterMission();
   missions::icecream::RegisterMission();
   missions::foodtruck::RegisterMission();
   missions::schoolbus::RegisterMission();
