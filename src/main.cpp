@@ -4,7 +4,10 @@
 #include "level/character_playground.h"
 #include "level/level_scenes.h"
 #include "level/vehicle_test_track.h"
+#include "missions/bulldozer/bulldozer_scene.h"
 #include "missions/cola/cola_scene.h"
+#include "missions/demolisher/demolisher_scene.h"
+#include "missions/excavator/excavator_scene.h"
 #include "missions/foodtruck/food_scene.h"
 #include "missions/icecream/icecream_scene.h"
 #include "missions/ambulance/ambulance_scene.h"
@@ -18,6 +21,7 @@
 #include "missions/monster/monster_scene.h"
 #include "missions/doubledecker/decker_scene.h"
 #include "missions/schoolbus/school_bus_scene.h"
+#include "missions/spider/spider_scene.h"
 #include "missions/sticker/sticker_scene.h"
 #include "missions/taxi/taxi_scene.h"
 #include "platform/app/app_module.h"
@@ -42,6 +46,10 @@ int main(int argc, char** argv) {
   missions::sticker::RegisterMission();
   missions::monster::RegisterMission();
   missions::mail::RegisterMission();
+  missions::bulldozer::RegisterMission();
+  missions::excavator::RegisterMission();
+  missions::demolisher::RegisterMission();
+  missions::spider::RegisterMission();
   missions::police::RegisterMission();
   missions::race::RegisterMission();
   missions::pickup::RegisterMission();

@@ -56,12 +56,17 @@ inline bool SvgHasSize(std::string_view text) {
   return v[2] > 0.0 && v[3] > 0.0 && v[2] < 1e6 && v[3] < 1e6;
 }
 
-// True when the document has a size (above) and closes its root element: a file cut short
-// still rasterises its first shapes, so the end is what tells it is damaged.
+// True when the document has a size (above) and closes its root element with nothing but white
+// space after it: a file cut short still rasterises its first shapes, so the end is what tells it
+// is damaged (and bytes after the root's end are not a document either).
 inline bool SvgIsWhole(std::string_view text) {
   if (!SvgHasSize(text)) return false;
   size_t close = text.rfind("</svg>");
-  return close != std::string_view::npos && close > text.find("<svg");
+  if (close == std::string_view::npos || close < text.find("<svg")) return false;
+  for (size_t i = close + 6; i < text.size(); ++i) {
+    if (!std::isspace(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
 }
 
 }  // namespace platform
