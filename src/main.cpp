@@ -7,6 +7,7 @@
 #include "missions/cola/cola_scene.h"
 #include "missions/foodtruck/food_scene.h"
 #include "missions/icecream/icecream_scene.h"
+#include "missions/crane/crane_scene.h"
 #include "missions/mail/mail_scene.h"
 #include "missions/monster/monster_scene.h"
 #include "missions/schoolbus/school_bus_scene.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   missions::sticker::RegisterMission();
   missions::monster::RegisterMission();
   missions::mail::RegisterMission();
+  missions::crane::RegisterMission();
   missions::icecream::RegisterMission();
   missions::foodtruck::RegisterMission();
   missions::schoolbus::RegisterMission();
