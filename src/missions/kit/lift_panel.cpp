@@ -10,6 +10,7 @@
 #include "platform/ui/rect_transform.h"
 #include "road/tuttorial_canvas.h"
 #include "missions/kit/auto_player.h"
+#include "platform/core/report.h"
 #include "shell/ui_kit.h"
 
 using namespace platform;
@@ -30,6 +31,7 @@ void LiftPanel::Open() {
   gameObject().SetActive(true);
   pressedSinceOpen_ = false;
   Forget();
+  Report::Event("lift_opened", {{"panel", gameObject().name}});
   if (road::TuttorialCanvas* t = hint.Get()) {
     t->gameObject().SetActive(true);
     t->SetFirstPoint(ScreenPoint(0.5f, 0.2f));

@@ -39,7 +39,7 @@ class LiftPanel : public platform::Component {
   bool PressDetected() const { return pressDetected_; }
   int32_t PointerId() const { return pointerId_; }
   float Speed() const { return speed_; }
-  // Shows the panel and its hint (until the first press); Close hides both.
+  // Shows the panel and its hint (until the first press) and logs "lift_opened"; Close hides both.
   void Open();
   void Close();
   bool IsOpen() const;
