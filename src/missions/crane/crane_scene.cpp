@@ -32,8 +32,10 @@ namespace {
 
 constexpr const char* kCraneTemplate = "AvtocranCrane";
 constexpr float kStopX = 20.0f;
-constexpr float kLoadX = 4.3f;      // the load, ahead of the stopping crane's nose
-constexpr float kPlatformX = 7.6f;  // the platform it goes onto
+// The autopilot brings the crane to rest about 3.5 units short of the stop: the load lies just ahead
+// of its nose, under the boom's tip once the telescope reaches out, the platform beyond.
+constexpr float kLoadX = 0.5f;
+constexpr float kPlatformX = 4.4f;
 constexpr float kGround = 0.25f;
 
 const char* const kLoads[3] = {"crate", "pipes", "bricks"};
@@ -44,7 +46,7 @@ void BuildStopTile(GameObject& go, int variant) {
   auto* stop = kit::AddStop<AvtocranStopTrigger>(go, kStopX, "RoadFlatLong", &parts);
   stop->gameObject().name = "AvtocranStopTrigger";
   if (VirtualCamera* cam = parts.camera) {
-    cam->transform().SetLocalPosition({kStopX + 1.8f, 4.6f, cam->transform().localPosition().z});
+    cam->transform().SetLocalPosition({kStopX - 0.2f, 4.6f, cam->transform().localPosition().z});
     cam->lens.orthographicSize = 6.0f;
   }
   const char* kind = kLoads[variant % 3];

@@ -110,13 +110,21 @@ void Rope::DrawPart(int part, int from, int to) {
   const int s = std::max(1, look_.samplesPerSpan);
   size_t size = count >= 2 ? static_cast<size_t>((count - 1) * s + 1) : 2;
   if (outline->positions.size() != size) outline->positions.resize(size);
-  auto point = [&](int i) {
+  auto raw = [&](int i) {
     i = std::clamp(i, from, to);
     // The whole rope starts and ends at its anchors (its end points are pinned there).
     if (i == 0) return r->StartAnchorPosition();
     if (i == r->PointCount() - 1 && r->EndBody() && !(part == 1)) return r->EndAnchorPosition();
     return r->PointPosition(i);
   };
+  // The solver leaves the light points a little jitter across the rope; one pass of smoothing
+  // over the inner points draws the rope's shape without it (the ends stay on their anchors).
+  for (int i = from; i <= to; ++i) {
+    Vector2 p = raw(i);
+    if (i > from && i < to) p = p * 0.5f + (raw(i - 1) + raw(i + 1)) * 0.25f;
+    smooth_[static_cast<size_t>(i)] = p;
+  }
+  auto point = [&](int i) { return smooth_[static_cast<size_t>(std::clamp(i, from, to))]; };
   auto& out = outline->positions;
   if (count < 2) {
     out[0] = out[1] = point(from);

@@ -67,6 +67,7 @@ class Rope : public platform::Component {
   platform::Ref<platform::Rope2D> physics_;
   // The whole rope, then the start half and the end half; each an outline and a core.
   std::array<platform::Ref<platform::LineRenderer>, 6> lines_;
+  std::array<platform::Vector2, 64> smooth_{};  // the points as drawn (Rope2D::kMaxPoints)
   RopeLook look_;
   float initLength_ = 0.0f;
   float normalLength_ = 0.0f;

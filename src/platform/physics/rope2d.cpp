@@ -1,6 +1,7 @@
 #include "platform/physics/rope2d.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -14,7 +15,10 @@
 namespace platform {
 
 namespace {
-constexpr float kSlack = 1.1f;  // a point further than this many segments from its neighbour is pulled back
+constexpr float kSlack = 1.1f;
+// Neighbours come no closer than this share of a segment: a slack rope bends and sags but does not
+// bunch up into a zigzag.
+constexpr float kFold = 0.8f;  // a point further than this many segments from its neighbour is pulled back
 
 bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 }  // namespace
@@ -67,6 +71,7 @@ bool Rope2D::Build(Rigidbody2D* start, Vector2 startAnchor, Rigidbody2D* end, Ve
     auto* link = a->gameObject().AddComponent<DistanceJoint2D>();
     link->SetMaxDistanceOnly(true);
     link->SetDistance(Segment());
+    link->SetMinDistance(Segment() * kFold);
     link->SetConnectedBody(points_[static_cast<size_t>(i) + 1].Get());
     links_.push_back(link);
   }
@@ -140,7 +145,10 @@ void Rope2D::SetLength(float length) {
   length_ = std::max(kMinLength, length);
   float seg = Segment();
   for (auto& link : links_) {
-    if (DistanceJoint2D* l = link.Get()) l->SetDistance(seg);
+    if (DistanceJoint2D* l = link.Get()) {
+      l->SetDistance(seg);
+      l->SetMinDistance(seg * kFold);
+    }
   }
   if (DistanceJoint2D* g = guard_.Get()) g->SetDistance(length_);
 }
@@ -195,21 +203,41 @@ float Rope2D::Tension() const {
 
 void Rope2D::FixedUpdate() {
   if (!Built()) return;
-  float dt = world().time().fixedDeltaTime;
-  // Points flung past their segment are pulled back, from the start outwards; the point held by
-  // an end body stays where its pin holds it (the guard keeps the body within the length).
+  const float dt = world().time().fixedDeltaTime;
+  // Points flung past their segment are pulled back: from the start outwards, then (while an end
+  // body holds the last point) from the end inwards, twice, so a taut rope lies straight between
+  // its anchors instead of bowing behind a swinging load.
   float seg = Segment();
   int n = PointCount();
-  int last = end_ ? n - 2 : n - 1;
   int brokenAt = broken_ ? std::min(MiddleIndex(), n - 2) : -1;
-  for (int i = 1; i <= last; ++i) {
-    if (i - 1 == brokenAt) continue;  // the end half hangs free of the start half
-    Rigidbody2D* prev = PointBody(i - 1);
-    Rigidbody2D* rb = PointBody(i);
-    if (!prev || !rb) continue;
-    Vector2 d = rb->position() - prev->position();
+  std::array<Vector2, kMaxPoints> at{};
+  for (int i = 0; i < n; ++i) at[static_cast<size_t>(i)] = PointPosition(i);
+  const std::array<Vector2, kMaxPoints> was = at;
+  auto pull = [&](int i, int from) {
+    Vector2 d = at[static_cast<size_t>(i)] - at[static_cast<size_t>(from)];
     float dist = d.Magnitude();
-    if (dist > seg * kSlack && dist > 0.0f) rb->SetPosition(prev->position() + d * (seg / dist));
+    if (dist > seg * kSlack && dist > 0.0f) at[static_cast<size_t>(i)] = at[static_cast<size_t>(from)] + d * (seg / dist);
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    at[0] = StartAnchorPosition();
+    for (int i = 1; i < n; ++i) {
+      if (i - 1 != brokenAt && !(end_ && i == n - 1)) pull(i, i - 1);
+    }
+    if (!end_ || broken_) continue;
+    at[static_cast<size_t>(n - 1)] = EndAnchorPosition();
+    for (int i = n - 2; i >= 1; --i) pull(i, i + 1);
+  }
+  for (int i = 1; i < n; ++i) {
+    if (end_ && i == n - 1) continue;  // held by its pin to the end body
+    Vector2 p = at[static_cast<size_t>(i)];
+    if (p.x != was[static_cast<size_t>(i)].x || p.y != was[static_cast<size_t>(i)].y) {
+      if (Rigidbody2D* rb = PointBody(i)) {
+        // Moved back, it keeps none of the speed that carried it out (as a position solver does).
+        Vector2 moved = p - was[static_cast<size_t>(i)];
+        rb->SetPosition(p);
+        if (dt > 0.0f) rb->SetVelocity(rb->velocity() + moved * (1.0f / dt));
+      }
+    }
   }
   // The end's sideways swing relative to the start.
   if (swingDamping > 0.0f && !broken_) {

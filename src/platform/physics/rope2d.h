@@ -1,6 +1,7 @@
 // A rope between a start body and, optionally, an end body: a chain of small bodies (its points,
 // no colliders) hinged to the start anchor and to the end anchor, each pair of neighbours held at
-// most one segment apart by a distance joint, so the rope sags when slack and pulls when taut.
+// most one segment apart by a distance joint (and no closer than 0.8 of one, so a slack rope bends
+// and sags instead of bunching into a zigzag), so the rope sags when slack and pulls when taut.
 // One more joint, the guard, holds the end at most the rope's length from the start: a heavy load
 // hangs on the guard, not on the light chain, so the rope keeps its length under any load (a chain
 // of light bodies alone stretches under a heavy one). Before each step the points are pulled back
@@ -35,7 +36,7 @@ class Rope2D : public Component {
   // Settings read by Build.
   int pointCount = 8;          // clamped to kMinPoints..kMaxPoints (one log line when it is)
   float pointMass = 0.05f;     // each point's
-  float pointDrag = 0.6f;      // the points' linear damping
+  float pointDrag = 2.0f;      // the points' linear damping
   float pointGravityScale = 1.0f;
   Ref<GameObject> pointContainer;  // the points' parent; none: the root
   // Per second: how strongly the end body's sideways swing relative to the start body is damped
