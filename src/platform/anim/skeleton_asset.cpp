@@ -93,7 +93,11 @@ DecodedAsset Finalise(DecodedAsset decoded, const std::string& path) {
   }
   PackSkeletonAtlas(data);
   // The pixels go with the decoded record; the data keeps only its textures.
-  return DecodedAsset::Of(std::shared_ptr<const SkeletonData>(in->data));
+  DecodedAsset out = DecodedAsset::Of(std::shared_ptr<const SkeletonData>(in->data));
+  for (const auto& [level, line] : in->messages) {
+    if (level == LogLevel::Error) out.problems.push_back(line);
+  }
+  return out;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "platform/anim/skeleton_data.h"
+#include "platform/assets/json_asset.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -36,9 +37,10 @@ class Reader {
     auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) return fallback;
     if (!it->is_number()) throw BadElement{StrCat("'", key, "' is not a number")};
-    float v = it->get<float>();
+    double v = it->get<double>();
     if (!std::isfinite(v)) throw BadElement{StrCat("'", key, "' is not a finite number")};
-    return v;
+    if (std::fabs(v) > JsonAsset::kLargestNumber) throw BadElement{StrCat("'", key, "' is out of range")};
+    return static_cast<float>(v);
   }
 
   static std::string String(const Json& obj, const char* key, bool required) {

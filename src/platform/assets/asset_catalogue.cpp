@@ -87,6 +87,8 @@ AssetCheckSummary CheckAssets(std::ostream& out) {
   for (const auto& [key, item] : wanted) loads.emplace_back(Assets::LoadAsync(item.first), &item);
   if (!Assets::WaitAll(300.0)) out << "the asset check timed out\n";
   std::set<std::string> dataChecked;
+  std::set<std::string> brokenPaths;  // a file loaded under two kinds counts once
+  std::set<std::string> linesShown;
   for (auto& [handle, item] : loads) {
     ++summary.checked;
     const AssetRef& ref = item->first;
@@ -94,13 +96,16 @@ AssetCheckSummary CheckAssets(std::ostream& out) {
     std::string shown = ref.kind == AssetKind::Template ? "template " + ref.path : ref.path;
     if (handle.Status() == AssetStatus::Succeeded) {
       std::vector<std::string> problems;
+      for (const std::string& p : handle.Problems()) {
+        if (linesShown.insert(ref.path + "\n" + p).second) problems.push_back(p);
+      }
       for (const auto& [path, check] : AssetCatalogue::AllChecks()) {
         if (path != ref.path || ref.kind == AssetKind::Template || !check) continue;
         if (!dataChecked.insert(path).second) continue;  // a file named under two kinds: once
         std::vector<std::string> found = check();
         problems.insert(problems.end(), found.begin(), found.end());
       }
-      if (!problems.empty()) ++summary.broken;
+      if (!problems.empty() && brokenPaths.insert(ref.path).second) ++summary.broken;
       for (const std::string& p : problems) out << "broken   " << shown << who << ": " << p << "\n";
     } else if (ref.kind != AssetKind::Template && handle.Error() == "no such file") {
       ++summary.missing;

@@ -123,7 +123,12 @@ class Loader {
                                  [](std::vector<uint8_t>& b, const std::string&) {
                                    std::string error;
                                    auto v = JsonAsset::Parse(reinterpret_cast<const char*>(b.data()), b.size(), &error);
-                                   return v ? DecodedAsset::Of(std::move(v)) : DecodedAsset::Fail(error);
+                                   if (!v) return DecodedAsset::Fail(error);
+                                   std::string where;
+                                   bool huge = JsonAsset::NumberOutOfRange(v->Value(), &where);
+                                   DecodedAsset d = DecodedAsset::Of(std::move(v));
+                                   if (huge) d.problems.push_back("a number out of range (beyond ±1e6) at " + where);
+                                   return d;
                                  },
                                  nullptr});
     AddBuiltIn(AssetKind::Image, {"image",
@@ -637,6 +642,13 @@ const std::string& AssetHandle::Error() const {
   if (!s) return kNoError;
   if (s->isInstance) return s->instanceError;
   return s->entry ? s->entry->value.error : kNoError;
+}
+
+const std::vector<std::string>& AssetHandle::Problems() const {
+  static const std::vector<std::string> kNone;
+  const Slot* s = L().Get(*this);
+  if (!s || s->isInstance || !s->entry) return kNone;
+  return s->entry->value.problems;
 }
 
 const AssetRef& AssetHandle::Ref() const {

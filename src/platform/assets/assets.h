@@ -43,6 +43,9 @@ struct DecodedAsset {
   std::type_index type = typeid(void);
   std::string error;  // set on failure
   bool missing = false;
+  // Set on a success with parts left out (a skeleton's bad bone, say): the game uses what was
+  // good, and the asset check reports the file as broken, one line per problem.
+  std::vector<std::string> problems;
 
   template <typename T>
   static DecodedAsset Of(std::shared_ptr<T> v) {
@@ -75,6 +78,8 @@ class AssetHandle {
   AssetStatus Status() const;
   // Why it failed (empty otherwise).
   const std::string& Error() const;
+  // What was left out of an asset that loaded (empty when it loaded whole or failed).
+  const std::vector<std::string>& Problems() const;
   const AssetRef& Ref() const;
 
   // Calls fn on the main thread once the load is done (at the next pump if it already is). Not

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/core/svg_check.h"
 #include "platform/core/svg_header.h"
 
 namespace platform {
@@ -43,6 +44,12 @@ std::shared_ptr<ImageData> DecodeImage(const uint8_t* bytes, size_t size, const 
     if (!LooksLikeSvg(bytes, size) || !SvgIsWhole(std::string_view(reinterpret_cast<const char*>(bytes), size))) {
       SDL_RWclose(rw);
       if (error) *error = "not a whole SVG document with a size (cut short?)";
+      return nullptr;
+    }
+    std::string problem = SvgProblem(std::string_view(reinterpret_cast<const char*>(bytes), size));
+    if (!problem.empty()) {
+      SDL_RWclose(rw);
+      if (error) *error = "SVG not well formed: " + problem;
       return nullptr;
     }
     surface = (width > 0 || height > 0) ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw);

@@ -15,6 +15,7 @@
 
 #include "platform/core/file.h"
 #include "platform/core/log.h"
+#include "platform/core/svg_check.h"
 #include "platform/core/svg_header.h"
 #include "platform/render/render_device.h"
 
@@ -246,6 +247,12 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, int width, int h
     if (!SvgIsWhole(bytes)) {
       // Known at once, even when the raster itself waits until it is drawn.
       Log::Error("render: cannot use image ", path, ": not a whole SVG document with a size (cut short?)");
+      auto f = Fallback();
+      f->path_ = path;
+      return f;
+    }
+    if (std::string problem = SvgProblem(bytes); !problem.empty()) {
+      Log::Error("render: cannot use image ", path, ": SVG not well formed: ", problem);
       auto f = Fallback();
       f->path_ = path;
       return f;

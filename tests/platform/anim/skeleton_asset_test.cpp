@@ -1,6 +1,8 @@
 // Skeletons through the asset loader, and the viewer's contact sheets of the test figure.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "platform/anim/skeleton_textures.h"
 #include "platform/anim/skeleton_viewer.h"
 #include "platform/app/app_module.h"
+#include "platform/assets/asset_catalogue.h"
 #include "platform/assets/assets.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
@@ -150,7 +153,25 @@ TEST_F(BrokenSkeletonFiles, CorruptFileFailsWithOneLineAndMissingPartsFallBack) 
     const SkeletonData* data = h.Result<SkeletonData>();
     ASSERT_TRUE(data && data->images.size() == 1 && data->images[0].texture);
     EXPECT_FALSE(data->images[0].texture->valid()) << "the fallback checker stands in";
+    ASSERT_EQ(h.Problems().size(), 1u) << "what was left out goes with the asset";
+    EXPECT_NE(h.Problems()[0].find("gone.svg"), std::string::npos);
     h.Release();
+  }
+  {
+    // The asset check reports both: a skeleton that plays without its parts is still a broken file.
+    Write("huge.skeleton.json", R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "root"}],
+      "animations": {"wave": {"bones": {"arm": {"rotate": [{"time": 1e308, "angle": 5}]}}}}})");
+    LogCapture log;
+    std::ostringstream out;
+    AssetCheckSummary summary = CheckAssets(out);
+    EXPECT_EQ(summary.broken, 3) << out.str();
+    EXPECT_NE(
+        out.str().find("broken   skeletons/partless.skeleton.json: skeleton skeletons/partless.skeleton.json: image "
+                       "gone.svg is missing"),
+        std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("broken   skeletons/huge.skeleton.json"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("broken   skeletons/corrupt.skeleton.json"), std::string::npos) << out.str();
   }
   Assets::Shutdown();
 }

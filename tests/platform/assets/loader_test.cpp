@@ -82,6 +82,11 @@ class AssetsTest : public ::testing::Test {
     WriteFile(root / "img/notsvg.svg", "<html>hello</html>");
     WriteFile(root / "data/tuning.json", R"({"speed": 3.5, "names": ["a", "b"]})");
     WriteFile(root / "data/broken.json", R"({"speed": 3.5,, })");
+    // Whole and readable, but a value no picture or tuning can have.
+    WriteFile(root / "data/huge.json", R"({"speed": 3.5, "names": ["a", {"size": [2, 1e308]}]})");
+    WriteFile(root / "img/garbled.svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
+              "<rect x=\"0\" y=\"0\" width=\"1j\" height=\"10\" fill=\"#0000ff\"/></svg>");
     WriteFile(root / "data/readme.txt", "plain words");
     WriteFile(root / "sfx/beep.wav", Wav16Mono(22050, {0, 16384, 32767, -16384}));
     WriteFile(root / "sfx/broken.ogg", "OggS and then nothing that decodes");
@@ -229,6 +234,7 @@ TEST_F(AssetsTest, MissingAndBrokenAssetsFailWithOneLineEach) {
       {AssetRef::Image("img/tag.svg"), "img/tag.svg"},
       {AssetRef::Image("img/half.svg"), "img/half.svg"},
       {AssetRef::Audio("sfx/cut.ogg"), "sfx/cut.ogg"},
+      {AssetRef::Image("img/garbled.svg"), "img/garbled.svg"},
   };
   std::vector<AssetHandle> handles;
   std::vector<int> calls(std::size(cases), 0);
@@ -251,6 +257,15 @@ TEST_F(AssetsTest, MissingAndBrokenAssetsFailWithOneLineEach) {
   EXPECT_EQ(Assets::LoadNow(AssetRef::Audio("sfx/whole.ogg")).Status(), AssetStatus::Succeeded) << "the uncut sound";
   EXPECT_EQ(handles[2 * 6].Error(), "is a directory");
   EXPECT_EQ(errors.size(), std::size(cases));
+  EXPECT_EQ(handles[2 * 11].Error().rfind("SVG not well formed: the attribute width", 0), 0u)
+      << handles[2 * 11].Error();
+
+  // A file whole and readable but holding a value no picture or tuning can have loads (its readers
+  // fall back value by value) and carries the problem for the asset check.
+  AssetHandle huge = Assets::LoadNow(AssetRef::Json("data/huge.json"));
+  EXPECT_EQ(huge.Status(), AssetStatus::Succeeded);
+  EXPECT_EQ(huge.Problems(), std::vector<std::string>{"a number out of range (beyond ±1e6) at /names/1/size/1"});
+  EXPECT_TRUE(Assets::LoadNow(AssetRef::Json("data/tuning.json")).Problems().empty());
 
   // The loader goes on working.
   AssetHandle good = Assets::LoadNow(AssetRef::Image("img/dot.png"));
@@ -455,19 +470,21 @@ TEST_F(AssetsTest, CheckReportsMissingAndBrokenAssets) {
   std::ostringstream out;
   AssetCheckSummary s = CheckAssets(out);
   std::string report = out.str();
-  // On disk: dot.png, box.svg, broken.png, notsvg.svg, tag.svg, half.svg, tuning.json, broken.json,
-  // beep.wav, broken.ogg, whole.ogg, cut.ogg and the folders folder.svg and folder.json, which are
-  // broken (readme.txt has no kind); and three more that are named but not there.
-  EXPECT_EQ(s.checked, 17) << report;
+  // On disk: dot.png, box.svg, broken.png, notsvg.svg, tag.svg, half.svg, garbled.svg, tuning.json,
+  // broken.json, huge.json, beep.wav, broken.ogg, whole.ogg, cut.ogg and the folders folder.svg and
+  // folder.json, which are broken (readme.txt has no kind); and three more that are named but not there.
+  EXPECT_EQ(s.checked, 19) << report;
   EXPECT_EQ(s.missing, 2) << report;
-  EXPECT_EQ(s.broken, 10) << report;
+  EXPECT_EQ(s.broken, 12) << report;
   EXPECT_FALSE(s.ok());
   EXPECT_NE(report.find("missing  music/menu.ogg (menu music)"), std::string::npos) << report;
   EXPECT_NE(report.find("missing  img/sign.svg (template TestSign)"), std::string::npos) << report;
   EXPECT_NE(report.find("broken   img/broken.png"), std::string::npos) << report;
   EXPECT_NE(report.find("broken   data/broken.json"), std::string::npos) << report;
   EXPECT_NE(report.find("broken   template NoSuchTemplate (ghost)"), std::string::npos) << report;
-  EXPECT_NE(report.find("17 assets checked, 2 missing, 10 broken"), std::string::npos) << report;
+  EXPECT_NE(report.find("19 assets checked, 2 missing, 12 broken"), std::string::npos) << report;
+  EXPECT_NE(report.find("broken   data/huge.json: a number out of range"), std::string::npos) << report;
+  EXPECT_NE(report.find("broken   img/garbled.svg: SVG not well formed"), std::string::npos) << report;
   EXPECT_EQ(report.find("dot.png"), std::string::npos) << "good assets are not listed";
   EXPECT_EQ(Assets::LoadedCount(), 0u) << "the check lets everything go";
 
@@ -477,8 +494,8 @@ TEST_F(AssetsTest, CheckReportsMissingAndBrokenAssets) {
   fs::remove_all(root / "img/folder.svg");
   fs::remove_all(root / "data/folder.json");
   EXPECT_NE(report.find("broken   sfx/cut.ogg"), std::string::npos) << report;
-  for (const char* f : {"img/broken.png", "img/notsvg.svg", "img/tag.svg", "img/half.svg", "data/broken.json",
-                        "sfx/broken.ogg", "sfx/cut.ogg"}) {
+  for (const char* f : {"img/broken.png", "img/notsvg.svg", "img/tag.svg", "img/half.svg", "img/garbled.svg",
+                        "data/broken.json", "data/huge.json", "sfx/broken.ogg", "sfx/cut.ogg"}) {
     fs::remove(root / f);
   }
   AssetCatalogue::Clear();
