@@ -9,6 +9,7 @@
 #include "missions/icecream/icecream_scene.h"
 #include "missions/crane/crane_scene.h"
 #include "missions/mail/mail_scene.h"
+#include "missions/tow/tow_scene.h"
 #include "missions/monster/monster_scene.h"
 #include "missions/schoolbus/school_bus_scene.h"
 #include "missions/sticker/sticker_scene.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   missions::monster::RegisterMission();
   missions::mail::RegisterMission();
   missions::crane::RegisterMission();
+  missions::tow::RegisterMission();
   missions::icecream::RegisterMission();
   missions::foodtruck::RegisterMission();
   missions::schoolbus::RegisterMission();
