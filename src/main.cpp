@@ -8,6 +8,7 @@
 #include "missions/foodtruck/food_scene.h"
 #include "missions/icecream/icecream_scene.h"
 #include "missions/crane/crane_scene.h"
+#include "missions/garbage/garbage_scene.h"
 #include "missions/mail/mail_scene.h"
 #include "missions/tow/tow_scene.h"
 #include "missions/monster/monster_scene.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   missions::mail::RegisterMission();
   missions::crane::RegisterMission();
   missions::tow::RegisterMission();
+  missions::garbage::RegisterMission();
   missions::icecream::RegisterMission();
   missions::foodtruck::RegisterMission();
   missions::schoolbus::RegisterMission();
