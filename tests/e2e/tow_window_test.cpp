@@ -30,8 +30,8 @@ TEST(TowWindow, AHookedCarTowedGentlyReachesItsGarage) {
   while (feed.Count("car_delivered") == 0 && feed.Count("rope_broken") == 0 &&
          std::chrono::steady_clock::now() < deadline) {
     level.Press(1150, 650);
-    feed.WaitForMore({"rope_strained", "car_delivered", "rope_broken"}, strains + feed.CountOf({"car_delivered", "rope_broken"}),
-                     8s);
+    feed.WaitForMore({"rope_strained", "car_delivered", "rope_broken"},
+                     strains + feed.CountOf({"car_delivered", "rope_broken"}), 8s);
     level.Release();
     strains = feed.Count("rope_strained");
     std::this_thread::sleep_for(1200ms);

@@ -180,7 +180,8 @@ Routine Avtocran::RunConnectionSequence(CranCargo& cargoRef) {
   // Wound up.
   while (rope_ && rope_->Length() > rope_->InitLength()) {
     co_await Wait::Frames(1);
-    if (kit::Rope* r = rope_.Get()) r->SetLength(std::max(r->InitLength(), r->Length() - ropeSpeed * world().time().deltaTime));
+    if (kit::Rope* r = rope_.Get())
+      r->SetLength(std::max(r->InitLength(), r->Length() - ropeSpeed * world().time().deltaTime));
   }
   if (kit::Rope* r = rope_.Get()) r->ResetRopeLength();
 }

@@ -40,8 +40,8 @@ class Avtocran : public vehicles::Vehicle {
   // The boom's geometry in its own frame: the pivot is its origin, the tip's pulley here.
   platform::Vector2 tipLocal{4.027f, 1.004f};
 
-  float elbowAngle = 0.0f;        // the angle the boom turns to
-  float cargoElongation = 0.0f;   // the telescope's reach out over the load (set at a stop)
+  float elbowAngle = 0.0f;       // the angle the boom turns to
+  float cargoElongation = 0.0f;  // the telescope's reach out over the load (set at a stop)
   bool cargoConnected = false;
   platform::Ref<AvtocranStopTrigger> Stop;
 

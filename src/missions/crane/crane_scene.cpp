@@ -72,7 +72,8 @@ void BuildStopTile(GameObject& go, int variant) {
 }
 
 void BuildCrane(GameObject& root) {
-  vehicles::BuildVehicle(root, shell::CarType::Avtocran, [](GameObject& body) { return body.AddComponent<Avtocran>(); });
+  vehicles::BuildVehicle(root, shell::CarType::Avtocran,
+                         [](GameObject& body) { return body.AddComponent<Avtocran>(); });
   GameObject* body = vehicles::VehicleBody(root);
   if (!body || !body->GetComponent<Avtocran>()) Log::Error("Avtocran: the vehicle was not built; it cannot lift");
 }
@@ -81,14 +82,15 @@ void DressCraneLevel(World& w, road::RoadLevelHandler& handler) {
   kit::AddTouchSystems(w);
   // The loads lie on the road and touch nothing else.
   for (int layer = 0; layer < 32; ++layer) {
-    Physics2D::SetLayerCollision(kCargoLayer, layer, layer == road::kRoadLayer || layer == vehicles::kSecondGroundLayer);
+    Physics2D::SetLayerCollision(kCargoLayer, layer,
+                                 layer == road::kRoadLayer || layer == vehicles::kSecondGroundLayer);
   }
   kit::LiftPanel* panel = kit::BuildLiftPanel(w, "CraneLiftPanel");
   // The hand: press low on the plate and push up (the panel moves it onto itself when it opens).
   panel->hint = kit::BuildHintHand(w, "CraneTuttorial", kit::DragHint({1690.0f, 300.0f}, {1690.0f, 760.0f}));
   if (CurrentAppOptions().autoplay) {
     auto* player = handler.gameObject().AddComponent<kit::LiftAutoPlayer>();
-    player->findPanel = [] { return FindObjectOfType<kit::LiftPanel>(); };
+    player->findPanel = [ref = Ref<kit::LiftPanel>(panel)] { return ref.Get(); };
   }
 }
 

@@ -105,8 +105,9 @@ Routine AvtocranStopTrigger::Job() {
         }
       }
       if (shell::AudioController* a = Audio()) a->PlaySound(shell::SoundType::CargoPlace);
-      Report::Event("load_placed", {{"stop", StopIndex()}, {"load", cargoRef ? cargoRef->kind : std::string()},
-                                    {"attempts", attempts}});
+      Report::Event(
+          "load_placed",
+          {{"stop", StopIndex()}, {"load", cargoRef ? cargoRef->kind : std::string()}, {"attempts", attempts}});
       co_await Wait::Seconds(2.0f);
       if (craneRef) co_await craneRef->StartElbowReset();
       break;
@@ -142,7 +143,8 @@ void AvtocranStopTrigger::CraneFail(float speed) {
   if (Avtocran* c = Crane.Get()) c->CloseControl();
   CranCargo* load = cargo.Get();
   if (load) load->DisconectHinge();
-  Report::Event("load_dropped", {{"stop", StopIndex()}, {"load", load ? load->kind : std::string()},
+  Report::Event("load_dropped", {{"stop", StopIndex()},
+                                 {"load", load ? load->kind : std::string()},
                                  {"speed", static_cast<int>(std::lround(speed))}});
 }
 

@@ -25,7 +25,7 @@ class Avtocran;
 class CranCargo : public platform::Component {
  public:
   static constexpr float MoveTime = 1.0f;
-  std::string kind;                    // "crate", "pipes", "bricks"
+  std::string kind;                      // "crate", "pipes", "bricks"
   platform::Vector2 ringLocal{0, 1.2f};  // where the hook takes it, in its own frame
 
   platform::Rigidbody2D* Body() const;

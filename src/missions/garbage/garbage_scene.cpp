@@ -80,7 +80,8 @@ void BuildCan(GameObject& go) {
 }
 
 void BuildTruck(GameObject& root) {
-  vehicles::BuildVehicle(root, shell::CarType::GarbageTruck, [](GameObject& body) { return body.AddComponent<GarbageTruck>(); });
+  vehicles::BuildVehicle(root, shell::CarType::GarbageTruck,
+                         [](GameObject& body) { return body.AddComponent<GarbageTruck>(); });
   GameObject* body = vehicles::VehicleBody(root);
   auto* truck = body ? body->GetComponent<GarbageTruck>() : nullptr;
   if (!truck) {
@@ -100,14 +101,15 @@ void DressGarbageLevel(World& w, road::RoadLevelHandler& handler) {
   for (int layer = 0; layer < 32; ++layer) {
     bool ground = layer == road::kRoadLayer || layer == vehicles::kSecondGroundLayer;
     Physics2D::SetLayerCollision(kCanLayer, layer, ground || layer == kTrashLayer);
-    Physics2D::SetLayerCollision(kTrashLayer, layer, ground || layer == kCanLayer || layer == kTrashLayer || layer == kBayLayer);
+    Physics2D::SetLayerCollision(kTrashLayer, layer,
+                                 ground || layer == kCanLayer || layer == kTrashLayer || layer == kBayLayer);
     Physics2D::SetLayerCollision(kBayLayer, layer, layer == kTrashLayer);
   }
   kit::LiftPanel* panel = kit::BuildLiftPanel(w, "LoaderLiftPanel");
   panel->hint = kit::BuildHintHand(w, "LoaderTuttorial", kit::DragHint({1690.0f, 500.0f}, {1690.0f, 900.0f}));
   if (CurrentAppOptions().autoplay) {
     auto* player = handler.gameObject().AddComponent<kit::LiftAutoPlayer>();
-    player->findPanel = [] { return FindObjectOfType<kit::LiftPanel>(); };
+    player->findPanel = [ref = Ref<kit::LiftPanel>(panel)] { return ref.Get(); };
   }
 }
 

@@ -107,7 +107,8 @@ TrashCan* GarbageStopTrigger::MakeCan() {
   Vector2 base = point->transform().position().xy();
   for (int i = 0; i < 4; ++i) {
     GameObject* p = world().CreateGameObject("Trash", nullptr);
-    p->transform().SetPosition({base.x - 0.2f + 0.4f * static_cast<float>(i % 2), base.y + 0.35f + 0.3f * static_cast<float>(i / 2), 0.0f});
+    p->transform().SetPosition(
+        {base.x - 0.2f + 0.4f * static_cast<float>(i % 2), base.y + 0.35f + 0.3f * static_cast<float>(i / 2), 0.0f});
     p->SetLayer(kTrashLayer);
     auto* rb = p->AddComponent<Rigidbody2D>();
     rb->SetMass(0.3f);
@@ -161,6 +162,7 @@ Routine GarbageStopTrigger::Job() {
     if (TrashCan* old = Can.Get()) old->SelfDestroy();
     Can = nullptr;
     if (truckRef) truckRef->Can = nullptr;
+    MakeCan();  // the fresh can stands there at once; the arm comes down for it
     if (truckRef) co_await truckRef->LoaderDown();
   }
   if (GarbageTruck* t = truckRef.Get()) {

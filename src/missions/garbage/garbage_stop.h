@@ -65,7 +65,7 @@ class GarbageBay : public platform::Component {
 class GarbageStopTrigger : public kit::MissionStop {
  public:
   float resetDelay = 1.0f;
-  std::string canTemplate;                          // a fresh can is made from it at each attempt
+  std::string canTemplate;                           // a fresh can is made from it at each attempt
   platform::Ref<platform::GameObject> garbagePoint;  // where the can stands
   platform::Ref<platform::GameObject> waitingCan;    // the can's picture until the truck comes
   platform::Ref<TrashCan> Can;

@@ -22,11 +22,11 @@ class GarbageTruck : public vehicles::Vehicle {
  public:
   // The arm's lift in degrees: 0 hanging down at the back, upperAngle over the bay.
   float upperAngle = 150.0f;
-  float liftedAngle = 30.0f;     // past this the can is up (lifting too fast throws it)
-  float autoMoveSpeed = 45.0f;   // degrees per second when the arm moves by itself
-  float criticalSpeed = 80.0f;   // degrees per second: faster, with the can up, throws it
-  float liftGain = 0.04f;        // degrees per reference pixel of the finger's travel
-  float trashFallSpeed = 3.0f;   // the thrown can's speed
+  float liftedAngle = 30.0f;                    // past this the can is up (lifting too fast throws it)
+  float autoMoveSpeed = 45.0f;                  // degrees per second when the arm moves by itself
+  float criticalSpeed = 80.0f;                  // degrees per second: faster, with the can up, throws it
+  float liftGain = 0.04f;                       // degrees per reference pixel of the finger's travel
+  float trashFallSpeed = 3.0f;                  // the thrown can's speed
   platform::Vector2 forkLocal{-0.45f, -1.28f};  // in the arm's frame
 
   platform::Ref<GarbageStopTrigger> Stop;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "missions/kit/auto_player.h"
 #include "platform/core/game_object.h"
+#include "platform/core/report.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "road/tuttorial_canvas.h"
-#include "missions/kit/auto_player.h"
-#include "platform/core/report.h"
 #include "shell/ui_kit.h"
 
 using namespace platform;

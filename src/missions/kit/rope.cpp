@@ -159,7 +159,8 @@ void Rope::Attach(Rope2D* physics, const RopeLook& look) {
   static const char* kNames[3] = {"Whole", "StartPart", "EndPart"};
   for (int part = 0; part < 3; ++part) {
     for (int layer = 0; layer < 2; ++layer) {
-      GameObject* go = GameObject::Create(std::string("Rope") + kNames[part] + (layer ? "Core" : "Outline"), &transform());
+      GameObject* go =
+          GameObject::Create(std::string("Rope") + kNames[part] + (layer ? "Core" : "Outline"), &transform());
       auto* line = go->AddComponent<LineRenderer>();
       line->useWorldSpace = true;
       float w = layer ? look.width : look.width + 0.05f;

@@ -111,7 +111,8 @@ void BuildDeliveryTile(GameObject& go) {
 }
 
 void BuildTruck(GameObject& root) {
-  vehicles::BuildVehicle(root, shell::CarType::Evacuator, [](GameObject& body) { return body.AddComponent<Evacuator>(); });
+  vehicles::BuildVehicle(root, shell::CarType::Evacuator,
+                         [](GameObject& body) { return body.AddComponent<Evacuator>(); });
   GameObject* body = vehicles::VehicleBody(root);
   if (!body || !body->GetComponent<Evacuator>()) Log::Error("Evacuator: the vehicle was not built; it cannot tow");
 }
@@ -150,7 +151,8 @@ class TowAutoPlayer : public Component {
 void DressTowLevel(World& w, road::RoadLevelHandler& handler) {
   kit::AddTouchSystems(w);
   for (int layer = 0; layer < 32; ++layer) {
-    Physics2D::SetLayerCollision(kTowCarLayer, layer, layer == road::kRoadLayer || layer == vehicles::kSecondGroundLayer);
+    Physics2D::SetLayerCollision(kTowCarLayer, layer,
+                                 layer == road::kRoadLayer || layer == vehicles::kSecondGroundLayer);
   }
   if (CurrentAppOptions().autoplay) handler.gameObject().AddComponent<TowAutoPlayer>();
 }

@@ -130,7 +130,8 @@ Routine Evacuator::ConnectCar(DamagedCar& carRef, int stopIndex) {
   // Wound in to towing length: the car rolls up behind the truck.
   while (rope_ && car && rope_->Length() > towLength) {
     co_await Wait::Frames(1);
-    if (kit::Rope* r = rope_.Get()) r->SetLength(std::max(towLength, r->Length() - connectSpeed * world().time().deltaTime));
+    if (kit::Rope* r = rope_.Get())
+      r->SetLength(std::max(towLength, r->Length() - connectSpeed * world().time().deltaTime));
   }
   if (kit::Rope* r = rope_.Get()) r->SetNormalLength(r->Length());
   towing_ = true;

@@ -21,14 +21,14 @@ class DamagedCar;
 
 class Evacuator : public vehicles::Vehicle {
  public:
-  float ropeStrength = 1400.0f;   // newtons of (smoothed) pull above which the rope stretches
-  float tensionBuildup = 2.0f;    // units per second it stretches under too much pull
-  float relaxationSpeed = 1.0f;   // units per second it shortens back
-  float critElongation = 2.0f;    // how far past its normal length it stretches before it breaks
-  float towLength = 2.6f;         // the rope's length while towing
-  float initRopeLength = 0.9f;    // hanging free from the arm
-  float connectSpeed = 1.5f;      // units per second the rope winds in to towing length
-  float pullSmoothing = 0.4f;     // seconds: the pull compared with ropeStrength is smoothed over this
+  float ropeStrength = 1400.0f;  // newtons of (smoothed) pull above which the rope stretches
+  float tensionBuildup = 2.0f;   // units per second it stretches under too much pull
+  float relaxationSpeed = 1.0f;  // units per second it shortens back
+  float critElongation = 2.0f;   // how far past its normal length it stretches before it breaks
+  float towLength = 2.6f;        // the rope's length while towing
+  float initRopeLength = 0.9f;   // hanging free from the arm
+  float connectSpeed = 1.5f;     // units per second the rope winds in to towing length
+  float pullSmoothing = 0.4f;    // seconds: the pull compared with ropeStrength is smoothed over this
   // The arm's hook, in the arm's own frame (its pivot is the origin).
   platform::Vector2 hookLocal{-2.35f, -0.4f};
 

@@ -216,7 +216,8 @@ void Rope2D::FixedUpdate() {
   auto pull = [&](int i, int from) {
     Vector2 d = at[static_cast<size_t>(i)] - at[static_cast<size_t>(from)];
     float dist = d.Magnitude();
-    if (dist > seg * kSlack && dist > 0.0f) at[static_cast<size_t>(i)] = at[static_cast<size_t>(from)] + d * (seg / dist);
+    if (dist > seg * kSlack && dist > 0.0f)
+      at[static_cast<size_t>(i)] = at[static_cast<size_t>(from)] + d * (seg / dist);
   };
   for (int pass = 0; pass < 2; ++pass) {
     at[0] = StartAnchorPosition();

@@ -34,9 +34,9 @@ class Rope2D : public Component {
   static constexpr float kMinLength = 0.05f;
 
   // Settings read by Build.
-  int pointCount = 8;          // clamped to kMinPoints..kMaxPoints (one log line when it is)
-  float pointMass = 0.05f;     // each point's
-  float pointDrag = 2.0f;      // the points' linear damping
+  int pointCount = 8;       // clamped to kMinPoints..kMaxPoints (one log line when it is)
+  float pointMass = 0.05f;  // each point's
+  float pointDrag = 2.0f;   // the points' linear damping
   float pointGravityScale = 1.0f;
   Ref<GameObject> pointContainer;  // the points' parent; none: the root
   // Per second: how strongly the end body's sideways swing relative to the start body is damped

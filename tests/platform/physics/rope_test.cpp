@@ -34,12 +34,14 @@ Hanging Hang(World& w, float length, float mass, float drop, int points = 8) {
     h.rope = ropeGo->AddComponent<Rope2D>();
     h.rope->pointCount = points;
   });
-  EXPECT_TRUE(h.rope->Build(h.top->GetComponent<Rigidbody2D>(), {}, h.load->GetComponent<Rigidbody2D>(), {0, 0.5f},
-                            length));
+  EXPECT_TRUE(
+      h.rope->Build(h.top->GetComponent<Rigidbody2D>(), {}, h.load->GetComponent<Rigidbody2D>(), {0, 0.5f}, length));
   return h;
 }
 
-float EndDistance(const Hanging& h) { return Vector2::Distance(h.rope->StartAnchorPosition(), h.rope->EndAnchorPosition()); }
+float EndDistance(const Hanging& h) {
+  return Vector2::Distance(h.rope->StartAnchorPosition(), h.rope->EndAnchorPosition());
+}
 
 TEST(Rope, HoldsItsLengthUnderAHeavyLoad) {
   for (float mass : {1.0f, 50.0f, 400.0f}) {
