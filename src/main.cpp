@@ -10,7 +10,11 @@
 #include "missions/garbage/garbage_scene.h"
 #include "missions/icecream/icecream_scene.h"
 #include "missions/mail/mail_scene.h"
+#include "missions/pickup/pickup_scene.h"
+#include "missions/mixer/mixer_scene.h"
+#include "missions/tractor/tractor_scene.h"
 #include "missions/monster/monster_scene.h"
+#include "missions/doubledecker/decker_scene.h"
 #include "missions/schoolbus/school_bus_scene.h"
 #include "missions/sticker/sticker_scene.h"
 #include "missions/taxi/taxi_scene.h"
@@ -40,9 +44,13 @@ int main(int argc, char** argv) {
   missions::crane::RegisterMission();
   missions::tow::RegisterMission();
   missions::garbage::RegisterMission();
+  missions::pickup::RegisterMission();
+  missions::tractor::RegisterMission();
+  missions::mixer::RegisterMission();
   missions::icecream::RegisterMission();
   missions::foodtruck::RegisterMission();
   missions::schoolbus::RegisterMission();
+  missions::doubledecker::RegisterMission();
   garage::RegisterScenes();
   selection::RegisterScenes();
   selection::RegisterAutoPlayOptions();

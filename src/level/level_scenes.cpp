@@ -64,7 +64,10 @@ std::shared_ptr<Sprite> LevelSprite(const std::string& file, Vector2 pivot) {
 }
 
 // The automatic player: drives like a child (holds the pedal, lets go now and then), waits through
-// stops, pops balloons during the ceremony and lets it end.
+// stops, pops balloons during the ceremony and lets it end. While the car is not the child's (the
+// autopilot brings it to a stop and holds it there, the pedal may be hidden) its finger is off the
+// screen: the game takes one finger at a time, so a held pedal would swallow every tap of the
+// stop's task.
 class LevelAutoPlayer : public Component {
  public:
   Ref<finish::FinishCup> cup;
@@ -81,14 +84,17 @@ class LevelAutoPlayer : public Component {
     if (t - start_ < 0.6) return;  // a scene's first half second takes no presses
     finish::FinishCup* c = cup.Get();
     bool ceremony = c && c->Started();
-    bool pedal = !ceremony && std::fmod(t, 7.0) < 6.2;  // lets go for a moment every few seconds
+    vehicles::CarControlManager* m = h->ControlManager();
+    vehicles::VehicleController* vc = m ? m->Controller() : nullptr;
+    bool driving = vc && vc->Active && vc->gameObject().activeInHierarchy();
+    bool pedal = !ceremony && driving && std::fmod(t, 7.0) < 6.2;  // lets go for a moment every few seconds
     Vector2 pedalAt{w * 0.86f, ht * 0.35f};
     if (pedal && !holding_) input.Push(PointerKind::Down, 0, pedalAt);
     else if (!pedal && holding_) input.Push(PointerKind::Up, 0, pedalAt);
     else if (pedal) input.Push(PointerKind::Move, 0, pedalAt);
     holding_ = pedal;
     // Now and then, while the pedal is free, a tap on the car makes it jump.
-    if (!pedal && !ceremony && t >= nextJump_) {
+    if (!pedal && driving && !ceremony && t >= nextJump_) {
       nextJump_ = t + 20.0;
       if (vehicles::BaseCarModel* car = h->PlayerCar.Get()) {
         Vector3 s = cam->WorldToScreenPoint(car->transform().position() + Vector3{0.0f, 0.8f, 0.0f});

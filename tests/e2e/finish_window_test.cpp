@@ -86,7 +86,7 @@ TEST(FinishWindow, HintThenDriveThenABalloonPoppedWhereDrawnThenAHeldPressChoose
   const fs::path log = dir / "game.log";
   ProcessGuard game;
   game.pid = display.StartGame(
-      {GameBinary(), "--scene", "Pickup", "--seed", "3", "--seconds", "150", "--size", "1280x720", "--log-events"},
+      {GameBinary(), "--scene", "Bike", "--seed", "3", "--seconds", "150", "--size", "1280x720", "--log-events"},
       log.string());
   ASSERT_GT(game.pid, 0);
   std::string window = FindWindow(display.name, "Busy Road", log.string());

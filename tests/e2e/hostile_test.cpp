@@ -335,8 +335,8 @@ TEST(Determinism, ATaxiSeedGivesThePinnedEventList) {
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
   nlohmann::json r = e2e::ReadJson(report);
   const std::string events = r["events"].dump();
-  constexpr size_t kPinnedCount = 193;
-  constexpr uint64_t kPinnedDigest = 0x0100c588e2fcbf50ull;
+  constexpr size_t kPinnedCount = 202;
+  constexpr uint64_t kPinnedDigest = 0xd64af98c49537b2cull;
   EXPECT_EQ(r["events"].size(), kPinnedCount);
   EXPECT_EQ(Fnv1a(events), kPinnedDigest) << "digest 0x" << std::hex << Fnv1a(events) << " of " << events;
   fs::remove_all(dir);

@@ -1,4 +1,4 @@
-// A road level from the load to the cup: the automatic player drives the mail truck's free-drive
+// A road level from the load to the cup: the automatic player drives the motorbike's free-drive
 // level (a vehicle whose level stays free-drive, so the test follows the level, not a mission),
 // the car stops at the finish, the cup is lifted, balloons pop, and the game goes back to the
 // choice of driver, in that order and once each.
@@ -29,7 +29,7 @@ int Count(const nlohmann::json& events, const std::string& name) {
 
 TEST(LevelFlow, FreeDriveReachesTheCupAndReturnsToTheDriverChoice) {
   fs::path dir = e2e::TempDir("level");
-  e2e::RunResult run = e2e::RunBusyroad("--headless --scene Pickup --autoplay --seed 3 --seconds 60 --report " +
+  e2e::RunResult run = e2e::RunBusyroad("--headless --scene Bike --autoplay --seed 3 --seconds 60 --report " +
                                         (dir / "r.json").string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   nlohmann::json r = e2e::ReadJson(dir / "r.json");
@@ -50,7 +50,7 @@ TEST(LevelFlow, FreeDriveReachesTheCupAndReturnsToTheDriverChoice) {
   ASSERT_GE(ready, 0.0) << ev.dump();
   for (auto& e : ev) {
     if (e["name"] == "level_ready") {
-      EXPECT_EQ(e["vehicle"], "Pickup");
+      EXPECT_EQ(e["vehicle"], "Bike");
       EXPECT_LT(e["seconds"].get<double>(), 2.0) << "the load screen lifts at once";
     }
   }
@@ -66,7 +66,7 @@ TEST(LevelFlow, FreeDriveReachesTheCupAndReturnsToTheDriverChoice) {
   EXPECT_GT(ev.back()["t"].get<double>(), cup + 5.0) << "after the ceremony's delay";
   EXPECT_EQ(Count(r["events"], "scene_switch_refused"), 0);
   ASSERT_GE(r["scenes"].size(), 2u) << r["scenes"].dump();
-  EXPECT_EQ(r["scenes"][0]["name"], "Pickup");
+  EXPECT_EQ(r["scenes"][0]["name"], "Bike");
   EXPECT_EQ(r["scenes"][1]["name"], "CharacterSelection");
   fs::remove_all(dir);
 }

@@ -52,6 +52,9 @@ TEST(SchoolBusLevel, EightChildrenBoardAtThreeStopsAndAlightAtTheSchoolThenTheCu
         EXPECT_NE(e["chosen"], e["wanted"]);
         ++wrongTaps;
       }
+      if (n == "hint") {
+        EXPECT_LT(open, 0) << "the driving hint stays away while a stop's task runs";
+      }
       if (n == "stop_started" || n == "stop_ended" || n == "finish_reached" || n == "cup_lifted") story.push_back(n);
     }
     EXPECT_EQ(boarded, 8);

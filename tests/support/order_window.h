@@ -1,4 +1,5 @@
-// Playing a counted order (three marked colours: yellow, blue, green) in a real window with the
+// Playing a counted order (three kinds: by default the marked colours yellow, blue, green, named in
+// the events' "color" field; a mission of other kinds names its own) in a real window with the
 // mouse, for the window tests of the missions built on it: the test presses where a piece of the
 // colour it wants lies, reads which piece the press took up (the mission's "<piece>_taken" event)
 // and acts on that: a wanted piece goes to its receiver (the first is tapped and goes by itself),
@@ -22,9 +23,11 @@ namespace window_test {
 
 struct OrderPlay {
   std::string taken, delivered, refused;          // the mission's event names
-  std::array<int, 3> want{};                      // the order's counts: yellow, blue, green
-  std::array<std::pair<int, int>, 3> pieceAt;     // window pixels of each colour's piece
-  std::array<std::pair<int, int>, 3> receiverAt;  // where each colour's piece is taken to
+  std::array<int, 3> want{};                      // the order's counts, by kind (yellow, blue, green)
+  std::array<std::pair<int, int>, 3> pieceAt;     // window pixels of each kind's piece
+  std::array<std::pair<int, int>, 3> receiverAt;  // where each kind's piece is taken to
+  std::string field = "color";                    // the events' field that names a piece's kind
+  std::array<std::string, 3> names{"yellow", "blue", "green"};
 };
 
 // Plays the order to its end (or 90 s); returns whether a piece was tapped and how many refusals
@@ -32,11 +35,12 @@ struct OrderPlay {
 inline int PlayOrder(VirtualDisplay& display, const std::string& window, EventFeed& feed, const OrderPlay& o,
                      bool* tapped) {
   using namespace std::chrono_literals;
-  static const char* colors[3] = {"yellow", "blue", "green"};
   const std::string x = display.Xdotool();
   auto at = [&](int px, int py) { return display.MouseAt(window, px, py); };
   auto release = [&] { std::system((x + "mouseup 1").c_str()); };
-  auto left = [&](int i) { return o.want[static_cast<size_t>(i)] - feed.CountWith(o.delivered, "color", colors[i]); };
+  auto left = [&](int i) {
+    return o.want[static_cast<size_t>(i)] - feed.CountWith(o.delivered, o.field, o.names[static_cast<size_t>(i)]);
+  };
   auto leftInAll = [&] { return left(0) + left(1) + left(2); };
   int wrong = -1;
   for (int i = 0; i < 3 && wrong < 0; ++i) {
@@ -61,8 +65,8 @@ inline int PlayOrder(VirtualDisplay& display, const std::string& window, EventFe
       std::this_thread::sleep_for(300ms);
       continue;
     }
-    std::string color = feed.Last(o.taken)["color"];
-    int c = color == "yellow" ? 0 : color == "blue" ? 1 : 2;
+    std::string color = feed.Last(o.taken)[o.field];
+    int c = color == o.names[0] ? 0 : color == o.names[1] ? 1 : 2;
     bool wanted = left(c) > 0;
     if (!wanted && (wrongDone || c != wrong)) {
       // Not the piece meant: lifted a little and put back (no answer to wait for).

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Draws small mission props that carry meaning: the cola crates (colour *and* symbol), the shop
-they are delivered to, the mailboxes and parcels (colour and symbol again), and the trash can of
-the garbage truck.
+they are delivered to, the mailboxes and parcels (colour and symbol again), the pumpkins of three
+sizes and the patch they grow in (the pickup's), the vegetables, their field and the trailer with
+a crate for each (the tractor's), the concrete mixer's moulds, their concrete and a pour, and the
+trash can of the garbage truck.
 
     python3 tools/art/props.py [ASSETS_DIR]
 """
+import math
 import os
 import sys
 
@@ -105,6 +108,185 @@ def parcel(color, kind):
     return s
 
 
+PUMPKIN_SIZES = {"small": 0.62, "middle": 0.86, "big": 1.14}
+
+
+def pumpkin(width):
+    """A round orange pumpkin width wide (its ribs, a green stem and a leaf), sitting on the ground
+    at y 0; the three sizes differ by a third or more, so size alone tells them apart."""
+    s = Sprite()
+    h = width * 0.78
+    cy = h * 0.5
+    rib = shade(P["orange"], 0.72)
+    # Five lobes, the outer ones first, so the middle lobe sits in front.
+    for dx, k in ((-0.2, 0.3), (0.2, 0.3), (-0.1, 0.33), (0.1, 0.33)):
+        s.ellipse(dx * width, cy, k * width, h * 0.5, shade(P["orange"], 0.92))
+    s.ellipse(0.0, cy, 0.2 * width, h * 0.5, P["orange"])
+    s.line([(-0.1 * width, cy + h * 0.28), (-0.06 * width, cy + h * 0.08)], "#FFFFFF", 0.035 + 0.03 * width,
+           opacity=0.5)
+    # The stem and a leaf.
+    s.rect(-0.05 * width, h - 0.05, 0.05 * width, h + 0.14 * width, P["green"], r=0.03, sw=DETAIL)
+    s.ellipse(0.16 * width, h + 0.02, 0.13 * width, 0.06 * width + 0.02, P["lime"], sw=DETAIL)
+    s.line([(0.06 * width, h + 0.02), (0.26 * width, h + 0.02)], shade(P["lime"], 0.6), 0.025)
+    return s
+
+
+def pumpkin_box(width):
+    """The picture's frame: ground at y 0 is 0.04 above its bottom edge (the pivot the game uses)."""
+    return (-0.55 * width, -0.04, 0.55 * width, width * 0.78 + 0.14 * width + 0.08)
+
+
+def pumpkin_patch():
+    """The pumpkins' field by the road, 4.4 wide, ground at y 0: a low mound of earth with
+    furrows, vines and big leaves at its ends and a little fence post sign with a pumpkin."""
+    s = Sprite()
+    s.poly([(-2.2, 0.0), (2.2, 0.0), (1.9, 0.34), (-1.9, 0.34)], P["earth"], r=0.14)
+    for x in (-1.4, -0.5, 0.4, 1.3):
+        s.line([(x - 0.3, 0.17), (x + 0.3, 0.17)], shade(P["earth"], 0.75), 0.04)
+    s.line([(-2.0, 0.36), (-1.0, 0.5), (0.0, 0.38), (1.0, 0.52), (2.0, 0.36)], P["green"], 0.06)
+    for x, k in ((-2.0, 1.0), (-1.55, 0.8), (1.6, 0.85), (2.05, 1.0)):
+        s.ellipse(x, 0.42 * k + 0.1, 0.3 * k, 0.2 * k, P["green"])
+        s.line([(x - 0.15 * k, 0.42 * k + 0.1), (x + 0.15 * k, 0.42 * k + 0.1)], shade(P["green"], 0.7), 0.025)
+    # The sign: a post with a board showing a pumpkin.
+    s.rect(-2.62, 0.0, -2.5, 1.25, P["brown"], r=0.04)
+    s.rect(-2.95, 0.85, -2.15, 1.45, P["tan"], r=0.1)
+    s.merge(pumpkin(0.4), -2.55, 0.98)
+    return s
+
+
+def carrot():
+    """A carrot pulled up: a long orange root pointing down and a tuft of green leaves; its root's
+    tip at y 0, 1.0 tall."""
+    s = Sprite()
+    for dx, tilt in ((-0.12, -0.1), (0.0, 0.0), (0.12, 0.1)):
+        s.poly([(dx - 0.06, 0.62), (dx + 0.06, 0.62), (dx + tilt + 0.07, 1.0), (dx + tilt - 0.07, 1.0)], P["green"],
+               r=0.05, sw=DETAIL)
+    s.poly([(-0.2, 0.66), (0.2, 0.66), (0.0, 0.0)], P["orange"], r=0.1)
+    for y in (0.22, 0.38, 0.52):
+        w = 0.2 * (y / 0.66) + 0.02
+        s.line([(-w * 0.5, y), (w * 0.1, y)], shade(P["orange"], 0.72), 0.03)
+    s.line([(0.08, 0.55), (0.03, 0.3)], "#FFFFFF", 0.05, opacity=0.45)
+    return s
+
+
+def cabbage():
+    """A round cabbage: a pale green head wrapped in three darker leaves; it sits on y 0, 0.8 wide."""
+    s = Sprite()
+    s.circle(0.0, 0.38, 0.38, P["lime"])
+    s.ellipse(-0.22, 0.32, 0.2, 0.3, P["green"])
+    s.ellipse(0.22, 0.32, 0.2, 0.3, P["green"])
+    s.ellipse(0.0, 0.2, 0.3, 0.2, P["green"])
+    for dx in (-0.22, 0.22):
+        s.line([(dx, 0.1), (dx * 0.8, 0.5)], shade(P["green"], 0.7), 0.03)
+    s.line([(-0.08, 0.62), (0.06, 0.68)], "#FFFFFF", 0.05, opacity=0.5)
+    return s
+
+
+def corn():
+    """A corn cob: a yellow cob with rows of kernels, in two green husk leaves; it stands on y 0,
+    1.0 tall."""
+    s = Sprite()
+    s.ellipse(0.0, 0.56, 0.17, 0.42, P["yellow"])
+    for y in (0.3, 0.45, 0.6, 0.75):
+        s.line([(-0.12, y), (0.12, y)], shade(P["yellow"], 0.75), 0.025)
+    s.line([(0.0, 0.2), (0.0, 0.92)], shade(P["yellow"], 0.75), 0.025)
+    s.poly([(-0.05, 0.0), (-0.26, 0.2), (-0.3, 0.62), (-0.1, 0.34)], P["green"], r=0.05, sw=DETAIL)
+    s.poly([(0.05, 0.0), (0.26, 0.2), (0.3, 0.62), (0.1, 0.34)], P["green"], r=0.05, sw=DETAIL)
+    s.line([(-0.06, 0.8), (-0.05, 0.55)], "#FFFFFF", 0.04, opacity=0.5)
+    return s
+
+
+VEGETABLES = {"carrot": carrot, "cabbage": cabbage, "corn": corn}
+
+
+def veg_field():
+    """The tractor's field by the road, 4.6 wide, ground at y 0: ploughed earth in furrows with
+    little green shoots, a straw edge and a scarecrow's post at its far end."""
+    s = Sprite()
+    s.poly([(-2.3, 0.0), (2.3, 0.0), (2.1, 0.26), (-2.1, 0.26)], P["earth"], r=0.1)
+    for i in range(5):
+        x = -1.8 + i * 0.9
+        s.ellipse(x, 0.24, 0.38, 0.09, shade(P["earth"], 0.85), sw=DETAIL)
+    for x in (-2.05, -1.35, 1.35, 2.05):
+        s.line([(x, 0.26), (x - 0.08, 0.48)], P["green"], 0.05)
+        s.line([(x, 0.26), (x + 0.09, 0.45)], P["lime"], 0.05)
+    # The scarecrow: a post, a cross bar with a shirt and a straw hat.
+    s.rect(2.48, 0.0, 2.6, 1.6, P["brown"], r=0.04)
+    s.rect(2.2, 1.05, 2.88, 1.15, P["brown"], r=0.04)
+    s.rect(2.3, 0.75, 2.78, 1.2, P["red"], r=0.1)
+    s.circle(2.54, 1.42, 0.2, P["tan"])
+    s.ellipse(2.54, 1.58, 0.32, 0.07, P["yellow"], sw=DETAIL)
+    s.rect(2.4, 1.6, 2.68, 1.76, P["yellow"], r=0.06, sw=DETAIL)
+    return s
+
+
+TRAILER_CRATES = (-2.95, -3.95, -4.95)  # the crates' middles, in the tractor body's frame
+
+
+def trailer():
+    """The tractor's trailer in the tractor body's frame (its hitch at x -1.95, y 0.3; the ground
+    at y -0.6): a drawbar, a flat red bed on one wheel, and a crate for each vegetable standing on
+    the bed with the vegetable painted on its front, so the child sees where each goes."""
+    s = Sprite()
+    s.rect(-2.5, 0.22, -1.9, 0.36, P["steel"], r=0.05)
+    s.rect(-5.5, 0.08, -2.4, 0.38, P["red"], r=0.08)
+    s.circle(-3.95, -0.15, 0.45, P["dark"])
+    s.circle(-3.95, -0.15, 0.2, P["grey"], sw=DETAIL)
+    for x, name in zip(TRAILER_CRATES, ("carrot", "cabbage", "corn")):
+        s.rect(x - 0.46, 0.36, x + 0.46, 1.0, P["tan"], r=0.08)
+        s.line([(x - 0.4, 0.68), (x + 0.4, 0.68)], shade(P["tan"], 0.7), 0.03)
+        s.circle(x, 0.68, 0.24, P["white"], sw=DETAIL)
+        k = 0.36  # the painted vegetable, small on the crate's white plate
+        s.merge(scaled(VEGETABLES[name](), k), x, 0.68 - 0.5 * k)
+    return s
+
+
+def scaled(sprite, k):
+    """A copy of a sprite drawn k times as large about its origin."""
+    out = Sprite()
+    for f in sprite.defs:
+        out.defs.append(lambda tf, sc, f=f: f(lambda p: tf((p[0] * k, p[1] * k)), sc * k))
+    for f in sprite.items:
+        out.items.append(lambda tf, sc, f=f: f(lambda p: tf((p[0] * k, p[1] * k)), sc * k))
+    b = sprite.box
+    if b[0] < math.inf:
+        out._ext([(b[0] * k, b[1] * k), (b[2] * k, b[3] * k)])
+    return out
+
+
+def mould_frame():
+    """A wooden mould set on the ground, 1.3 wide and 0.9 tall, ground at y 0, seen from the side
+    with its front left open: two posts, a bottom board and a rim line that shows how full is
+    full. The concrete (below) rises between the posts."""
+    s = Sprite()
+    s.rect(-0.65, 0.0, 0.65, 0.14, P["brown"], r=0.05)
+    for x in (-0.65, 0.53):
+        s.rect(x, 0.0, x + 0.12, 0.9, P["tan"], r=0.04)
+        s.line([(x + 0.06, 0.12), (x + 0.06, 0.78)], shade(P["tan"], 0.7), 0.025)
+    s.line([(-0.5, 0.8), (0.5, 0.8)], P["white"], 0.04, opacity=0.8)
+    return s
+
+
+def concrete_fill():
+    """The concrete in a mould: a grey slab 1.06 wide and 0.66 tall (its bottom at y 0, scaled up as
+    it fills), with a smooth lighter top and a few grains."""
+    s = Sprite()
+    s.rect(-0.53, 0.0, 0.53, 0.66, P["grey"], r=0.06)
+    s.rect(-0.49, 0.52, 0.49, 0.62, P["white"], r=0.04, stroke=None, opacity=0.45)
+    for x, y in ((-0.3, 0.2), (0.1, 0.35), (0.32, 0.15), (-0.05, 0.12)):
+        s.circle(x, y, 0.035, shade(P["grey"], 0.75), stroke=None)
+    return s
+
+
+def concrete_pour():
+    """A dollop of wet concrete on its way from the chute, about 0.5 across, centred on (0, 0)."""
+    s = Sprite()
+    s.ellipse(0.0, 0.0, 0.26, 0.2, P["grey"])
+    s.ellipse(0.12, 0.12, 0.1, 0.08, P["grey"], sw=DETAIL)
+    s.line([(-0.12, 0.06), (0.0, 0.1)], "#FFFFFF", 0.04, opacity=0.5)
+    return s
+
+
 def trash_can():
     s = Sprite()
     s.rect(-0.35, 0, 0.35, 0.85, P["green"], r=0.08)
@@ -160,6 +342,16 @@ def main():
                               ("green", P["green"], "triangle")):
         mailbox(color, kind).save(os.path.join(d, "mailbox_%s.svg" % name), box=(-0.6, -0.06, 0.9, 2.16), margin=0.0)
         parcel(color, kind).save(os.path.join(d, "parcel_%s.svg" % name), box=(-0.5, -0.5, 0.5, 0.5), margin=0.0)
+    for name, width in PUMPKIN_SIZES.items():
+        pumpkin(width).save(os.path.join(d, "pumpkin_%s.svg" % name), box=pumpkin_box(width), margin=0.0)
+    pumpkin_patch().save(os.path.join(d, "pumpkin_patch.svg"))
+    for name, draw in VEGETABLES.items():
+        draw().save(os.path.join(d, "veg_%s.svg" % name), box=(-0.5, -0.04, 0.5, 1.06), margin=0.0)
+    veg_field().save(os.path.join(d, "veg_field.svg"), box=(-2.4, -0.04, 3.0, 1.86), margin=0.0)
+    trailer().save(os.path.join(d, "tractor_trailer.svg"), box=(-5.6, -0.66, -1.8, 1.1), margin=0.0)
+    mould_frame().save(os.path.join(d, "mould_frame.svg"), box=(-0.7, -0.04, 0.7, 0.96), margin=0.0)
+    concrete_fill().save(os.path.join(d, "concrete_fill.svg"), box=(-0.56, -0.03, 0.56, 0.69), margin=0.0)
+    concrete_pour().save(os.path.join(d, "concrete_pour.svg"), box=(-0.3, -0.24, 0.3, 0.24), margin=0.0)
     trash_can().save(os.path.join(d, "trash_can.svg"))
     school().save(os.path.join(d, "school.svg"))
     bus_door().save(os.path.join(d, "bus_door.svg"))

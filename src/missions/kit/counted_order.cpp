@@ -223,11 +223,17 @@ void DraggedPiece::OnDrop(Vector2 p, characters::IDropTarget*) {
     HandOverByTap();
     return;
   }
-  // Under the finger: the receiver's body, or the area over it.
-  RaycastHit2D hit = Physics2D::Raycast(p, {0.0f, 0.0f}, 100.0f, DropLayer);
+  // Under the finger: the receiver's body, or the area over it. Other things share the drop layer
+  // (the vehicles' bodies are on it), so every collider under the finger is asked, not the first.
   CountedOrder* o = order.Get();
-  CountedOrder::Drop drop =
-      hit.collider && o ? o->DropOn(hit.collider->gameObject(), kind) : CountedOrder::Drop::Nowhere;
+  CountedOrder::Drop drop = CountedOrder::Drop::Nowhere;
+  constexpr int kMaxUnder = 8;
+  Collider2D* under[kMaxUnder];
+  int n = o ? Physics2D::OverlapPointAll(p, DropLayer, under, kMaxUnder) : 0;
+  for (int i = 0; i < n && drop != CountedOrder::Drop::Right; ++i) {
+    CountedOrder::Drop d = o->DropOn(under[i]->gameObject(), kind);
+    if (d != CountedOrder::Drop::Nowhere) drop = d;
+  }
   if (drop == CountedOrder::Drop::Nowhere) {
     ReturnToStart();
     return;

@@ -44,6 +44,9 @@ void MissionStop::StartActionSequence() {
 
 Routine MissionStop::Run() {
   co_await Wait::Seconds(startDelay);
+  if (hidesPedal) {
+    if (vehicles::Vehicle* v = CurrentVehicle.Get()) v->SetPedalVisible(false);
+  }
   co_await Job();
   EndActionSequence();
 }
@@ -66,6 +69,9 @@ void MissionStop::EndActionSequence() {
   if (ended_) return;
   ended_ = true;
   DisableCamera();
+  if (hidesPedal) {
+    if (vehicles::Vehicle* v = CurrentVehicle.Get()) v->SetPedalVisible(true);
+  }
   if (vehicles::CarControlManager* m = Manager()) m->ActivatePlayerControll();
   DisableTriggers();
   if (vehicles::Vehicle* v = CurrentVehicle.Get()) v->UpdateStopNumber();

@@ -4,7 +4,8 @@
 // "stop_started" is logged, and after startDelay seconds the mission's Job routine runs, written
 // top to bottom (walk in, ask, wait for the child, pay, walk out). When Job returns the stop ends:
 // the camera goes, the car goes back to the child, "stop_ended" is logged and the stop switches
-// itself off for good.
+// itself off for good. A stop with hidesPedal hides the pedal while its job runs (the child works
+// on the task, not on driving, and the driving hint does not come back meanwhile).
 #pragma once
 
 #include <string>
@@ -26,6 +27,7 @@ namespace missions::kit {
 class MissionStop : public road::RoadActionTrigger {
  public:
   float startDelay = 1.0f;
+  bool hidesPedal = false;
   // The vehicle being served (set when the job starts).
   platform::Ref<vehicles::Vehicle> CurrentVehicle;
 

@@ -41,12 +41,6 @@ Vector3 ServingVehicle::FrontPoint(float x) const {
   return {o.x + x, o.y + frontY, 0.0f};
 }
 
-void ServingVehicle::SetControlsVisible(bool on) {
-  vehicles::CarControlManager* m = CarControll.Get();
-  if (!m) m = world().FindObjectOfType<vehicles::CarControlManager>();
-  if (vehicles::VehicleController* c = m ? m->Controller() : nullptr) c->gameObject().SetActive(on);
-}
-
 // --- ServingStop ------------------------------------------------------------------------------------
 
 namespace {
@@ -73,7 +67,6 @@ void ServingStop::OnStopStarted() {
 void ServingStop::OnStopEnding() {
   if (ServingVehicle* v = Vehicle()) {
     if (ChoicePanel* p = v->panel.Get()) p->Close();
-    v->SetControlsVisible(true);
   }
 }
 
@@ -131,7 +124,6 @@ Routine ServingStop::Serve(Ref<characters::RoadCharacter> who, int wish) {
         });
       }
     };
-    vehicle->SetControlsVisible(false);
     panel->Open(wish);
     auto answered = Wait::Until([chosen, who] { return *chosen || !who; });
     co_await answered;
@@ -141,7 +133,6 @@ Routine ServingStop::Serve(Ref<characters::RoadCharacter> who, int wish) {
       p->onWrong = nullptr;
       p->Close();
     }
-    if (ServingVehicle* sv = vehicle.Get()) sv->SetControlsVisible(true);
   } else {
     Log::Error("ServingStop: no choice panel or no picture for wish ", wish, "; the buyer is served as it is");
   }

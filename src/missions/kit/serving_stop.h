@@ -53,12 +53,12 @@ class ServingVehicle : public vehicles::Vehicle {
   // World points: the hatch, and the place in front of the vehicle at the hatch (dx along it).
   platform::Vector3 WindowPoint() const;
   platform::Vector3 FrontPoint(float x) const;
-  // The pedal zone goes while the child chooses (the autopilot holds the vehicle), and comes back.
-  void SetControlsVisible(bool on);
 };
 
+// The pedal is hidden while the stop serves (MissionStop::hidesPedal).
 class ServingStop : public MissionStop {
  public:
+  ServingStop() { hidesPedal = true; }
   platform::Ref<CharacterQueue> queue;
   int frontOrder = 25;        // drawing order of a buyer in front of the vehicle
   float answerPause = 0.35f;  // the right picture bounces before the panel goes

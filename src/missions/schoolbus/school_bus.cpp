@@ -14,6 +14,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "road/start_hint.h"
 #include "road/tuttorial_canvas.h"
 #include "shell/audio_controller.h"
 #include "shell/extensions.h"
@@ -73,7 +74,7 @@ bool SchoolCheckPanel::Showing() const { return gameObject().activeInHierarchy()
 
 void SchoolBus::Start() {
   if (!busPanel) busPanel = world().FindObjectOfType<SchoolCheckPanel>(true);
-  if (!hint) hint = world().FindObjectOfType<road::TuttorialCanvas>(true);
+  if (!hint) hint = road::FindTaskHint(world());  // not the driving hint's hand
   if (SchoolCheckPanel* p = busPanel.Get()) p->Show(false);
 }
 

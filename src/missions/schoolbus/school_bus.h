@@ -106,6 +106,7 @@ class BusGenerationRule : public kit::MissionRule {
 
 class BusStopActionTrigger : public kit::MissionStop {
  public:
+  BusStopActionTrigger() { hidesPedal = true; }
   platform::Ref<kit::CharacterQueue> queue;
   // Children on their way from the stop to a seat.
   int InTransit() const { return *inTransit_; }
@@ -123,6 +124,7 @@ class BusStopActionTrigger : public kit::MissionStop {
 
 class SchoolStopActionTrigger : public kit::MissionStop {
  public:
+  SchoolStopActionTrigger() { hidesPedal = true; }
   platform::Vector3 schoolDoor;  // where the children go in (local to the tile)
 
  protected:

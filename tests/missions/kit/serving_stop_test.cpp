@@ -23,6 +23,7 @@
 #include "platform/render/sprite.h"
 #include "road/road_level_handler.h"
 #include "shell/session_data.h"
+#include "vehicles/vehicle_controller.h"
 #include "vehicles/vehicle_templates.h"
 
 namespace missions::kit {
@@ -68,6 +69,8 @@ void RegisterServingMission(int buyers) {
 struct Played {
   std::vector<double> started, ended;
   int shown = 0, served = 0, cups = 0, wrong = 0, right = 0;
+  int pedalFramesInJob = 0, jobFrames = 0;  // frames of a stop's job with the pedal shown, of all
+  bool pedalAfter = false;                  // the pedal is back once the level has ended its stops
 };
 
 Played PlayToTheCup(const char* scene) {
@@ -80,7 +83,8 @@ Played PlayToTheCup(const char* scene) {
   ChoicePanel* panel = w.FindObjectOfType<ChoicePanel>(true);
   if (!panel) return p;
   bool wasAnswered = false;
-  EventWatch cup("cup_lifted"), started("stop_started"), ended("stop_ended");
+  EventWatch cup("cup_lifted"), started("stop_started"), ended("stop_ended"), shown("wish_shown");
+  int shownBefore = 0, openStop = -1;
   bool held = false;
   for (int frame = 0; frame < 60 * 240 && cup.Count() == 0; ++frame) {
     Assets::WaitAll(1.0);
@@ -92,6 +96,20 @@ Played PlayToTheCup(const char* scene) {
       held = hold;
     }
     w.Frame(1.0f / 60.0f);
+    auto* m = w.FindObjectOfType<vehicles::CarControlManager>();
+    vehicles::VehicleController* vc = m ? m->Controller() : nullptr;
+    const bool pedalShown = vc && vc->gameObject().activeInHierarchy();
+    // From the stop's first wish to its end: the panel open, closed, buyers walking up and off.
+    const int nowStarted = started.Count(), nowEnded = ended.Count(), nowShown = shown.Count();
+    if (nowStarted > nowEnded && openStop != nowStarted) {
+      openStop = nowStarted;
+      shownBefore = nowShown;
+    }
+    if (nowStarted > nowEnded && nowShown > shownBefore) {
+      ++p.jobFrames;
+      p.pedalFramesInJob += pedalShown ? 1 : 0;
+    }
+    if (nowStarted > 0 && nowStarted == nowEnded) p.pedalAfter = pedalShown;
     // An opening answered by a tap on its right picture.
     bool answered = panel->IsOpen() && panel->Answered();
     if (answered && !wasAnswered) ++p.right;
@@ -128,6 +146,9 @@ TEST(ServingStop, EveryBuyerIsServedOnceByTapsOnTheScreenThenTheVehicleDrivesOn)
   EXPECT_EQ(p.served, 6);
   EXPECT_EQ(p.right, 6) << "each buyer served through a right tap on the panel";
   EXPECT_EQ(p.cups, 1);
+  EXPECT_GT(p.jobFrames, 0);
+  EXPECT_EQ(p.pedalFramesInJob, 0) << "the pedal is hidden while the child serves";
+  EXPECT_TRUE(p.pedalAfter) << "and back when the stop has ended";
 }
 
 }  // namespace
