@@ -44,7 +44,7 @@ void TrashCan::Fade(bool on) {
 
 int TrashCan::TrashCount() const {
   int n = 0;
-  for (auto& t : garbage) n += t ? 1 : 0;
+  for (auto& t : garbage) n += t && t->can.Get() == this ? 1 : 0;
   return n;
 }
 
@@ -70,12 +70,11 @@ void GarbageBay::OnTriggerStay2D(Collider2D* other) {
     Vector2 local = rb->GetPoint(other->transform().position().xy());
     if (local.y < 1.15f && std::fabs(local.x) < 0.5f && local.y > -0.1f) return;
   }
+  // Taken: it belongs to no can from now on (it goes only at the end of the frame, and another
+  // piece may come in the same step).
   piece->can = nullptr;
   world().Destroy(&piece->gameObject());
-  TrashRemaining = 0;
-  for (auto& g : can->garbage) {
-    if (g && g.Get() != piece) ++TrashRemaining;
-  }
+  TrashRemaining = can->TrashCount();
   if (shell::AudioController* a = Audio()) a->PlaySound(shell::SoundType::TrashImpact);
   if (TrashRemaining <= 0) stop->Emptied();
 }

@@ -47,7 +47,7 @@ class TrashCan : public platform::Component {
   platform::Ref<platform::SpriteRenderer> front;  // faded while on the arm, so the trash shows
   platform::Rigidbody2D* Rb() const;
   void Fade(bool on);
-  // Pieces still there (destroyed ones skipped).
+  // Pieces still its own (those taken by the hopper or destroyed skipped).
   int TrashCount() const;
   // The can and every piece left go.
   void SelfDestroy();

@@ -112,6 +112,17 @@ TEST(GarbageStop, TheHopperTakesOnlyPiecesPouredOutOfTheCanOnTheArm) {
   EXPECT_EQ(emptied.Count(), 0);
 }
 
+TEST(GarbageStop, TheLastPiecesComingInTheSameStepEmptyTheCan) {
+  Fixture f;
+  kit::EventWatch emptied("can_emptied");
+  f.Pour();
+  for (Trash* t : f.pieces) t->transform().SetPosition({3.0f, 3.0f});
+  // All in one step: the pieces taken go only at the end of the frame.
+  for (Trash* t : f.pieces) f.bay->OnTriggerStay2D(t->GetComponent<Collider2D>());
+  EXPECT_EQ(f.bay->TrashRemaining, 0);
+  EXPECT_EQ(emptied.Count(), 1);
+}
+
 TEST(GarbageStop, TheLastPieceInEmptiesTheCanOnce) {
   Fixture f;
   kit::EventWatch emptied("can_emptied");
