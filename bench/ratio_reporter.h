@@ -1,6 +1,7 @@
 // Benchmarks come in pairs, BM_<Work>_Ours and BM_<Work>_Bare: our engine and a bare reference
 // doing the same work. This reporter prints the usual table, then "ours / bare" for every pair, with
-// a line of figures the benchmark adds.
+// a line of figures the benchmark adds. The pair's figure is its CPU time, or the counter named
+// when the program compares something else (a percentile of wall times).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -17,13 +18,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // Given the pair's name and the CPU times of both sides, the figures after the ratio.
   using Describe = std::function<std::string(const std::string& work, double ours, double bare)>;
-  explicit RatioReporter(Describe describe = {}) : describe_(std::move(describe)) {}
+  explicit RatioReporter(Describe describe = {}, std::string figure = {})
+      : describe_(std::move(describe)), figure_(std::move(figure)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean") {
-        cpu_[r.run_name.function_name] = r.GetAdjustedCPUTime();
+        auto counter = figure_.empty() ? r.counters.end() : r.counters.find(figure_);
+        cpu_[r.run_name.function_name] = counter != r.counters.end() ? counter->second.value : r.GetAdjustedCPUTime();
       }
     }
   }
@@ -43,13 +46,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   Describe describe_;
+  std::string figure_;
   std::map<std::string, double> cpu_;
 };
 
 // Runs the benchmarks of the program with the reporter.
-inline int RunWithRatios(int argc, char** argv, RatioReporter::Describe describe = {}) {
+inline int RunWithRatios(int argc, char** argv, RatioReporter::Describe describe = {}, std::string figure = {}) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter(std::move(describe));
+  RatioReporter reporter(std::move(describe), std::move(figure));
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

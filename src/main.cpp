@@ -9,7 +9,11 @@
 #include "missions/foodtruck/food_scene.h"
 #include "missions/garbage/garbage_scene.h"
 #include "missions/icecream/icecream_scene.h"
+#include "missions/ambulance/ambulance_scene.h"
+#include "missions/fire/fire_scene.h"
 #include "missions/mail/mail_scene.h"
+#include "missions/police/police_scene.h"
+#include "missions/race/race_scene.h"
 #include "missions/pickup/pickup_scene.h"
 #include "missions/mixer/mixer_scene.h"
 #include "missions/tractor/tractor_scene.h"
@@ -44,9 +48,13 @@ int main(int argc, char** argv) {
   missions::crane::RegisterMission();
   missions::tow::RegisterMission();
   missions::garbage::RegisterMission();
+  missions::police::RegisterMission();
+  missions::race::RegisterMission();
   missions::pickup::RegisterMission();
   missions::tractor::RegisterMission();
   missions::mixer::RegisterMission();
+  missions::fire::RegisterMission();
+  missions::ambulance::RegisterMission();
   missions::icecream::RegisterMission();
   missions::foodtruck::RegisterMission();
   missions::schoolbus::RegisterMission();

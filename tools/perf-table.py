@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Measures the performance figures side by side in one run and prints them as a table.
 
-    tools/perf-table.py [--build build/ci] [--runs 5] [--peers DIR] [--core N] [--long] [--clean-build]
+    tools/perf-table.py [--build build/ci] [--runs 5] [--peers DIR] [--core N] [--realtime] [--long]
+                        [--clean-build]
 
 Runs interleaved, medians reported (a loaded machine slows every side alike, so the ratios are
 what counts). One-core figures (the PeerRoad headless runs of every side, the taxi level on one
@@ -11,9 +12,15 @@ share whatever else runs there:
   (`bench_peer_road --bare-json`) and, when `love` is installed, the other engine's scene from
   the peers folder (default ../shared/peers beside the repository; `apt-get install love`).
 - PeerRoad drawn in a 1280x720 window under Xvfb (ours and LOVE), frames per second.
-- The taxi level drawn headless by the painter on one thread (`--paint-threads 1`) and on two
-  cores (`taskset -c 0,1`): frame p50/p99.
+- The taxi level drawn headless at 1280x720 by the painter on one thread (`--paint-threads 1`),
+  on two cores (`taskset -c 0,1`) and with every thread it takes by default: frame p50/p99. On a
+  shared machine their p99 is the other programs' doing: the painter's frame waits for whichever
+  of its threads the system has set aside. --realtime runs the same three again under `chrt -f 1`
+  (needs root or CAP_SYS_NICE), so nothing else takes their cores: what the painter itself does,
+  as on a quiet machine. Each is a few seconds at most, but keeps other programs off those cores.
 - The taxi level in a window under Xvfb (SDL's GL renderer on Mesa's llvmpipe): fps, p99, memory.
+- The painter's 99th-percentile frame on one core shared with two busy threads, four painter
+  threads against one (`bench_paint_contended`, pinned to `--core`).
 - Cold start to the interactive menu (process wall time of a run that ends two frames after the
   menu is loaded), headless and in a window.
 - The first road level: wall time from the switch to it until `level_ready`.
@@ -24,6 +31,7 @@ Needs Xvfb (`apt-get install xvfb`) for the window figures; without it they are 
 import argparse
 import json
 import os
+import re
 import shutil
 import signal
 import statistics
@@ -138,6 +146,8 @@ def main():
                                                          os.path.join(ROOT, "..", "..", "shared", "peers"))
                                              if os.path.isdir(d)), ""))
     ap.add_argument("--core", type=int, default=0, help="the core one-core figures are pinned to")
+    ap.add_argument("--realtime", action="store_true",
+                    help="also run the drawn taxi figures under chrt -f 1 (as on a quiet machine)")
     ap.add_argument("--long", action="store_true")
     ap.add_argument("--clean-build", action="store_true")
     a = ap.parse_args()
@@ -177,23 +187,42 @@ def main():
     rows.append(("PeerRoad headless peak memory ÷ LÖVE's", fmt(orss and lrss and orss / lrss),
                  f"ours {fmt(orss and orss / 1024, '{:.1f}')} MB, LÖVE {fmt(lrss and lrss / 1024, '{:.1f}')} MB", "≤ 1.0"))
 
-    # --- taxi drawn headless: one thread, two cores -----------------------------------------------
-    taxi = [game, "--headless", "--scene", "Taxi", "--autoplay", "--seconds", "40", "--seed", "5"]
-    one, two = [], []
-    for i in range(max(1, a.runs // 2)):
-        rp = os.path.join(tmp, f"one{i}.json")
-        subprocess.run(one_core + taxi + ["--paint-threads", "1", "--report", rp], stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
-        one.append(frame_figures(rp))
-        if shutil.which("taskset"):
-            rp = os.path.join(tmp, f"two{i}.json")
-            subprocess.run(["taskset", "-c", "0,1"] + taxi + ["--report", rp], stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
-            two.append(frame_figures(rp))
-    rows.append(("taxi level, painter on one thread, frame p99", fmt(median([f[1] for f in one])) + " ms",
-                 f"p50 {fmt(median([f[0] for f in one]))} ms", "≤ 4 ms"))
-    rows.append(("taxi level on two cores (taskset -c 0,1), frame p99", fmt(median([f[1] for f in two])) + " ms",
-                 f"p50 {fmt(median([f[0] for f in two]))} ms", "≤ 4 ms"))
+    # --- taxi drawn headless: one thread, two cores, every thread ----------------------------------
+    taxi = [game, "--headless", "--scene", "Taxi", "--autoplay", "--seconds", "40", "--seed", "5", "--size", "1280x720"]
+    setups = [("painter on one thread", one_core, ["--paint-threads", "1"], "≤ 4 ms"),
+              ("on two cores (taskset -c 0,1)", ["taskset", "-c", "0,1"] if shutil.which("taskset") else None, [],
+               "≤ 4 ms"),
+              ("every painter thread (default)", [], [], "")]
+    modes = [("", [])]
+    if a.realtime:
+        if shutil.which("chrt") and subprocess.run(["chrt", "-f", "1", "true"], stderr=subprocess.DEVNULL).returncode == 0:
+            modes.append((", nothing else on its cores (chrt -f 1)", ["chrt", "-f", "1"]))
+        else:
+            rows.append(("taxi level under chrt -f 1", "skipped", "chrt -f 1 refused (needs root or CAP_SYS_NICE)", ""))
+    for mode, prefix in modes:
+        for name, pin, extra, goal in setups:
+            if pin is None:
+                continue
+            figures = []
+            for i in range(max(1, a.runs // 2)):
+                rp = os.path.join(tmp, f"taxi{len(rows)}_{i}.json")
+                subprocess.run(prefix + pin + taxi + extra + ["--report", rp], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+                figures.append(frame_figures(rp))
+            rows.append((f"taxi level, {name}{mode}, frame p99", fmt(median([f[1] for f in figures])) + " ms",
+                         f"p50 {fmt(median([f[0] for f in figures]))} ms", goal))
+
+    # --- the painter's tail on a busy core: four threads ÷ one (bench/paint_contended.cpp) -------
+    contended = os.path.join(a.build, "bench", "bench_paint_contended")
+    if os.access(contended, os.X_OK):
+        out = subprocess.run(one_core + [contended], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                             text=True).stdout
+        out = re.sub(r"\x1b\[[0-9;]*m", "", out)  # the reporter colours its table
+        line = next((l for l in out.splitlines() if l.startswith("ContendedFrame: ours / bare = ")), "")
+        ratio = line.split("= ", 1)[1].split(";")[0] if line else None
+        rows.append(("painter's frame p99 on one core shared with busy threads, four threads ÷ one",
+                     ratio or "–", line.split("; ", 1)[1] if "; " in line else "bench_paint_contended",
+                     "≤ 1.0 (no goal in the issue)"))
 
     # --- cold start, headless ------------------------------------------------------------------
     def cold(env, headless):

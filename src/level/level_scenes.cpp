@@ -72,6 +72,7 @@ class LevelAutoPlayer : public Component {
  public:
   Ref<finish::FinishCup> cup;
   Ref<finish::BalloonGenerator> balloons;
+  bool drives = true;
 
   void Update() override {
     Camera* cam = Camera::main();
@@ -86,7 +87,7 @@ class LevelAutoPlayer : public Component {
     bool ceremony = c && c->Started();
     vehicles::CarControlManager* m = h->ControlManager();
     vehicles::VehicleController* vc = m ? m->Controller() : nullptr;
-    bool driving = vc && vc->Active && vc->gameObject().activeInHierarchy();
+    bool driving = drives && vc && vc->Active && vc->gameObject().activeInHierarchy();
     bool pedal = !ceremony && driving && std::fmod(t, 7.0) < 6.2;  // lets go for a moment every few seconds
     Vector2 pedalAt{w * 0.86f, ht * 0.35f};
     if (pedal && !holding_) input.Push(PointerKind::Down, 0, pedalAt);
@@ -433,8 +434,13 @@ void BuildRoadLevel(World& w, CarType type, const LevelOptions& options) {
   Canvas* controls = shell::UiKit::CreateCanvas(w, "Controls", 0);
   Image* zone = shell::UiKit::AddFullImage(&controls->transform(), "TouchZone", "");
   zone->color = Color(1, 1, 1, 0);
-  auto* controller = zone->gameObject().AddComponent<vehicles::CarController>();
-  controller->tuttorial = &BuildStartHint(w)->gameObject();
+  vehicles::VehicleController* controller = nullptr;
+  if (options.makeController) controller = options.makeController(zone->gameObject());
+  if (!controller) {
+    auto* pedal = zone->gameObject().AddComponent<vehicles::CarController>();
+    pedal->tuttorial = &BuildStartHint(w)->gameObject();
+    controller = pedal;
+  }
 
   Canvas* mainCanvas = shell::UiKit::CreateCanvas(w, "MainCanvas", 10);
   mainCanvas->gameObject().AddComponent<shell::MainCanvas>();
@@ -516,6 +522,7 @@ void BuildRoadLevel(World& w, CarType type, const LevelOptions& options) {
   parts->finalCanvas = finalCanvas;
   parts->popPanel = popPanel;
   auto* autoPlayer = CurrentAppOptions().autoplay ? handlerGo->AddComponent<LevelAutoPlayer>() : nullptr;
+  if (autoPlayer) autoPlayer->drives = options.levelPlayerDrives;
   Ref<LevelAutoPlayer> ap = autoPlayer;
   Ref<SimpleGeneratorRule> simpleRef = simple;
   Ref<CameraController> camRef = camera;

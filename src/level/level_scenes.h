@@ -16,6 +16,10 @@ class GameObject;
 class World;
 }  // namespace platform
 
+namespace vehicles {
+class VehicleController;
+}
+
 namespace road {
 class GeneratorRule;
 class RoadLevelHandler;
@@ -34,6 +38,12 @@ struct LevelOptions {
   std::function<void(platform::World&, road::RoadLevelHandler&)> dress;
   // Whether the level ends in the universal finish with the cup.
   bool universalFinish = true;
+  // The child's controller on the full-screen touch zone; null: the pedal (CarController) with
+  // the start hint. A lane level's controller takes taps instead.
+  std::function<vehicles::VehicleController*(platform::GameObject& touchZone)> makeController;
+  // Whether the level's automatic player holds the pedal and taps the car (a level whose car
+  // drives by itself has a player of its own for its taps; balloons are popped either way).
+  bool levelPlayerDrives = true;
 };
 
 // The music of a vehicle's level.

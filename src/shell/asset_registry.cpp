@@ -124,6 +124,7 @@ void Figures(Registrar& r) {
   SHELL_CHARACTERTYPE_VALUES(SHELL_REGISTER_DRIVER)
 #undef SHELL_REGISTER_DRIVER
   for (const char* p : {"Grandpa", "Auntie", "Bear", "Bunny"}) rig(std::string("passenger ") + p, p);
+  rig("the thief Coyote", "Coyote");
   rig("roadside bush", "EyesBush");
 }
 

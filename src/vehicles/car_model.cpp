@@ -392,9 +392,15 @@ void TrackChain::Initialize() {
 }
 
 void TrackedCar::Move(float inputPower) {
+  TrackChain* chain = tracks.Get();
+  // Without a ring of segments the road wheels inside the belt drive it (the shoes go round with
+  // the machine's speed, see fake_tracks.h).
+  if (!chain) {
+    CarModel::Move(inputPower);
+    return;
+  }
   // Recorded first, so that the engine sound hears a tracked engine too.
   power = inputPower;
-  TrackChain* chain = tracks.Get();
   if (activeWheels.empty() && !chain) return;
   if (BrakesByDirection(inputPower)) {
     Brake();

@@ -25,8 +25,10 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "shell/data_reader.h"
+#include "vehicles/auto_car_model.h"
 #include "vehicles/bike.h"
 #include "vehicles/car_model.h"
+#include "vehicles/fake_tracks.h"
 #include "vehicles/vehicle.h"
 
 using namespace platform;
@@ -98,6 +100,27 @@ ParticleSystem* AddDust(GameObject& parent, const std::string& name, Vector2 at,
   return ps;
 }
 
+// The belt's shoes, one picture each, moved round the belt by FakeTracks.
+void AddBelt(GameObject& body, CarType type, const VehicleBelt& belt, int order) {
+  GameObject* go = body.world().CreateGameObject("Belt", &body.transform());
+  auto* tracks = go->AddComponent<FakeTracks>();
+  tracks->x0 = belt.x0;
+  tracks->x1 = belt.x1;
+  tracks->y = belt.y;
+  tracks->radius = belt.radius;
+  tracks->Body = body.GetComponent<Rigidbody2D>();
+  int n = std::clamp(static_cast<int>(std::lround(tracks->Length() / belt.spacing)), 1, 200);
+  auto sprite = Sprite::Load(Assets::FullPath(ArtPath(type, belt.file)), 100.0f, {0.5f, 0.5f});
+  for (int i = 0; i < n; ++i) {
+    GameObject* shoe = body.world().CreateGameObject("Shoe", &go->transform());
+    auto* sr = shoe->AddComponent<SpriteRenderer>();
+    sr->sprite = sprite;
+    sr->sortingOrder = order;
+    tracks->anchors.emplace_back(shoe);
+  }
+  tracks->Place();
+}
+
 }  // namespace
 
 std::string VehicleTemplateName(CarType type) { return "Vehicle_" + std::string(shell::Name(type)); }
@@ -163,6 +186,18 @@ bool ParseVehicleArt(CarType type, std::string_view text, const std::string& fil
       VehicleSprite s = ReadSprite(in, t, std::string(list) + "[" + std::to_string(i++) + "]");
       (std::string_view(list) == "tracks" ? a.tracks : a.parts).push_back(s);
     }
+  }
+  if (j.contains("belt") && j["belt"].is_object()) {
+    const auto& b = j["belt"];
+    VehicleBelt belt;
+    belt.file = in.String(b, "file", std::string(), "belt.file");
+    belt.x0 = in.Number(b, "x0", belt.x0, -kMaxExtent, kMaxExtent, "belt.x0");
+    belt.x1 = in.Number(b, "x1", belt.x1, -kMaxExtent, kMaxExtent, "belt.x1");
+    belt.y = in.Number(b, "y", belt.y, -kMaxExtent, kMaxExtent, "belt.y");
+    belt.radius = in.Number(b, "radius", belt.radius, 0.05f, 5.0f, "belt.radius");
+    belt.spacing = in.Number(b, "spacing", belt.spacing, 0.05f, 5.0f, "belt.spacing");
+    if (belt.x1 < belt.x0) std::swap(belt.x0, belt.x1);
+    a.belt = belt;
   }
   if (j.contains("driver") && j["driver"].is_object()) {
     const auto& d = j["driver"];
@@ -246,6 +281,58 @@ Vehicle* AddVehicleOfType(GameObject& bodyGo, CarType type, const VehicleArt& ar
 }
 }  // namespace
 
+namespace {
+// The vehicle's bottom point, a seat for each driver and each passenger, and the driver's way out.
+void AddSeatsAndExit(GameObject& bodyGo, const VehicleArt& art, Vehicle& vehicleRef) {
+  World& world = bodyGo.world();
+  GameObject* body = &bodyGo;
+  Vehicle* vehicle = &vehicleRef;
+  GameObject* bottomGo = world.CreateGameObject("VehicleBottom", &body->transform());
+  float lowest = 0.0f;
+  for (auto& w : art.wheels) lowest = std::min(lowest, w.position.y - w.radius);
+  bottomGo->transform().SetLocalPosition({0.0f, lowest, 0.0f});
+  vehicle->vehicleBottom = bottomGo;
+
+  auto* places = body->AddComponent<DriverPlaces>();
+  auto seat = [&](const char* name, Vector2 at, int order) {
+    GameObject* go = world.CreateGameObject(name, &body->transform());
+    go->transform().SetLocalPosition({at.x, at.y, 0.0f});
+    auto* p = go->AddComponent<characters::PassengerPoint>();
+    p->scaleFactor = art.driverScale;
+    p->sortingLayer = order;
+    return p;
+  };
+  int driverOrder = art.driverZ > 0.0f ? kBodyOrder + 1 : kBodyOrder - 1;
+  places->placeBrom = seat("SeatBrom", art.seat, driverOrder);
+  places->placePellin = seat("SeatPellin", art.seat, driverOrder);
+  places->placeOska = seat("SeatOska", art.seat, driverOrder);
+  places->placeMother = seat("SeatMother", art.seatAdult, driverOrder);
+  for (size_t i = 0; i < art.passengerSeats.size(); ++i) {
+    characters::PassengerPoint* p =
+        seat(("PassengerSeat" + std::to_string(i)).c_str(), art.passengerSeats[i], driverOrder);
+    p->scaleFactor = art.passengerScale;
+    p->hipOnSeat = true;
+    places->passengerPlaces.emplace_back(p);
+  }
+  vehicle->driverPlaces = places;
+
+  // The driver's way out: a hop from the seat down to the road in front of the vehicle.
+  GameObject* exitGo = world.CreateGameObject("DriverExit", &body->transform());
+  GameObject* hop = world.CreateGameObject("OutOfSeat", &exitGo->transform());
+  float ground = 0.0f;
+  for (auto& w : art.wheels) ground = std::min(ground, w.position.y - w.radius);
+  world.CreateGameObject("Kerb", &hop->transform())
+      ->transform()
+      .SetLocalPosition({art.bounds[2] + 0.6f, ground + 0.4f, 0.0f});
+  auto* out = hop->AddComponent<characters::JumpSubPath>();
+  out->Initialize();
+  out->pathParams = {1.0f, kBodyOrder + 10};
+  out->subpathLoopedAnimation.clear();
+  exitGo->AddComponent<characters::RouteContainer>()->Initialize();
+  vehicle->exitRoute = exitGo;
+}
+}  // namespace
+
 void BuildVehicle(GameObject& root, CarType type, const MakeVehicle& makeVehicle) {
   VehicleArt art;
   if (!LoadVehicleArt(type, art)) art = FallbackArt(type);
@@ -292,9 +379,11 @@ void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& 
   if (art.shadow) AddSprite(*body, "Shadow", type, *art.shadow)->color = Color(1, 1, 1, 0.6f);
   for (size_t i = 0; i < art.tracks.size(); ++i) AddSprite(*body, "Track" + std::to_string(i), type, art.tracks[i]);
   for (auto& p : art.parts) AddSprite(*body, p.name.empty() ? std::string("Part") : p.name, type, p);
+  if (art.belt) AddBelt(*body, type, *art.belt, OrderOf(2.0f) + 1);
 
   // --- the model -----------------------------------------------------------------------------
-  auto* model = body->AddComponent<CarModel>();
+  // A machine whose art has tracks drives on them (its road wheels hide inside the belt).
+  CarModel* model = art.tracks.empty() ? body->AddComponent<CarModel>() : body->AddComponent<TrackedCar>();
   model->carType = type;
   model->body = rb;
   model->maxSpeed = tuning.maxSpeed;
@@ -368,49 +457,82 @@ void BuildVehicle(GameObject& root, const VehicleArt& art, const VehicleTuning& 
   Vehicle* vehicle = makeVehicle ? makeVehicle(*body) : nullptr;
   if (!vehicle) vehicle = AddVehicleOfType(*body, type, art);
   if (type == CarType::Bike) body->AddComponent<Bike>();
-  GameObject* bottomGo = world.CreateGameObject("VehicleBottom", &body->transform());
-  float lowest = 0.0f;
-  for (auto& w : art.wheels) lowest = std::min(lowest, w.position.y - w.radius);
-  bottomGo->transform().SetLocalPosition({0.0f, lowest, 0.0f});
-  vehicle->vehicleBottom = bottomGo;
+  AddSeatsAndExit(*body, art, *vehicle);
+}
 
-  auto* places = body->AddComponent<DriverPlaces>();
-  auto seat = [&](const char* name, Vector2 at, int order) {
-    GameObject* go = world.CreateGameObject(name, &body->transform());
-    go->transform().SetLocalPosition({at.x, at.y, 0.0f});
-    auto* p = go->AddComponent<characters::PassengerPoint>();
-    p->scaleFactor = art.driverScale;
-    p->sortingLayer = order;
-    return p;
+AutoCarModel* BuildAutoVehicle(GameObject& root, const VehicleArt& art, const std::string& folder,
+                               const AutoCarTuning& tuning, const MakeVehicle& makeVehicle) {
+  World& world = root.world();
+  CarType type = art.type;
+  auto picture = [&](GameObject& parent, const std::string& name, const VehicleSprite& sp) {
+    GameObject* go = world.CreateGameObject(name, &parent.transform());
+    go->transform().SetLocalPosition({sp.position.x, sp.position.y, 0.0f});
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    if (!sp.file.empty()) sr->sprite = Sprite::Load(Assets::FullPath(folder + sp.file), 100.0f, sp.pivot);
+    sr->sortingOrder = OrderOf(sp.z);
+    return sr;
   };
-  int driverOrder = art.driverZ > 0.0f ? kBodyOrder + 1 : kBodyOrder - 1;
-  places->placeBrom = seat("SeatBrom", art.seat, driverOrder);
-  places->placePellin = seat("SeatPellin", art.seat, driverOrder);
-  places->placeOska = seat("SeatOska", art.seat, driverOrder);
-  places->placeMother = seat("SeatMother", art.seatAdult, driverOrder);
-  for (size_t i = 0; i < art.passengerSeats.size(); ++i) {
-    characters::PassengerPoint* p =
-        seat(("PassengerSeat" + std::to_string(i)).c_str(), art.passengerSeats[i], driverOrder);
-    p->scaleFactor = art.passengerScale;
-    p->hipOnSeat = true;
-    places->passengerPlaces.emplace_back(p);
-  }
-  vehicle->driverPlaces = places;
+  GameObject* body = world.CreateGameObject("Body", &root.transform());
+  body->SetLayer(kCarLayer);
+  // Kinematic: the model moves it along the road; nothing pushes it off its lane.
+  auto* rb = body->AddComponent<Rigidbody2D>();
+  rb->SetBodyType(RigidbodyType2D::Kinematic);
+  float x0 = art.bounds[0] + 0.15f, x1 = art.bounds[2] - 0.15f;
+  float top = std::max(0.9f, std::min(art.bounds[3], 2.6f) - 0.25f);
+  // A trigger over the body: hits (garbage, barriers, the other car) are overlaps, which the
+  // physics reports between kinematic bodies too.
+  auto* box =
+      body->AddComponent<BoxCollider2D>(Vector2{x1 - x0, top - 0.1f}, Vector2{(x0 + x1) * 0.5f, (top + 0.1f) * 0.5f});
+  box->SetIsTrigger(true);
 
-  // The driver's way out: a hop from the seat down to the road in front of the vehicle.
-  GameObject* exitGo = world.CreateGameObject("DriverExit", &body->transform());
-  GameObject* hop = world.CreateGameObject("OutOfSeat", &exitGo->transform());
-  float ground = 0.0f;
-  for (auto& w : art.wheels) ground = std::min(ground, w.position.y - w.radius);
-  world.CreateGameObject("Kerb", &hop->transform())
-      ->transform()
-      .SetLocalPosition({art.bounds[2] + 0.6f, ground + 0.4f, 0.0f});
-  auto* out = hop->AddComponent<characters::JumpSubPath>();
-  out->Initialize();
-  out->pathParams = {1.0f, kBodyOrder + 10};
-  out->subpathLoopedAnimation.clear();
-  exitGo->AddComponent<characters::RouteContainer>()->Initialize();
-  vehicle->exitRoute = exitGo;
+  auto* bodySr = body->AddComponent<SpriteRenderer>();
+  if (!art.body.file.empty())
+    bodySr->sprite = Sprite::Load(Assets::FullPath(folder + art.body.file), 100.0f, art.body.pivot);
+  bodySr->sortingOrder = kBodyOrder;
+  if (art.glass) picture(*body, "Glass", *art.glass)->color = Color(1, 1, 1, 0.55f);
+  if (art.shadow) picture(*body, "Shadow", *art.shadow)->color = Color(1, 1, 1, 0.6f);
+  for (size_t i = 0; i < art.tracks.size(); ++i) picture(*body, "Track" + std::to_string(i), art.tracks[i]);
+  for (auto& p : art.parts) picture(*body, p.name.empty() ? std::string("Part") : p.name, p);
+
+  auto* model = body->AddComponent<AutoCarModel>();
+  model->carType = type;
+  model->body = rb;
+  model->maxSpeed = tuning.maxSpeed;
+  model->minSpeed = tuning.minSpeed;
+  model->acceleration = tuning.acceleration;
+  if (tuning.sound) model->soundSettings = CarSoundSettings{};
+  std::vector<GameObject*> wheelObjects;
+  float lowest = 0.0f, meanRadius = 0.0f;
+  for (size_t i = 0; i < art.wheels.size(); ++i) {
+    const VehicleWheel& w = art.wheels[i];
+    GameObject* wheel = world.CreateGameObject("Wheel" + std::to_string(i), &body->transform());
+    wheel->transform().SetLocalPosition({w.position.x, w.position.y, 0.0f});
+    auto* wsr = wheel->AddComponent<SpriteRenderer>();
+    if (!w.file.empty()) wsr->sprite = Sprite::Load(Assets::FullPath(folder + w.file), 100.0f, {0.5f, 0.5f});
+    wsr->sortingOrder = OrderOf(3.0f);
+    model->wheels.emplace_back(wheel);
+    wheelObjects.push_back(wheel);
+    lowest = std::min(lowest, w.position.y - w.radius);
+    meanRadius += w.radius / static_cast<float>(art.wheels.size());
+  }
+  model->offset = -lowest;
+  model->wheelRadius = meanRadius > 0.0f ? meanRadius : 0.5f;
+  if (tuning.garageWork) {
+    garage::AttachWheelsManager(*body, type, wheelObjects, model->wheelRadius);
+    garage::ApplyGarageWork(*body);
+  }
+
+  Vehicle* vehicle = makeVehicle ? makeVehicle(*body) : nullptr;
+  if (!vehicle) vehicle = body->AddComponent<Vehicle>();
+  AddSeatsAndExit(*body, art, *vehicle);
+  return model;
+}
+
+AutoCarModel* BuildAutoVehicle(GameObject& root, CarType type, const AutoCarTuning& tuning,
+                               const MakeVehicle& makeVehicle) {
+  VehicleArt art;
+  if (!LoadVehicleArt(type, art)) art = FallbackArt(type);
+  return BuildAutoVehicle(root, art, ArtPath(type, ""), tuning, makeVehicle);
 }
 
 void RegisterVehicleTemplates() {

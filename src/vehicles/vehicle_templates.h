@@ -43,6 +43,13 @@ struct VehicleWheel {
   float radius = 0.5f;
 };
 
+// Where a tracked machine's belt runs (its straight from x0 to x1 at y, its ends of radius
+// radius) and the shoe picture that goes round it every `spacing`.
+struct VehicleBelt {
+  std::string file;
+  float x0 = -1.0f, x1 = 1.0f, y = 0.0f, radius = 0.5f, spacing = 0.25f;
+};
+
 // The art data of one vehicle.
 struct VehicleArt {
   shell::CarType type = shell::CarType::Taxi;
@@ -53,6 +60,7 @@ struct VehicleArt {
   std::optional<VehicleSprite> shadow;
   std::vector<VehicleWheel> wheels;
   std::vector<VehicleSprite> tracks;
+  std::optional<VehicleBelt> belt;
   std::vector<VehicleSprite> parts;
   platform::Vector2 seat{0.0f, 0.45f};
   platform::Vector2 seatAdult{0.0f, 0.36f};
@@ -103,6 +111,26 @@ using MakeVehicle = std::function<Vehicle*(platform::GameObject& body)>;
 void BuildVehicle(platform::GameObject& root, shell::CarType type, const MakeVehicle& makeVehicle = {});
 void BuildVehicle(platform::GameObject& root, const VehicleArt& art, const VehicleTuning& tuning,
                   const MakeVehicle& makeVehicle = {});
+class AutoCarModel;
+
+// How an automatic car (auto_car_model.h) is set up.
+struct AutoCarTuning {
+  float maxSpeed = 40.0f;
+  float minSpeed = 20.0f;
+  float acceleration = 20.0f;
+  // The engine sound follows the speed (the player's car; a second car on the road stays quiet).
+  bool sound = true;
+  // The wheels, paint and stickers the child gave the vehicle in the garage.
+  bool garageWork = true;
+};
+// Builds a vehicle on the automatic car model into root: the same pictures, seats and way out as
+// BuildVehicle, on a kinematic body with a trigger over it, its wheels pictures that spin. The art
+// is read from the vehicle's data, or given with the folder its files are in (an asset path
+// ending in '/').
+AutoCarModel* BuildAutoVehicle(platform::GameObject& root, shell::CarType type, const AutoCarTuning& tuning = {},
+                               const MakeVehicle& makeVehicle = {});
+AutoCarModel* BuildAutoVehicle(platform::GameObject& root, const VehicleArt& art, const std::string& folder,
+                               const AutoCarTuning& tuning = {}, const MakeVehicle& makeVehicle = {});
 // Registers the templates of all 25 vehicles. Safe to call more than once.
 void RegisterVehicleTemplates();
 

@@ -55,18 +55,23 @@ TEST(DesktopWindow, FullScreenKeptThroughKeysPausedAndSilentWhileMinimisedClosed
   ASSERT_TRUE(display.Start((dir / "xvfb.log").string())) << "Xvfb did not start";
   const std::string x = display.Xdotool();
 
+  // On a loaded machine openbox has once given up at once ("Failed to open the display") on a
+  // display that was up; one that ends before taking the display is started again, three times.
   ProcessGuard wm;
-  wm.pid = Spawn({"openbox"},
-                 {"DISPLAY=" + display.name, "HOME=" + dir.string(), "XDG_CONFIG_HOME=" + (dir / "config").string(),
-                  "XDG_CACHE_HOME=" + (dir / "cache").string()},
-                 (dir / "openbox.log").string());
-  ASSERT_GT(wm.pid, 0);
   bool wmReady = false;
-  for (int i = 0; i < 100 && !wmReady; ++i) {
-    wmReady =
-        Capture("DISPLAY=" + display.name + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") !=
-        std::string::npos;
-    if (!wmReady) std::this_thread::sleep_for(100ms);
+  for (int start = 0; start < 3 && !wmReady; ++start) {
+    wm.pid = Spawn({"openbox"},
+                   {"DISPLAY=" + display.name, "HOME=" + dir.string(), "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                    "XDG_CACHE_HOME=" + (dir / "cache").string()},
+                   (dir / "openbox.log").string());
+    ASSERT_GT(wm.pid, 0);
+    for (int i = 0; i < 100 && !wmReady; ++i) {
+      wmReady =
+          Capture("DISPLAY=" + display.name + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") !=
+          std::string::npos;
+      if (!wmReady && WaitFor(wm.pid, 0ms) >= 0) break;  // it has ended: start it again
+      if (!wmReady) std::this_thread::sleep_for(100ms);
+    }
   }
   ASSERT_TRUE(wmReady) << "openbox did not take the display\n"
                        << Capture("cat '" + (dir / "openbox.log").string() + "'");

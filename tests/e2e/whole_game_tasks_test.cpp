@@ -71,6 +71,11 @@ TEST_P(WholeGameTask, EveryStopIsServedAndTheCupLifted) {
 INSTANTIATE_TEST_SUITE_P(Levels, WholeGameTask,
                          ::testing::Combine(::testing::Values("SchoolBus", "IceCream", "FoodTruck", "Milk",
                                                               "Doubledecker"),
-                                            ::testing::Values(1, 2, 3)));
+                                            ::testing::Values(1, 2, 3)),
+                         [](const ::testing::TestParamInfo<WholeGameTask::ParamType>& info) {
+                           // By name and seed: a pointer in the name would differ from run to run.
+                           return std::string(std::get<0>(info.param)) + "_seed" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace

@@ -67,16 +67,16 @@ inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::
 }
 
 // Waits for a child up to a deadline; its exit status (128 when a signal ended it), or -1 while it
-// is still running.
+// is still running. It looks at least once, so a limit of 0 asks whether the child has ended.
 inline int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
   auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
+  for (;;) {
     int status = 0;
     pid_t r = waitpid(pid, &status, WNOHANG);
     if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    if (std::chrono::steady_clock::now() >= end) return -1;
     std::this_thread::sleep_for(50ms);
   }
-  return -1;
 }
 
 inline void Stop(pid_t pid) {

@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/render/render_device.h"
 #include "vehicles/bike.h"
+#include "vehicles/fake_tracks.h"
 #include "vehicles/vehicle.h"
 #include "vehicles/vehicle_controller.h"
 #include "vehicles/vehicle_templates.h"
@@ -57,7 +58,69 @@ TEST_F(TemplatesTest, EveryVehicleIsADrivableTemplateOfItsName) {
     EXPECT_EQ(dynamic_cast<Bus*>(vehicle) != nullptr, bus);
     EXPECT_EQ(dynamic_cast<TrailerVehicle*>(vehicle) != nullptr, type == shell::CarType::Tractor);
     EXPECT_EQ(model->GetComponent<Bike>() != nullptr, type == shell::CarType::Bike);
+    // The machines whose art has a belt drive on it, its shoes going round.
+    EXPECT_EQ(dynamic_cast<TrackedCar*>(model) != nullptr, !art.tracks.empty());
+    EXPECT_EQ(model->GetComponentInChildren<FakeTracks>() != nullptr, art.belt.has_value());
   }
+}
+
+TEST_F(TemplatesTest, ATrackedMachineDrivesAndItsBeltGoesRoundWithIt) {
+  for (auto type : {shell::CarType::Bulldozer, shell::CarType::Excavator, shell::CarType::Demolisher}) {
+    SCOPED_TRACE(std::string(shell::Name(type)));
+    GameObject* car = world->Instantiate(VehicleTemplateName(type), {0.0f, 1.5f, 0.0f}, 0.0f);
+    CarModel* model = VehicleModel(*car);
+    auto* belt = model->GetComponentInChildren<FakeTracks>();
+    ASSERT_NE(belt, nullptr);
+    ASSERT_GT(belt->anchors.size(), 10u);
+    Frames(40);
+    float before = belt->offset;
+    Vector3 shoe = belt->anchors[0]->transform().localPosition();
+    float x0 = model->transform().position().x;
+    for (int i = 0; i < 60; ++i) {
+      model->Move(1.0f);
+      Frames(1);
+    }
+    float driven = model->transform().position().x - x0;
+    EXPECT_GT(driven, 2.0f) << "the tracked machine drives";
+    float moved = belt->offset - before;
+    if (moved < 0.0f) moved += belt->Length();
+    EXPECT_GT(moved, 0.1f) << "the belt went round";
+    EXPECT_NE(belt->anchors[0]->transform().localPosition(), shoe);
+    world->DestroyImmediate(car);
+  }
+}
+
+TEST(FakeTracks, TheBeltRunsClockwiseRoundItsEndsAndWrapsBothWays) {
+  FakeTracks t;
+  t.x0 = -1.0f;
+  t.x1 = 1.0f;
+  t.y = 0.0f;
+  t.radius = 0.5f;
+  const float pi = 3.14159265f;
+  EXPECT_NEAR(t.Length(), 4.0f + pi, 1e-4f);
+  struct Case {
+    float s;
+    Vector2 at;
+    float degrees;
+  } cases[] = {{0.0f, {-1.0f, 0.5f}, 0.0f},
+               {1.0f, {0.0f, 0.5f}, 0.0f},
+               {2.0f + pi * 0.25f, {1.5f, 0.0f}, -90.0f},
+               {2.0f + pi * 0.5f, {1.0f, -0.5f}, 180.0f},
+               {4.0f + pi * 0.75f, {-1.5f, 0.0f}, 90.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.s);
+    float deg = 0.0f;
+    Vector2 p = t.PointAt(c.s, &deg);
+    EXPECT_NEAR(p.x, c.at.x, 1e-3f);
+    EXPECT_NEAR(p.y, c.at.y, 1e-3f);
+    EXPECT_NEAR(deg, c.degrees, 1e-2f);
+  }
+  t.Scroll(-0.25f);  // backwards from 0: the offset wraps to the end, not below zero
+  EXPECT_NEAR(t.offset, t.Length() - 0.25f, 1e-4f);
+  t.Scroll(0.5f);
+  EXPECT_NEAR(t.offset, 0.25f, 1e-4f);
+  t.Scroll(3.0f * t.Length());
+  EXPECT_NEAR(t.offset, 0.25f, 1e-3f);
 }
 
 TEST_F(TemplatesTest, AFreshTaxiSettlesOnItsWheelsAndDrives) {

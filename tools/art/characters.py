@@ -200,6 +200,12 @@ def part_head(pr, look):
             s.poly([(side * 0.06, hh * 0.8), (side * 0.2, hh * 0.8), (side * 0.2, hh * 1.55), (side * 0.08, hh * 1.55)], skin,
                    r=0.07)
             s.rect(side * 0.13 - 0.028, hh * 0.9, side * 0.13 + 0.028, hh * 1.45, P["pink"], r=0.028, stroke=None)
+    elif look.animal == "coyote":
+        # Tall pointed ears, pink inside.
+        for side in (-1, 1):
+            s.poly([(side * hw * 0.12, hh * 0.86), (side * hw * 0.52, hh * 1.42), (side * hw * 0.5, hh * 0.62)], skin, r=0.05)
+            s.poly([(side * hw * 0.22, hh * 0.86), (side * hw * 0.45, hh * 1.24), (side * hw * 0.44, hh * 0.76)], P["pink"],
+                   r=0.03, stroke=None)
     elif look.animal == "bear":
         for side in (-1, 1):
             s.circle(side * hw * 0.36, hh * 0.88, 0.1, skin)
@@ -213,7 +219,12 @@ def part_head(pr, look):
         for side in (-1, 1):  # ears
             s.ellipse(side * hw * 0.48, cy - 0.01, 0.055, 0.07, skin)
     s.ellipse(0, cy, hw / 2, hh / 2, skin)
-    if look.animal:
+    if look.animal == "coyote":
+        # A long light muzzle with a big round nose; a grin of a rascal, not of a wolf.
+        s.ellipse(0, cy - hh * 0.2, hw * 0.3, hh * 0.2, shade(skin, 1.4))
+        s.ellipse(0, cy - hh * 0.08, 0.065, 0.05, P["dark"], stroke=None)
+        s.circle(-0.02, cy - hh * 0.06, 0.015, "#FFFFFF", stroke=None)
+    elif look.animal:
         s.ellipse(0, cy - hh * 0.16, hw * 0.22, hh * 0.15, shade(skin, 1.35), stroke=None)
         s.ellipse(0, cy - hh * 0.1, 0.04, 0.03, P["dark"], stroke=None)
     else:
@@ -639,7 +650,7 @@ def animations(pr, kind):
     a.rot("upper_arm_r", [(0, 0), (0.2, 30), (0.8, 30), (1.0, 0)])
     a.att("mouth", [(0, "mouth_smile"), (0.1, "mouth_o"), (0.9, "mouth_smile")])
     A["no"] = a
-    if kind == "driver":
+    if kind in ("driver", "thief"):
         # happy: both arms up, two hops, eyes closed in a grin.
         a = Anim(1.2)
         a.move("hip", [(0, 0, 0), (0.3, 0, 0.1), (0.45, 0, 0), (0.65, 0, 0.1), (0.8, 0, 0), (1.2, 0, 0)])
@@ -778,6 +789,9 @@ def cast():
                              shorts=True, long_sleeves=True, hair_style="none")}
     bunny = {"original": Look(skin="#ECEFF4", animal="bunny", shirt=P["sky"], shirt_detail=("stripe", P["white"]),
                               legs="#ECEFF4", shorts=True, hair_style="none")}
+    coyote = {"original": Look(skin="#C98C5E", animal="coyote", shirt=P["navy"], shirt_detail=("stripe", P["white"]),
+                               long_sleeves=True, legs="#C98C5E", shorts=True, shoes=P["dark"], hair_style="none",
+                               hat="cap", hat_color=P["dark"])}
     child = dict(CHILD)
     adult = dict(ADULT)
     small = dict(CHILD, head_w=0.6, head_h=0.56)
@@ -788,6 +802,7 @@ def cast():
         Figure("Grandpa", dict(ADULT, waist_w=0.46), grandpa, "passenger"),
         Figure("Auntie", adult, auntie, "passenger"),
         Figure("Bear", animal, bear, "passenger"), Figure("Bunny", animal, bunny, "passenger"),
+        Figure("Coyote", dict(animal, head_w=0.6, head_h=0.6), coyote, "thief"),
     ]
 
 

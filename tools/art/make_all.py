@@ -10,7 +10,7 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SCRIPTS = ["vehicles.py", "road.py", "ui.py", "props.py", "products.py", "obstacles.py", "wishes.py", "landmarks.py", "garage.py", "characters.py"]
+SCRIPTS = ["vehicles.py", "road.py", "ui.py", "props.py", "products.py", "obstacles.py", "wishes.py", "landmarks.py", "garage.py", "characters.py", "rescue.py"]
 
 
 def manifest(root):

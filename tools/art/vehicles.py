@@ -102,6 +102,8 @@ class Vehicle:
         self.wheels = []     # (x, y, r, file key)
         self.wheel_art = {}  # file key -> Sprite
         self.tracks = None
+        self.shoe = None
+        self.belt = None
         self.seat = (0.0, 0.0)
         self.driver = {"z": -1, "pose": "idle_car", "scale": 1.0, "facing": 1}
         self.passengers = []
@@ -170,6 +172,9 @@ class Vehicle:
         out["shadow"] = e
         if self.tracks is not None:
             out["tracks"] = [entry(self.tracks, "tracks.svg", (0.0, 0.0), 2)]
+        if self.belt is not None:
+            self.shoe.save(os.path.join(d, "track_shoe.svg"), box=(-0.05, -0.04, 0.05, 0.04), margin=0.0)
+            out["belt"] = self.belt
         parts = []
         for p in self.parts:
             e = entry(p["sprite"], p["name"] + ".svg", p["pivot"], p["z"])
@@ -905,13 +910,13 @@ def track_set(v, x0, x1, y, r, n, color=P["dark"]):
         return "M%.1f %.1f L%.1f %.1f A%.1f %.1f 0 0 1 %.1f %.1f L%.1f %.1f A%.1f %.1f 0 0 1 %.1f %.1f Z" % (
             *a, *b, R * k, R * k, *c, *e, R * k, R * k, *a)
     t.path(d, [(x0 - R, y - R), (x1 + R, y + R)], shade(color, 1.25), stroke=color, sw=0.14)
-    # Track shoes along the top and the bottom.
-    m = int((x1 - x0) / 0.25)
-    for i in range(m + 1):
-        x = x0 + (x1 - x0) * i / m
-        t.rect(x - 0.05, y + R + 0.02, x + 0.05, y + R + 0.1, color, r=0.02, stroke=None)
-        t.rect(x - 0.05, y - R - 0.1, x + 0.05, y - R - 0.02, color, r=0.02, stroke=None)
     v.tracks = t
+    # The track shoes go round the belt as the machine drives (the game moves them): one shoe,
+    # and where the belt runs (its straight from x0 to x1 at y, its ends of radius R).
+    shoe = Sprite()
+    shoe.rect(-0.05, -0.04, 0.05, 0.04, color, r=0.02, stroke=None)
+    v.shoe = shoe
+    v.belt = {"x0": x0, "x1": x1, "y": y, "radius": round(R + 0.06, 3), "spacing": 0.25, "file": "track_shoe.svg"}
 
 
 def demolisher():
