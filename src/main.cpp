@@ -8,7 +8,9 @@
 #include "missions/cola/cola_scene.h"
 #include "missions/demolisher/demolisher_scene.h"
 #include "missions/excavator/excavator_scene.h"
+#include "missions/crane/crane_scene.h"
 #include "missions/foodtruck/food_scene.h"
+#include "missions/garbage/garbage_scene.h"
 #include "missions/icecream/icecream_scene.h"
 #include "missions/ambulance/ambulance_scene.h"
 #include "missions/fire/fire_scene.h"
@@ -24,6 +26,7 @@
 #include "missions/spider/spider_scene.h"
 #include "missions/sticker/sticker_scene.h"
 #include "missions/taxi/taxi_scene.h"
+#include "missions/tow/tow_scene.h"
 #include "platform/app/app_module.h"
 #include "platform/app/application.h"
 #include "playgrounds/playgrounds.h"
@@ -50,6 +53,9 @@ int main(int argc, char** argv) {
   missions::excavator::RegisterMission();
   missions::demolisher::RegisterMission();
   missions::spider::RegisterMission();
+  missions::crane::RegisterMission();
+  missions::tow::RegisterMission();
+  missions::garbage::RegisterMission();
   missions::police::RegisterMission();
   missions::race::RegisterMission();
   missions::pickup::RegisterMission();

@@ -313,8 +313,13 @@ void DistanceBasedJoint2D::SetAutoConfigureDistance(bool on) {
 }
 
 void DistanceJoint2D::LengthLimits(float& minLength, float& maxLength) const {
-  minLength = maxDistanceOnly_ ? 0.0f : distance_;
+  minLength = maxDistanceOnly_ ? std::min(minDistance_, distance_) : distance_;
   maxLength = distance_;
+}
+
+void DistanceJoint2D::SetMinDistance(float d) {
+  minDistance_ = std::isfinite(d) ? std::max(0.0f, d) : 0.0f;
+  ApplyLengths();
 }
 
 void DistanceJoint2D::SetMaxDistanceOnly(bool on) {

@@ -184,17 +184,21 @@ class DistanceBasedJoint2D : public AnchoredJoint2D {
   bool autoDistance_ = true;
 };
 
-// Keeps the anchors at a distance: exactly, or at most with maxDistanceOnly (a rope).
+// Keeps the anchors at a distance: exactly, or at most with maxDistanceOnly (a rope), then no
+// closer than minDistance (0 by default; a rope's link that does not fold up on itself).
 class DistanceJoint2D : public DistanceBasedJoint2D {
  public:
   bool maxDistanceOnly() const { return maxDistanceOnly_; }
   void SetMaxDistanceOnly(bool on);
+  float minDistance() const { return minDistance_; }
+  void SetMinDistance(float d);
 
  protected:
   void LengthLimits(float& minLength, float& maxLength) const override;
 
  private:
   bool maxDistanceOnly_ = false;
+  float minDistance_ = 0.0f;
 };
 
 // A spring towards a rest distance. A frequency of 0 makes it rigid.

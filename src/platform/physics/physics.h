@@ -6,3 +6,4 @@
 #include "platform/physics/physics2d.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/rigidbody2d.h"
+#include "platform/physics/rope2d.h"
