@@ -26,10 +26,6 @@ void Play(shell::SoundType s) {
 }
 }  // namespace
 
-void BulldozerStop::OnAutopilotEnter(vehicles::CarModel* model) {
-  if (!open_) kit::MissionStop::OnAutopilotEnter(model);
-}
-
 bool BulldozerStop::Serves(vehicles::Vehicle& vehicle) {
   auto* d = dynamic_cast<Bulldozer*>(&vehicle);
   if (d) Dozer = d;

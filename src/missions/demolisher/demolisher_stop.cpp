@@ -26,10 +26,6 @@ void Play(shell::SoundType s) {
 }
 }  // namespace
 
-void DemolisherStop::OnAutopilotEnter(vehicles::CarModel* model) {
-  if (!Started()) kit::MissionStop::OnAutopilotEnter(model);
-}
-
 bool DemolisherStop::Serves(vehicles::Vehicle& vehicle) {
   auto* d = dynamic_cast<Demolisher*>(&vehicle);
   if (d) Wrecker = d;

@@ -51,7 +51,6 @@ class DemolisherStop : public kit::MissionStop {
   void Work(Demolisher& d);
   void Touched();
   void ShowHintAgain();
-  void OnAutopilotEnter(vehicles::CarModel* model) override;
 
  protected:
   bool Serves(vehicles::Vehicle& vehicle) override;

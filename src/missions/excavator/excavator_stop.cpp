@@ -24,10 +24,6 @@ void Play(shell::SoundType s) {
 }
 }  // namespace
 
-void ExcavatorStop::OnAutopilotEnter(vehicles::CarModel* model) {
-  if (!open_) kit::MissionStop::OnAutopilotEnter(model);
-}
-
 bool ExcavatorStop::Serves(vehicles::Vehicle& vehicle) {
   auto* x = dynamic_cast<Excavator*>(&vehicle);
   if (x) Digger = x;

@@ -56,9 +56,6 @@ class ExcavatorStop : public kit::MissionStop {
   void Touched();
   void ShowHintAgain();
 
-  // While the task is open the child drives: the car coming back into the stop's autopilot area
-  // does not hand it to the autopilot again.
-  void OnAutopilotEnter(vehicles::CarModel* model) override;
 
  protected:
   bool Serves(vehicles::Vehicle& vehicle) override;

@@ -54,7 +54,10 @@ Routine MissionStop::Run() {
 Routine MissionStop::Job() { co_return; }
 
 void MissionStop::OnAutopilotEnter(vehicles::CarModel* model) {
-  if (!IsActive || ended_ || !model) return;
+  // Once the job has begun the autopilot already holds the car at the stop: a car whose task moves
+  // it back into the outer area (an arm's swing, a prop's push) is not brought in a second time,
+  // which would lift it off the road with the autopilot's pull.
+  if (!IsActive || started_ || ended_ || !model) return;
   vehicles::Vehicle* v = VehicleOn(model->gameObject());
   if (v && Serves(*v)) DriveTo(transform().position().xy());
 }

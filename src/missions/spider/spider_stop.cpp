@@ -38,10 +38,6 @@ int RingHit(const std::vector<Vector2>& rings, const std::vector<bool>& tied, Ve
   return best;
 }
 
-void SpiderStop::OnAutopilotEnter(vehicles::CarModel* model) {
-  if (!Started()) kit::MissionStop::OnAutopilotEnter(model);
-}
-
 bool SpiderStop::Serves(vehicles::Vehicle& vehicle) {
   auto* s = dynamic_cast<SpiderCar*>(&vehicle);
   if (s) Spider = s;

@@ -50,7 +50,6 @@ class SpiderStop : public kit::MissionStop {
   // A tap while a strand flies is shot when that one is back.
   void Shoot(SpiderCar& car, platform::Vector2 at);
   void Touched();
-  void OnAutopilotEnter(vehicles::CarModel* model) override;
 
  protected:
   bool Serves(vehicles::Vehicle& vehicle) override;
