@@ -26,33 +26,6 @@ using namespace platform;
 namespace missions::doubledecker {
 
 namespace {
-// Counts a passenger on its way for as long as the walk lasts, however it ends.
-struct Counting {
-  explicit Counting(std::shared_ptr<int> n) : count(std::move(n)) { ++*count; }
-  ~Counting() { --*count; }
-  Counting(const Counting&) = delete;
-  Counting& operator=(const Counting&) = delete;
-  std::shared_ptr<int> count;
-};
-
-void PlayThenIdle(characters::RoadCharacter* c, const char* animation) {
-  if (!c) return;
-  Ref<characters::RoadCharacter> who = c;
-  c->RunAnimation(animation, false, [who] {
-    if (characters::RoadCharacter* w = who.Get()) w->RunAnimation("idle", true, nullptr);
-  });
-}
-
-Vector2 CloudScreenPoint(characters::RoadCharacter& c) {
-  characters::CharacterCloud* cloud = c.Cloud.Get();
-  auto* rt = cloud ? cloud->GetComponent<RectTransform>() : nullptr;
-  if (!rt) return {};
-  if (Canvas* canvas = rt->canvas()) canvas->EnsureLayout();
-  Vector2 corners[4];
-  rt->GetWorldCorners(corners);
-  return (corners[0] + corners[2]) * 0.5f;
-}
-
 std::string LandmarkName(int landmark) {
   const auto& names = LandmarkNames();
   return landmark >= 0 && landmark < static_cast<int>(names.size()) ? names[static_cast<size_t>(landmark)]
@@ -251,7 +224,7 @@ Routine DeckerStopTrigger::Unload(Ref<DeckerBus> bus) {
       if (shell::ScreenShakeManager* s = shell::ScreenShakeManager::Instance()) s->ScreenShake();
       if (shell::AudioController* a = shell::AudioController::Instance())
         a->PlaySound(shell::SoundType::ObjectIncorrect);
-      PlayThenIdle(ch, "no");
+      kit::PlayThenIdle(ch, "no");
       Report::Event("wrong_choice", {{"wanted", LandmarkName(here)}, {"chosen", LandmarkName(wants)}});
     };
     c->SetCloudOffsetAndScale(bus->cloudOffsets[static_cast<size_t>(seat)], bus->cloudScale);
@@ -269,7 +242,7 @@ Routine DeckerStopTrigger::Unload(Ref<DeckerBus> bus) {
         right.empty() ? nullptr : bus->riders[static_cast<size_t>(right.front())].who.Get();
     if (t && target && !*touched) {
       t->gameObject().SetActive(true);
-      Vector2 at = CloudScreenPoint(*target);
+      Vector2 at = kit::CloudScreenPoint(*target);
       t->SetFirstPoint(at);
       t->SetLastPoint(at);
       t->Activate();
@@ -324,7 +297,7 @@ Routine DeckerStopTrigger::Alight(Ref<DeckerBus> bus, int seat) {
   bus->riders[static_cast<size_t>(seat)] = DeckerBus::Rider{};
   --bus->passengersCount;
   Report::Event("alighted", {{"who", who->gameObject().name}, {"stop", LandmarkName(Landmark())}});
-  PlayThenIdle(who.Get(), "hi");
+  kit::PlayThenIdle(who.Get(), "hi");
   Vector2 to = tile->TransformPoint(exitPoint.xy());
   StartRoutine(WalkAway(who, {to.x, to.y, 0.0f}));
 }
@@ -337,11 +310,11 @@ Routine DeckerStopTrigger::WalkAway(Ref<characters::RoadCharacter> who, Vector3 
 }
 
 Routine DeckerStopTrigger::Board(Ref<characters::RoadCharacter> who, int wants, std::shared_ptr<bool> throughDoor) {
-  Counting counting(inTransit_);
+  kit::CountedWalk counting(inTransit_);
   auto* b = dynamic_cast<DeckerBus*>(CurrentVehicle.Get());
   if (!b || !who) co_return;
   Ref<DeckerBus> bus = b;
-  PlayThenIdle(who.Get(), "hi");
+  kit::PlayThenIdle(who.Get(), "hi");
   who->SetLayer(25);
   co_await kit::Walk(who, b->DoorOutside());
   if (!who || !bus) co_return;

@@ -2,12 +2,15 @@
 
 #include <memory>
 
+#include "characters/character_cloud.h"
 #include "characters/road_character.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "shell/audio_controller.h"
 
 using namespace platform;
@@ -217,6 +220,24 @@ Routine PlayOnce(Ref<characters::RoadCharacter> who, std::string animation) {
   auto ended = Wait::Until([done, who] { return *done || !who; });
   co_await ended;
   if (characters::RoadCharacter* w = who.Get()) w->RunAnimation("idle", true, nullptr);
+}
+
+void PlayThenIdle(characters::RoadCharacter* who, const char* animation) {
+  if (!who) return;
+  Ref<characters::RoadCharacter> ref = who;
+  who->RunAnimation(animation, false, [ref] {
+    if (characters::RoadCharacter* w = ref.Get()) w->RunAnimation("idle", true, nullptr);
+  });
+}
+
+Vector2 CloudScreenPoint(characters::RoadCharacter& who) {
+  characters::CharacterCloud* cloud = who.Cloud.Get();
+  auto* rt = cloud ? cloud->GetComponent<RectTransform>() : nullptr;
+  if (!rt) return {};
+  if (Canvas* canvas = rt->canvas()) canvas->EnsureLayout();
+  Vector2 corners[4];
+  rt->GetWorldCorners(corners);
+  return (corners[0] + corners[2]) * 0.5f;
 }
 
 }  // namespace missions::kit

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,5 +86,20 @@ class CharacterQueue : public platform::Component {
 platform::Routine Walk(platform::Ref<characters::RoadCharacter> who, platform::Vector3 to, float scale = 0.9f);
 // Plays a one-shot animation and waits for its end (at once without the animation), then idles.
 platform::Routine PlayOnce(platform::Ref<characters::RoadCharacter> who, std::string animation);
+// The same without waiting: plays the one-shot animation, then idles.
+void PlayThenIdle(characters::RoadCharacter* who, const char* animation);
+// The centre of the character's speech cloud on the screen (its layout brought up to date first);
+// the origin when it has none.
+platform::Vector2 CloudScreenPoint(characters::RoadCharacter& who);
+
+// Counts one character on its way for as long as it lives (a walk's routine holds one), however the
+// walk ends: the stop waits for the count to come back to zero.
+struct CountedWalk {
+  explicit CountedWalk(std::shared_ptr<int> n) : count(std::move(n)) { ++*count; }
+  ~CountedWalk() { --*count; }
+  CountedWalk(const CountedWalk&) = delete;
+  CountedWalk& operator=(const CountedWalk&) = delete;
+  std::shared_ptr<int> count;
+};
 
 }  // namespace missions::kit

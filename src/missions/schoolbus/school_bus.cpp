@@ -24,35 +24,6 @@ using namespace platform;
 
 namespace missions::schoolbus {
 
-namespace {
-// Counts a child on its way for as long as the walk lasts, however it ends.
-struct Counting {
-  explicit Counting(std::shared_ptr<int> n) : count(std::move(n)) { ++*count; }
-  ~Counting() { --*count; }
-  Counting(const Counting&) = delete;
-  Counting& operator=(const Counting&) = delete;
-  std::shared_ptr<int> count;
-};
-
-void PlayThenIdle(characters::RoadCharacter* c, const char* animation) {
-  if (!c) return;
-  Ref<characters::RoadCharacter> who = c;
-  c->RunAnimation(animation, false, [who] {
-    if (characters::RoadCharacter* w = who.Get()) w->RunAnimation("idle", true, nullptr);
-  });
-}
-
-Vector2 CloudScreenPoint(characters::RoadCharacter& c) {
-  characters::CharacterCloud* cloud = c.Cloud.Get();
-  auto* rt = cloud ? cloud->GetComponent<RectTransform>() : nullptr;
-  if (!rt) return {};
-  if (Canvas* canvas = rt->canvas()) canvas->EnsureLayout();
-  Vector2 corners[4];
-  rt->GetWorldCorners(corners);
-  return (corners[0] + corners[2]) * 0.5f;
-}
-}  // namespace
-
 // --- SchoolCheckPanel -------------------------------------------------------------------------------
 
 void SchoolCheckPanel::SetPanel(const std::string& number) {
@@ -162,7 +133,7 @@ Routine BusStopActionTrigger::Job() {
   if (!bus || !q || q->Empty()) co_return;
   Ref<SchoolBus> busRef = bus;
   bus->OpenDoor();
-  for (characters::RoadCharacter* c : q->All()) PlayThenIdle(c, "hi");
+  for (characters::RoadCharacter* c : q->All()) kit::PlayThenIdle(c, "hi");
   co_await Wait::Seconds(0.8f);
   while (queue && !queue->Empty()) {
     if (!busRef) co_return;
@@ -193,7 +164,7 @@ Routine BusStopActionTrigger::Job() {
         if (shell::ScreenShakeManager* s = shell::ScreenShakeManager::Instance()) s->ScreenShake();
         if (shell::AudioController* a = shell::AudioController::Instance())
           a->PlaySound(shell::SoundType::ObjectIncorrect);
-        PlayThenIdle(ch, "no");
+        kit::PlayThenIdle(ch, "no");
         Report::Event("wrong_choice", {{"wanted", number}, {"chosen", own}});
       };
       c->SetCloudOffsetAndScale({0.0f, 1.5f}, 0.7f);
@@ -211,7 +182,7 @@ Routine BusStopActionTrigger::Job() {
       characters::RoadCharacter* a = chosen->Get() ? nullptr : asked;
       if (t && a && !*touched) {
         t->gameObject().SetActive(true);
-        Vector2 at = CloudScreenPoint(*a);
+        Vector2 at = kit::CloudScreenPoint(*a);
         t->SetFirstPoint(at);
         t->SetLastPoint(at);
         t->Activate();
@@ -251,11 +222,11 @@ Routine BusStopActionTrigger::Job() {
 
 Routine BusStopActionTrigger::Board(Ref<characters::RoadCharacter> child, int number,
                                     std::shared_ptr<bool> throughDoor) {
-  Counting counting(inTransit_);
+  kit::CountedWalk counting(inTransit_);
   auto* bus = dynamic_cast<SchoolBus*>(CurrentVehicle.Get());
   if (!bus || !child) co_return;
   Ref<SchoolBus> busRef = bus;
-  PlayThenIdle(child.Get(), "hi");
+  kit::PlayThenIdle(child.Get(), "hi");
   child->SetLayer(25);
   co_await kit::Walk(child, bus->DoorOutside());
   if (!child || !busRef) co_return;
@@ -308,7 +279,7 @@ Routine SchoolStopActionTrigger::Job() {
 }
 
 Routine SchoolStopActionTrigger::WalkIn(Ref<characters::RoadCharacter> child, Vector3 to) {
-  Counting counting(walking_);
+  kit::CountedWalk counting(walking_);
   auto* bus = dynamic_cast<SchoolBus*>(CurrentVehicle.Get());
   if (!bus || !child) co_return;
   Vector3 door = bus->DoorOutside();
@@ -318,7 +289,7 @@ Routine SchoolStopActionTrigger::WalkIn(Ref<characters::RoadCharacter> child, Ve
   co_await kit::Walk(child, door, 0.9f);  // out of it
   if (!child) co_return;
   Report::Event("alighted", {{"who", child->gameObject().name}});
-  PlayThenIdle(child.Get(), "hi");
+  kit::PlayThenIdle(child.Get(), "hi");
   child->SetLayer(-6);
   co_await kit::Walk(child, to, 0.8f);  // into the school
   if (characters::RoadCharacter* c = child.Get()) c->gameObject().SetActive(false);
